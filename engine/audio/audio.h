@@ -1,0 +1,83 @@
+#pragma once
+// Sound: clips synthesised at load from recipes in content/sound, sound sources that play
+// one-shots and music, and two backends: SDL2_mixer for real output and a silent one that
+// only records what was played (headless runs and tests).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/load_context.h"
+#include "engine/core/type_registry.h"
+
+namespace eng {
+
+class Engine;
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<int16_t> samples;  // mono
+    float seconds() const { return sampleRate ? float(samples.size()) / sampleRate : 0; }
+};
+
+class AudioSource;
+
+class AudioSystem {
+public:
+    // real: SDL2_mixer output (falls back to silent when no device opens).
+    static std::unique_ptr<AudioSystem> create(bool real, const std::string& contentDir);
+    virtual ~AudioSystem() = default;
+
+    // The clip of that name (content/sound/NAME.json), synthesised on first use; null if
+    // there is no such recipe.
+    virtual const AudioClip* clip(std::string_view name) = 0;
+    virtual bool hasClip(std::string_view name) const = 0;
+
+    virtual void playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) = 0;
+    virtual void playLoop(AudioSource& source, const AudioClip& clip) = 0;
+    virtual void stop(AudioSource& source) = 0;
+    virtual void sourceVolumeChanged(AudioSource& source) = 0;
+    // Silences everything (window lost focus) without forgetting what plays.
+    virtual void setMuted(bool muted) = 0;
+    virtual bool muted() const = 0;
+
+    struct Played {
+        double time;
+        std::string clip;
+        std::string source;  // the source's object name
+        float volume;        // source volume x volume scale
+    };
+    // Every one-shot and loop started, in order.
+    virtual const std::vector<Played>& played() const = 0;
+    virtual void setClock(const double* gameTime) = 0;
+    virtual std::string backendName() const = 0;
+};
+
+class AudioSource : public Component {
+public:
+    static void describe(TypeBuilder<AudioSource>& t);
+
+    void playOneShot(const ClipName& clip, float volumeScale = 1);
+    void playOneShot(std::string_view clip, float volumeScale = 1);
+    void play();  // the source's own clip (looping if loop_)
+    void stop();
+    float volume() const { return volume_; }
+    void setVolume(float v);
+    bool mute() const { return mute_; }
+    void setMute(bool m);
+
+    ClipName clip_;
+    float volume_ = 1;
+    bool loop_ = false;
+    bool playOnStart_ = false;
+    bool mute_ = false;
+
+private:
+    void onCreated() override;
+    void onUnlive() override;
+};
+
+}  // namespace eng

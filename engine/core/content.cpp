@@ -1,0 +1,286 @@
+#include "engine/core/content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/physics.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+const std::set<std::string, std::less<>> kEntryKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale",
+    "components", "children", "template", "set", "comment"};
+}
+
+Content::Content(Engine& engine, std::string dir) : engine_(engine), dir_(std::move(dir)) {}
+
+nlohmann::json Content::readJsonFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw ContentError(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(path + ": not valid JSON: " + e.what());
+    }
+}
+
+void Content::indexTemplates() {
+    if (indexed_) return;
+    indexed_ = true;
+    const fs::path root = fs::path(dir_) / "templates";
+    std::error_code ec;
+    if (!fs::exists(root, ec)) return;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string name = fs::relative(it->path(), root).replace_extension().generic_string();
+        templateFiles_[name] = it->path().string();
+    }
+}
+
+std::vector<std::string> Content::templateNames() const {
+    const_cast<Content*>(this)->indexTemplates();
+    std::vector<std::string> out;
+    for (auto& [n, _] : templateFiles_) out.push_back(n);
+    return out;
+}
+
+TemplateRef Content::findTemplate(std::string_view name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    indexTemplates();
+    auto f = templateFiles_.find(name);
+    if (f == templateFiles_.end()) return nullptr;
+    auto t = std::make_unique<Template>();
+    t->name = std::string(name);
+    t->file = f->second;
+    t->root = readJsonFile(f->second);
+    if (!t->root.is_object()) throw ContentError(f->second + ": a template is one object entry");
+    TemplateRef raw = t.get();
+    templates_[std::string(name)] = std::move(t);
+    return raw;
+}
+
+std::vector<std::string> Content::sceneFiles() const {
+    const std::string index = (fs::path(dir_) / "scenes" / "index.json").string();
+    const auto j = readJsonFile(index);
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        throw ContentError(index + ": expected {\"scenes\": [file, ...]}");
+    std::vector<std::string> out;
+    for (auto& s : j["scenes"]) {
+        if (!s.is_string()) throw ContentError(index + ": scene entries are file names");
+        out.push_back(s.get<std::string>());
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Content::loadScene(int index) {
+    const auto files = sceneFiles();
+    if (index < 0 || index >= int(files.size()))
+        throw ContentError("no scene with index " + std::to_string(index));
+    const std::string path = (fs::path(dir_) / "scenes" / files[index]).string();
+    const auto j = readJsonFile(path);
+    LoadContext ctx(engine_, path);
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        ctx.fail("a scene file is {\"objects\": [...]}");
+    engine_.physics().resetLayerMatrix();
+    if (j.contains("physics")) {
+        auto scope = ctx.field("physics");
+        engine_.physics().loadLayerMatrix(j["physics"]);
+    }
+    std::vector<SceneObject*> roots;
+    std::vector<SceneObject*> created;
+    for (auto& entry : j["objects"]) roots.push_back(build(entry, ctx, nullptr, &created));
+    ctx.setRoots(roots, false);
+    ctx.resolveAll();
+    for (SceneObject* r : roots) engine_.finishCreation(r);
+    return roots;
+}
+
+SceneObject* Content::instantiate(const Template& t, Vec3 position, SceneObject* parent) {
+    LoadContext ctx(engine_, t.file);
+    std::vector<SceneObject*> created;
+    SceneObject* root = build(t.root, ctx, parent, &created);
+    ctx.setRoots({root}, true);
+    ctx.resolveAll();
+    root->transform().setPosition(position);
+    root->transform().setLocalEuler({});
+    engine_.finishCreation(root);
+    return root;
+}
+
+SceneObject* Content::build(const nlohmann::json& entry, LoadContext& ctx, SceneObject* parent,
+                            std::vector<SceneObject*>* created) {
+    if (!entry.is_object()) ctx.fail("an object entry must be a JSON object");
+    for (auto& [k, _] : entry.items())
+        if (!kEntryKeys.count(k)) {
+            auto scope = ctx.object(entry.value("name", std::string("?")));
+            ctx.fail("unknown key '" + k + "'");
+        }
+    if (entry.contains("template")) return buildFromTemplate(entry, ctx, parent, created);
+    return buildPlain(entry, ctx, parent, created);
+}
+
+void Content::applyCommon(SceneObject* o, const nlohmann::json& e, LoadContext& ctx) {
+    if (e.contains("name")) {
+        auto s = ctx.field("name");
+        if (!e["name"].is_string()) ctx.fail("expected a text");
+        o->setName(e["name"].get<std::string>());
+    }
+    if (e.contains("tag")) {
+        auto s = ctx.field("tag");
+        if (!e["tag"].is_string()) ctx.fail("expected a text");
+        o->setTag(e["tag"].get<std::string>());
+    }
+    if (e.contains("layer")) {
+        auto s = ctx.field("layer");
+        if (!e["layer"].is_number_integer() || e["layer"].get<int>() < 0 || e["layer"].get<int>() > 15)
+            ctx.fail("expected a layer number 0 to 15");
+        o->layer_ = e["layer"].get<int>();
+    }
+    if (e.contains("active")) {
+        auto s = ctx.field("active");
+        if (!e["active"].is_boolean()) ctx.fail("expected true or false");
+        o->active_ = e["active"].get<bool>();
+    }
+    Transform& t = o->transform();
+    if (e.contains("position")) {
+        auto s = ctx.field("position");
+        t.setLocalPosition(ctx.readVec3(e["position"]));
+    }
+    if (e.contains("rotation")) {
+        auto s = ctx.field("rotation");
+        t.setLocalEuler(ctx.readVec3(e["rotation"]));
+    }
+    if (e.contains("scale")) {
+        auto s = ctx.field("scale");
+        Vec3 sc = ctx.readVec3(e["scale"]);
+        if (e["scale"].is_array() && e["scale"].size() == 2) sc.z = 1;
+        t.setLocalScale(sc);
+    }
+}
+
+void Content::applyComponents(SceneObject* o, const nlohmann::json& list, LoadContext& ctx) {
+    auto scope = ctx.field("components");
+    if (!list.is_array()) ctx.fail("expected a list of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto is = ctx.index(i);
+        const auto& c = list[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            ctx.fail("a component is {\"type\": name, fields...}");
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::instance().find(type);
+        if (!info) ctx.fail("unknown component type '" + type + "'");
+        auto comp = info->make();
+        Component* raw = comp.get();
+        raw->type_ = info;
+        o->attach(std::move(comp));
+        for (auto& [k, v] : c.items()) {
+            if (k == "type" || k == "comment") continue;
+            auto fs = ctx.field(type + "." + k);
+            if (k == "enabled") {
+                if (!v.is_boolean()) ctx.fail("expected true or false");
+                raw->enabled_ = v.get<bool>();
+                continue;
+            }
+            auto f = info->fields.find(k);
+            if (f == info->fields.end()) ctx.fail("unknown field");
+            f->second.load(*raw, v, ctx);
+        }
+    }
+}
+
+void Content::applySet(SceneObject* o, const nlohmann::json& set, LoadContext& ctx) {
+    auto scope = ctx.field("set");
+    if (!set.is_object()) ctx.fail("expected {\"ComponentType\": {field: value}}");
+    for (auto& [type, fields] : set.items()) {
+        Component* target = nullptr;
+        for (auto& c : o->components_)
+            if (c->type_ && c->type_->name == type) {
+                target = c.get();
+                break;
+            }
+        auto ts = ctx.field(type);
+        if (!target) ctx.fail("the template has no component of this type");
+        if (!fields.is_object()) ctx.fail("expected {field: value}");
+        for (auto& [k, v] : fields.items()) {
+            auto fs = ctx.field(k);
+            if (k == "enabled") {
+                if (!v.is_boolean()) ctx.fail("expected true or false");
+                target->enabled_ = v.get<bool>();
+                continue;
+            }
+            auto f = target->type_->fields.find(k);
+            if (f == target->type_->fields.end()) ctx.fail("unknown field");
+            f->second.load(*target, v, ctx);
+        }
+    }
+}
+
+SceneObject* Content::buildPlain(const nlohmann::json& e, LoadContext& ctx, SceneObject* parent,
+                                 std::vector<SceneObject*>* created) {
+    const std::string name = e.contains("name") && e["name"].is_string()
+                                 ? e["name"].get<std::string>()
+                                 : std::string("Object");
+    auto scope = ctx.object(name);
+    auto owned = std::make_unique<SceneObject>(engine_, name);
+    SceneObject* o = owned.get();
+    engine_.registerObject(std::move(owned));
+    if (created) created->push_back(o);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    applyCommon(o, e, ctx);
+    if (e.contains("components")) applyComponents(o, e["components"], ctx);
+    if (e.contains("children")) {
+        if (!e["children"].is_array()) {
+            auto cs = ctx.field("children");
+            ctx.fail("expected a list of objects");
+        }
+        for (auto& c : e["children"]) build(c, ctx, o, created);
+    }
+    if (e.contains("set")) ctx.fail("\"set\" is only for placed templates");
+    return o;
+}
+
+SceneObject* Content::buildFromTemplate(const nlohmann::json& e, LoadContext& ctx,
+                                        SceneObject* parent, std::vector<SceneObject*>* created) {
+    auto ts = ctx.field("template");
+    if (!e["template"].is_string()) ctx.fail("expected a template name");
+    const std::string tname = e["template"].get<std::string>();
+    TemplateRef t = findTemplate(tname);
+    if (!t) ctx.fail("no template named '" + tname + "'");
+    // The template's own references resolve inside the template.
+    LoadContext inner(engine_, t->file);
+    SceneObject* o = build(t->root, inner, parent, created);
+    inner.setRoots({o}, true);
+    inner.resolveAll();
+    {
+        auto pop = std::move(ts);
+    }
+    auto scope = ctx.object(e.value("name", o->name()));
+    applyCommon(o, e, ctx);
+    if (e.contains("components")) applyComponents(o, e["components"], ctx);
+    if (e.contains("set")) applySet(o, e["set"], ctx);
+    if (e.contains("children")) {
+        if (!e["children"].is_array()) {
+            auto cs = ctx.field("children");
+            ctx.fail("expected a list of objects");
+        }
+        for (auto& c : e["children"]) build(c, ctx, o, created);
+    }
+    return o;
+}
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#include "engine/core/load_context.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/audio/audio.h"
+#include "engine/core/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/assets.h"
+
+namespace eng {
+
+LoadContext::LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+
+std::string LoadContext::where() const {
+    if (!resolvingWhere_.empty()) return resolvingWhere_;
+    std::string w = file_;
+    if (!objects_.empty()) {
+        w += ": object '";
+        for (size_t i = 0; i < objects_.size(); ++i) w += (i ? "/" : "") + objects_[i];
+        w += "'";
+    }
+    if (!fields_.empty()) {
+        w += ": field '";
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const bool idx = !fields_[i].empty() && fields_[i][0] == '[';
+            w += (i && !idx ? "." : "") + fields_[i];
+        }
+        w += "'";
+    }
+    return w;
+}
+
+void LoadContext::fail(const std::string& message) const {
+    throw ContentError(where() + ": " + message);
+}
+
+Vec3 LoadContext::readVec3(const nlohmann::json& j) const {
+    if (j.is_number()) {
+        const float v = j.get<float>();
+        return {v, v, v};
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) fail("expected [x, y] or [x, y, z]");
+    for (auto& e : j)
+        if (!e.is_number()) fail("expected numbers in [x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+}
+
+Color LoadContext::readColor(const nlohmann::json& j) const {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        auto hex = [&](size_t at) -> float {
+            char* end = nullptr;
+            const std::string part = s.substr(at, 2);
+            const long v = std::strtol(part.c_str(), &end, 16);
+            if (!end || *end) fail("bad colour '" + s + "'");
+            return float(v) / 255.0f;
+        };
+        if (s.size() != 7 && s.size() != 9) fail("expected a colour #rrggbb or #rrggbbaa");
+        if (s[0] != '#') fail("expected a colour #rrggbb or #rrggbbaa");
+        return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) fail("expected [r, g, b] or [r, g, b, a]");
+    for (auto& e : j)
+        if (!e.is_number()) fail("expected numbers in a colour");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+void LoadContext::deferObject(std::string path, std::function<void(SceneObject*)> fn) {
+    deferred_.push_back({std::move(path), where(), std::move(fn)});
+}
+
+TemplateRef LoadContext::templateRef(const std::string& name) const {
+    TemplateRef t = engine_.content().findTemplate(name);
+    if (!t) fail("no template named '" + name + "'");
+    return t;
+}
+
+void LoadContext::checkAsset(AssetKind kind, const std::string& name) const {
+    if (name.empty()) return;
+    switch (kind) {
+        case AssetKind::Sprite:
+            if (!engine_.assets().hasSprite(name)) fail("no sprite named '" + name + "'");
+            break;
+        case AssetKind::Material:
+            if (!engine_.assets().hasMaterial(name)) fail("no material named '" + name + "'");
+            break;
+        case AssetKind::Animation:
+            if (!engine_.assets().hasAnimation(name)) fail("no animation named '" + name + "'");
+            break;
+        case AssetKind::Clip:
+            if (!engine_.audio().hasClip(name)) fail("no sound clip named '" + name + "'");
+            break;
+        case AssetKind::Font:
+            if (engine_.assets().fontPath(name).empty()) fail("no font named '" + name + "'");
+            break;
+    }
+}
+
+void LoadContext::setRoots(std::vector<SceneObject*> roots, bool isTemplate) {
+    roots_ = std::move(roots);
+    isTemplate_ = isTemplate;
+}
+
+SceneObject* LoadContext::resolve(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    if (path[0] == '@') return engine_.findByName(path.substr(1));
+    std::vector<std::string> parts;
+    std::stringstream ss(path[0] == '/' ? path.substr(1) : path);
+    for (std::string p; std::getline(ss, p, '/');)
+        if (!p.empty()) parts.push_back(p);
+    SceneObject* cur = nullptr;
+    size_t i = 0;
+    if (path[0] == '/') {
+        if (parts.empty()) return nullptr;
+        for (SceneObject* r : engine_.roots())
+            if (!r->removed() && r->name() == parts[0]) cur = r;
+        // Prefer the roots of this file when it is being loaded as a scene.
+        for (SceneObject* r : roots_)
+            if (r->name() == parts[0] && !r->parent()) cur = r;
+        i = 1;
+    } else if (isTemplate_) {
+        if (roots_.empty()) return nullptr;
+        cur = roots_[0];
+        if (!parts.empty() && parts[0] == ".") i = 1;
+    } else {
+        if (parts.empty()) return nullptr;
+        for (SceneObject* r : roots_)
+            if (r->name() == parts[0]) {
+                cur = r;
+                break;
+            }
+        i = 1;
+    }
+    for (; cur && i < parts.size(); ++i) cur = cur->child(parts[i]);
+    return cur;
+}
+
+void LoadContext::resolveAll() {
+    auto list = std::move(deferred_);
+    deferred_.clear();
+    for (auto& d : list) {
+        resolvingWhere_ = d.where;
+        SceneObject* o = resolve(d.path);
+        if (!o) fail("no object at path '" + d.path + "'");
+        d.fn(o);
+    }
+    resolvingWhere_.clear();
+}
+
+std::string LoadContext::demangle(const char* n) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(n, nullptr, nullptr, &status);
+    std::string out = (status == 0 && d) ? d : n;
+    std::free(d);
+    if (auto p = out.rfind("::"); p != std::string::npos) out = out.substr(p + 2);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#include "engine/input/input.h"
+
+namespace eng {
+
+void Input::beginFrame() {
+    primaryDown_ = false;
+    downMask_ = 0;
+    uiPresses_.clear();
+    // Touches that ended last frame are gone; the others stand still until moved.
+    std::vector<Touch> kept;
+    for (auto& t : touches_) {
+        if (t.phase == Touch::Phase::Ended) continue;
+        t.phase = Touch::Phase::Stationary;
+        t.deltaPosition = {};
+        kept.push_back(t);
+    }
+    touches_ = std::move(kept);
+}
+
+void Input::pressDown(Vec2 pos, bool throughUi) {
+    primaryDown_ = true;
+    primaryHeld_ = true;
+    pointer_ = pos;
+    touches_.clear();
+    touches_.push_back(Touch{0, Touch::Phase::Began, pos, {}, 0});
+    if (throughUi) uiPresses_.push_back({pos, true});
+}
+
+void Input::pressUp(Vec2 pos) {
+    primaryHeld_ = false;
+    pointer_ = pos;
+    for (auto& t : touches_) {
+        t.deltaPosition = pos - t.position;
+        t.position = pos;
+        t.phase = Touch::Phase::Ended;
+    }
+    uiPresses_.push_back({pos, false});
+}
+
+void Input::pointerMove(Vec2 pos) {
+    for (auto& t : touches_) {
+        if (t.phase == Touch::Phase::Ended) continue;
+        t.deltaPosition = t.deltaPosition + (pos - t.position);
+        t.position = pos;
+        t.phase = Touch::Phase::Moved;
+        t.deltaTime = 0;
+    }
+    pointer_ = pos;
+}
+
+void Input::keyDown(Key k) {
+    if (!keyHeld(k)) downMask_ |= 1u << int(k);
+    heldMask_ |= 1u << int(k);
+}
+
+void Input::keyUp(Key k) { heldMask_ &= ~(1u << int(k)); }
+
+float Input::axis(std::string_view name) const {
+    if (name != "Horizontal") return 0;
+    float v = 0;
+    if (keyHeld(Key::Left)) v -= 1;
+    if (keyHeld(Key::Right)) v += 1;
+    return v;
+}
+
+void Input::advance(float dt) {
+    for (auto& t : touches_)
+        if (t.phase == Touch::Phase::Stationary) t.deltaTime += dt;
+}
+
+}  // namespace eng

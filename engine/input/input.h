@@ -1,0 +1,70 @@
+#pragma once
+// Input of one frame: the primary press (mouse button or touch; Space on a desktop),
+// Escape (the phone's back button), the arrows and the "Horizontal" axis, touches, and
+// presses at canvas coordinates that the user interface routes to its buttons.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class Key { Escape, Left, Right, Space, F11 };
+
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+    int id = 0;
+    Phase phase = Phase::Began;
+    Vec2 position{};       // canvas coordinates (1280 x 720, origin bottom left)
+    Vec2 deltaPosition{};  // since the last frame
+    float deltaTime = 0;   // since the last change
+};
+
+class Input {
+public:
+    // Called by the front end at the start of each frame, before it feeds the events.
+    void beginFrame();
+
+    // Events.
+    // A primary press seen by the game (the hero's tap) at canvas coordinates; with
+    // throughUi the same press also goes to the controls under it.
+    void pressDown(Vec2 canvasPos, bool throughUi);
+    void pressUp(Vec2 canvasPos);
+    void pointerMove(Vec2 canvasPos);
+    void keyDown(Key k);
+    void keyUp(Key k);
+
+    // Queries (this frame).
+    bool primaryPressedThisFrame() const { return primaryDown_; }
+    bool primaryHeld() const { return primaryHeld_; }
+    bool keyPressedThisFrame(Key k) const { return (downMask_ >> int(k)) & 1u; }
+    bool keyHeld(Key k) const { return (heldMask_ >> int(k)) & 1u; }
+    bool escapePressed() const { return keyPressedThisFrame(Key::Escape); }
+    // -1, 0 or 1 from the arrows, like a digital axis named "Horizontal".
+    float axis(std::string_view name) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return int(touches_.size()); }
+    Vec2 pointer() const { return pointer_; }
+
+    // Presses (down and up) at canvas coordinates for the controls, this frame.
+    struct UiPress {
+        Vec2 pos;
+        bool down;
+    };
+    const std::vector<UiPress>& uiPresses() const { return uiPresses_; }
+
+    // Time since the last change of the current touch (for swipes); updated per frame.
+    void advance(float dt);
+
+private:
+    bool primaryDown_ = false;
+    bool primaryHeld_ = false;
+    unsigned downMask_ = 0;
+    unsigned heldMask_ = 0;
+    Vec2 pointer_{};
+    std::vector<Touch> touches_;
+    std::vector<UiPress> uiPresses_;
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// The device and application: which platform we run on, local date and time in the text
+// form the game stores, opening links, quitting.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng::platform {
+
+enum class Kind { Android, OtherPhone, Desktop };
+Kind kind();
+
+// Local date and time, to the second.
+struct LocalTime {
+    int year = 2010, month = 1, day = 1, hour = 0, minute = 0, second = 0;  // hour 0-23
+    bool operator==(const LocalTime&) const = default;
+};
+
+LocalTime now();
+// "M/D/YYYY h:mm:ss AM|PM" (12-hour clock, no leading zero on month, day and hour).
+std::string formatTime(const LocalTime& t);
+// Parses the form above; nullopt when the text does not have that form or names no real
+// moment (month 13, 31 February, hour 0 or 13 on the 12-hour clock...).
+std::optional<LocalTime> parseTime(std::string_view text);
+// b - a, in total minutes and total hours (fractional).
+double minutesBetween(const LocalTime& a, const LocalTime& b);
+double hoursBetween(const LocalTime& a, const LocalTime& b);
+
+// Opens a web link in the system's browser: only http and https links are passed on,
+// as one argument to the opener, never through a shell. Returns false when refused or
+// when no opener could be started. Does not wait for the browser.
+bool openLink(const std::string& url);
+// In tests and headless runs, links are recorded instead of opened.
+void setLinkRecorder(void (*recorder)(const std::string& url));
+
+}  // namespace eng::platform
