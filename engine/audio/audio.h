@@ -49,12 +49,25 @@ public:
         std::string clip;
         std::string source;  // the source's object name
         float volume;        // source volume x volume scale
+        // The source was muted when it started: nothing was heard, but the play is kept
+        // (with the volume it would have had) so callers can still see it was asked for.
+        bool muted = false;
+        bool loop = false;   // started by playLoop
     };
     // Every one-shot and loop started, in order.
     virtual const std::vector<Played>& played() const = 0;
+    virtual void clearPlayed() = 0;
+    // The source has a loop playing (started by playLoop and not stopped).
+    virtual bool isLooping(const AudioSource& source) const = 0;
+    virtual int loopCount() const = 0;  // loops playing now
     virtual void setClock(const double* gameTime) = 0;
     virtual std::string backendName() const = 0;
 };
+
+// Writes a clip as a 16-bit PCM mono WAV file; false if the file cannot be written.
+bool writeWav(const AudioClip& clip, const std::string& path);
+// Names of the clip recipes in contentDir/sound, sorted.
+std::vector<std::string> listClips(const std::string& contentDir);
 
 class AudioSource : public Component {
 public:
@@ -77,7 +90,10 @@ public:
 
 private:
     void onCreated() override;
+    void onLive() override;
     void onUnlive() override;
+    void onRemoved() override;
+    bool created_ = false;
 };
 
 }  // namespace eng

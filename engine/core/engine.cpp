@@ -14,9 +14,15 @@ namespace eng {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-5;
-}
+Engine* gCurrent = nullptr;
+}  // namespace
+
+Engine* Engine::current() { return gCurrent; }
+
+void linkBuiltinTypes();
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+    linkBuiltinTypes();
     if (options_.contentDir.empty()) options_.contentDir = ROOFHOP_CONTENT_DIR;
     physics_ = std::make_unique<PhysicsWorld>(*this);
     input_ = std::make_unique<Input>();
@@ -25,9 +31,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     audio_->setClock(&clockTime_);
     content_ = std::make_unique<Content>(*this, options_.contentDir);
     assets_ = std::make_unique<Assets>(options_.contentDir);
+    previous_ = gCurrent;
+    gCurrent = this;
 }
 
 Engine::~Engine() {
+    if (gCurrent == this) gCurrent = previous_;
     // Remove everything in an orderly way so components can release engine resources.
     for (auto& o : objects_)
         if (o && !o->parent() && !o->dead_) removeNow(o.get());

@@ -54,6 +54,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of this program run (the newest one alive), for the few class-level
+    // accessors of the game that have no object at hand.
+    static Engine* current();
+
     // ---- services ----
     GameClock& clock() { return clock_; }
     double time() const { return clock_.time(); }
@@ -179,7 +183,8 @@ private:
     int requestedScene_ = -1;
     bool inRoutines_ = false;
     bool quitRequested_ = false;
-    double clockTime_ = 0;  // game time as seen by the sound system
+    double clockTime_ = 0;        // game time as seen by the sound system
+    Engine* previous_ = nullptr;  // the engine that was current before this one
 };
 
 }  // namespace eng

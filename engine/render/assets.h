@@ -22,6 +22,10 @@ struct Material {
     Vec2 tiling{1, 1};
 };
 
+// The looks a sprite can be drawn with: as authored, desaturated (characters not owned yet),
+// or a black silhouette keeping the outline's alpha.
+enum class SpriteVariant { Normal, Gray, Silhouette };
+
 struct SpriteInfo {
     std::string name;
     std::string file;     // absolute path of the SVG

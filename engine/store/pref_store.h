@@ -30,6 +30,7 @@ public:
     bool has(std::string_view key) const;
     // Every stored key with its value, sorted by key.
     std::vector<std::pair<std::string, Value>> all() const;
+    // The file behind the store; empty for an in-memory store (also when open fell back to one).
     const std::string& path() const;
     // Number of values written since the store was opened (for tests and reports).
     long writes() const;

@@ -1,0 +1,142 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/script.h"
+
+namespace app {
+
+long RunnerOptions::frameLimit() const {
+    if (!seconds) return -1;
+    return std::lround(*seconds * kFrameRate);
+}
+
+namespace {
+
+double toSeconds(const std::string& flag, const std::string& s) {
+    double v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0)
+        throw FlagError(flag + ": expected a number of seconds (0 or more), found '" + s + "'");
+    return v;
+}
+
+uint64_t toSeed(const std::string& s) {
+    uint64_t v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end)
+        throw FlagError("--seed: expected a whole number from 0 to 2^64-1, found '" + s + "'");
+    return v;
+}
+
+}  // namespace
+
+std::pair<std::string, eng::PrefStore::Value> parsePref(const std::string& keyValue) {
+    const size_t eq = keyValue.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw FlagError("--pref: expected KEY=VALUE, found '" + keyValue + "'");
+    std::string key = keyValue.substr(0, eq);
+    const std::string value = keyValue.substr(eq + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return {key, eng::PrefStore::Value(value.substr(1, value.size() - 2))};
+    int32_t n = 0;
+    const char* end = value.data() + value.size();
+    auto [p, ec] = std::from_chars(value.data(), end, n);
+    if (value.empty() || ec != std::errc() || p != end)
+        throw FlagError("--pref " + key + ": the value must be an integer or a text in double " +
+                        "quotes (KEY=\"text\"), found '" + value + "'");
+    return {key, eng::PrefStore::Value(n)};
+}
+
+RunnerOptions parseFlags(const std::vector<std::string>& args) {
+    RunnerOptions o;
+    bool shotWaitsForAt = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw FlagError(a + ": missing its value");
+            return args[++i];
+        };
+        if (shotWaitsForAt && a == "--screenshot")
+            throw FlagError("--screenshot " + o.screenshots.back().file +
+                            ": missing its --at T before the next --screenshot");
+
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--seconds") {
+            o.seconds = toSeconds(a, value());
+        } else if (a == "--input") {
+            o.inputFile = value();
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--seed") {
+            o.seed = toSeed(value());
+        } else if (a == "--prefs") {
+            o.prefsFile = value();
+        } else if (a == "--pref") {
+            o.prefs.push_back(parsePref(value()));
+        } else if (a == "--report") {
+            o.reportFile = value();
+        } else if (a == "--screenshot") {
+            o.screenshots.push_back({value(), 0});
+            shotWaitsForAt = true;
+        } else if (a == "--at") {
+            if (!shotWaitsForAt) throw FlagError("--at: must follow a --screenshot FILE.png");
+            o.screenshots.back().at = toSeconds(a, value());
+            shotWaitsForAt = false;
+        } else if (a == "--render") {
+            o.render = true;
+        } else if (a == "--validate-content") {
+            o.validateContent = true;
+        } else if (a == "--render-sounds") {
+            o.renderSoundsDir = value();
+        } else if (a == "--content") {
+            o.contentDir = value();
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw FlagError("unknown argument '" + a + "'");
+        }
+    }
+    if (shotWaitsForAt)
+        throw FlagError("--screenshot " + o.screenshots.back().file + ": missing its --at T");
+    for (const auto& [key, v] : o.prefs)
+        if (key.empty()) throw FlagError("--pref: empty key");
+    return o;
+}
+
+std::string usageText() {
+    return R"(usage:
+  roofhop [flags]                          play in a window
+  roofhop --headless [flags]               run without a window or sound device
+  roofhop --validate-content               check every content file, exit 0 when all load
+
+flags:
+  --headless             no window, no sound device; every frame is exactly 1/60 s
+  --seconds S            run S x 60 frames, then exit (in a window too)
+  --input FILE           play an input script (one event a line, '#' comments):
+                           T tap | T press X Y | T key escape|left|right|space
+                           T drag X0 Y0 X1 Y1 D | T send OBJECT MESSAGE [INT]
+                         T is seconds of frame time since launch (frame n at n/60 s)
+  --autoplay             let the game fly the hero by itself
+  --seed N               seed of the random draws (default 1)
+  --prefs FILE           the preference store file (window default: the user's store;
+                         headless default: an in-memory store)
+  --pref KEY=VALUE       write a preference before start-up; repeatable;
+                         KEY="text" stores a text, KEY=12 an integer
+  --report FILE          write a JSON report at exit
+  --screenshot FILE.png  save a 1280x720 picture of the frame at --at T; repeatable
+  --at T                   (each --screenshot takes its own --at)
+  --render               headless: draw every frame with the software renderer and
+                         report frame times
+  --validate-content     load every scene and template file, print the errors
+  --render-sounds DIR    write every sound clip to DIR/NAME.wav, then exit
+  --content DIR          use the content directory DIR
+  --help                 this text
+)";
+}
+
+}  // namespace app

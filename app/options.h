@@ -1,0 +1,52 @@
+#pragma once
+// Command-line flags of the roofhop program.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/store/pref_store.h"
+
+namespace app {
+
+struct Screenshot {
+    std::string file;
+    double at = 0;  // seconds of frame time
+};
+
+struct RunnerOptions {
+    bool headless = false;
+    std::optional<double> seconds;  // run seconds x 60 frames, then exit
+    std::string inputFile;
+    bool autoplay = false;
+    uint64_t seed = 1;
+    std::optional<std::string> prefsFile;  // absent: window default store, headless in memory
+    std::vector<std::pair<std::string, eng::PrefStore::Value>> prefs;  // in flag order
+    std::string reportFile;
+    std::vector<Screenshot> screenshots;
+    bool render = false;
+    bool validateContent = false;
+    std::string renderSoundsDir;
+    std::string contentDir;  // empty: the built-in content directory
+    bool help = false;
+
+    // Frames the run lasts, or -1 for no limit.
+    long frameLimit() const;
+};
+
+// A flag that cannot be used; the message is one line naming it.
+class FlagError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name. Throws FlagError.
+RunnerOptions parseFlags(const std::vector<std::string>& args);
+// The value of --pref KEY=VALUE: a text in double quotes, otherwise an integer.
+std::pair<std::string, eng::PrefStore::Value> parsePref(const std::string& keyValue);
+
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,486 @@
+#include "app/runner.h"
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "app/view.h"
+#include "engine/audio/audio.h"
+#include "engine/core/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/store/pref_store.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+bool& runnerAutoplay() {
+    static bool autoplay = false;
+    return autoplay;
+}
+
+std::function<void(bool focused)>& runnerOnFocusChanged() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+namespace {
+
+// Ctrl-C or a termination request ends the run cleanly: the report is still written and
+// the store closed.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void onStopSignal(int) {
+    stopRequested = 1;
+}
+
+void printLine(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+double secondsSince(uint64_t start) {
+    return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+// ---- Session ------------------------------------------------------------------------------
+
+Session::Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath)
+    : options_(options) {
+    // A bad script stops the run before anything is opened or written.
+    std::vector<ScriptEvent> events;
+    if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
+
+    eng::EngineOptions eo;
+    eo.contentDir = options_.contentDir;
+    eo.seed = options_.seed;
+    eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
+    eo.realAudio = realAudio;
+    engine_ = std::make_unique<eng::Engine>(std::move(eo));
+
+    for (const auto& [key, value] : options_.prefs) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            engine_->prefs().setInt(key, *i);
+        else
+            engine_->prefs().setString(key, std::get<std::string>(value));
+    }
+    runnerAutoplay() = options_.autoplay;
+    if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
+    engine_->loadSceneNow(0);
+}
+
+Session::~Session() = default;
+
+bool Session::over() const {
+    const long limit = options_.frameLimit();
+    return (limit >= 0 && frames_ >= limit) || engine_->quitRequested() || stopRequested;
+}
+
+void Session::beginFrame() {
+    eng::Input& input = engine_->input();
+    input.beginFrame();
+    if (!script_) return;
+    eng::Engine& engine = *engine_;
+    script_->apply(
+        frames_ + 1, input,
+        [&engine](const std::string& object, const std::string& message, eng::MsgArg arg) {
+            eng::SceneObject* o = engine.findByName(object);
+            if (!o) return false;
+            o->send(message, arg);
+            return true;
+        });
+}
+
+void Session::runFrame(float realDt) {
+    engine_->frame(realDt);
+    ++frames_;
+    if (frames_ % long(60 * kFrameRate) == 0)
+        record_.objectsByMinute.push_back(engine_->objectCount());
+}
+
+std::vector<std::string> Session::screenshotsDue() const {
+    std::vector<std::string> due;
+    for (const Screenshot& s : options_.screenshots)
+        if (frameAt(s.at) == frames_) due.push_back(s.file);
+    return due;
+}
+
+bool Session::finish() {
+    for (const Screenshot& s : options_.screenshots)
+        if (frameAt(s.at) > frames_)
+            printLine("no screenshot " + s.file + ": the run ended before " + std::to_string(s.at) +
+                      " s");
+    if (options_.reportFile.empty()) return true;
+    return writeReport(options_.reportFile, buildReport(*engine_, record_));
+}
+
+// ---- headless -----------------------------------------------------------------------------
+
+int runHeadless(const RunnerOptions& options) {
+    Session session(options, /*realAudio=*/false, /*defaultPrefsPath=*/"");
+    eng::Engine& engine = session.engine();
+    std::unique_ptr<View> view;
+    if (options.render) view = View::offscreen(engine, 1280, 720);
+    bool ok = true;
+    while (!session.over()) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        session.beginFrame();
+        session.runFrame(kFrameTime);
+        const auto due = session.screenshotsDue();
+        // Without --render only the frames that need a picture are drawn.
+        if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
+        if (view && (options.render || !due.empty())) view->draw();
+        if (options.render) session.record().frameTimes.add(secondsSince(start) * 1000.0);
+        for (const auto& file : due) ok = view->screenshot(file) && ok;
+    }
+    if (options.render && view) session.record().rendererName = view->name();
+    ok = session.finish() && ok;
+    return ok ? 0 : 1;
+}
+
+// ---- window -------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<eng::Key> keyOf(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // the phone's back button
+            return eng::Key::Escape;
+        case SDL_SCANCODE_LEFT:
+            return eng::Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return eng::Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return eng::Key::Space;
+        default:
+            return std::nullopt;
+    }
+}
+
+class WindowFrontEnd {
+public:
+    WindowFrontEnd(SDL_Window* window, Session& session, View& view)
+        : window_(window), session_(session), view_(view) {}
+
+    // Feeds this frame's window events to the input; false when the window was closed.
+    bool pollEvents() {
+        eng::Engine& engine = session_.engine();
+        eng::Input& input = engine.input();
+        SDL_Event ev;
+        bool open = true;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    open = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        view_.resizeToOutput();
+                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        focus(false);
+                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        focus(true);
+                    break;
+                case SDL_APP_DIDENTERBACKGROUND:
+                    focus(false);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    focus(true);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                        input.pressDown(view_.toCanvas(float(ev.button.x), float(ev.button.y)),
+                                        true);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                        input.pressUp(view_.toCanvas(float(ev.button.x), float(ev.button.y)));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                        input.pointerMove(view_.toCanvas(float(ev.motion.x), float(ev.motion.y)));
+                    break;
+                case SDL_FINGERDOWN:
+                    // The first finger down is the primary press; others are ignored.
+                    if (!finger_) {
+                        finger_ = ev.tfinger.fingerId;
+                        input.pressDown(fingerPos(ev.tfinger), true);
+                    }
+                    break;
+                case SDL_FINGERUP:
+                    if (finger_ && *finger_ == ev.tfinger.fingerId) {
+                        finger_.reset();
+                        input.pressUp(fingerPos(ev.tfinger));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (finger_ && *finger_ == ev.tfinger.fingerId)
+                        input.pointerMove(fingerPos(ev.tfinger));
+                    break;
+                case SDL_KEYDOWN:
+                    if (ev.key.repeat) break;
+                    if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
+                        const bool full =
+                            SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        view_.resizeToOutput();
+                    } else if (auto k = keyOf(ev.key.keysym.scancode)) {
+                        input.keyDown(*k);
+                        if (*k == eng::Key::Space) {  // Space is also a tap of the flight
+                            input.pressDown(input.pointer(), false);
+                            input.pressUp(input.pointer());
+                        }
+                    }
+                    break;
+                case SDL_KEYUP:
+                    if (auto k = keyOf(ev.key.keysym.scancode)) input.keyUp(*k);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return open;
+    }
+
+private:
+    eng::Vec2 fingerPos(const SDL_TouchFingerEvent& f) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return view_.toCanvas(f.x * float(w), f.y * float(h));
+    }
+
+    void focus(bool focused) {
+        if (focused == focused_) return;
+        focused_ = focused;
+        session_.engine().audio().setMuted(!focused);
+        if (auto& hook = runnerOnFocusChanged()) hook(focused);
+    }
+
+    SDL_Window* window_;
+    Session& session_;
+    View& view_;
+    std::optional<SDL_FingerID> finger_;
+    bool focused_ = true;
+};
+
+// Sleeps until `seconds` have passed since `start`: SDL_Delay for the bulk, a short spin
+// for the last millisecond so frames keep an even pace.
+void sleepUntil(uint64_t start, double seconds) {
+    for (;;) {
+        const double left = seconds - secondsSince(start);
+        if (left <= 0) return;
+        if (left > 0.002)
+            SDL_Delay(Uint32((left - 0.001) * 1000.0));
+        else
+            SDL_Delay(0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// SDL and the window, closed in the right order however the run ends.
+struct SdlGuard {
+    ~SdlGuard() { SDL_Quit(); }
+};
+struct WindowGuard {
+    SDL_Window* window;
+    ~WindowGuard() {
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+}  // namespace
+
+int runWindow(const RunnerOptions& options) {
+    // Check the script before a window opens.
+    if (!options.inputFile.empty()) (void)loadScript(options.inputFile);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        printLine(std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    SdlGuard sdl;
+    WindowGuard window{SDL_CreateWindow("Roofhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN)};
+    if (!window.window) {
+        printLine(std::string("cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    // Declared after the window, so the view and then the session (engine, store, sound)
+    // close before it.
+    Session session(options, /*realAudio=*/true, eng::PrefStore::defaultPath());
+    eng::Engine& engine = session.engine();
+    std::unique_ptr<View> view = View::window(engine, window.window);
+    WindowFrontEnd frontEnd(window.window, session, *view);
+
+    bool ok = true;
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool first = true;
+    while (!session.over()) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        const float realDt =
+            first ? kFrameTime
+                  : float(double(start - last) / double(SDL_GetPerformanceFrequency()));
+        first = false;
+        last = start;
+
+        session.beginFrame();
+        if (!frontEnd.pollEvents()) break;
+        session.runFrame(realDt);
+        view->draw();
+        for (const auto& file : session.screenshotsDue()) ok = view->screenshot(file) && ok;
+        view->present();
+        // The work of the frame, without the pacing sleep.
+        session.record().frameTimes.add(secondsSince(start) * 1000.0);
+
+        const int fps = engine.clock().targetFrameRate();
+        sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
+    }
+    session.record().rendererName = view->name();
+    ok = session.finish() && ok;
+    return ok ? 0 : 1;
+}
+
+// ---- tools --------------------------------------------------------------------------------
+
+namespace {
+
+// The message of a load error, with the file named if the message does not already.
+std::string naming(const std::string& file, const std::string& message) {
+    if (message.find(file) != std::string::npos) return message;
+    return file + ": " + message;
+}
+
+}  // namespace
+
+int validateContent(const std::string& contentDir, std::ostream& out, std::ostream& err) {
+    auto options = [&] {
+        eng::EngineOptions eo;
+        eo.contentDir = contentDir;
+        return eo;
+    };
+    int errors = 0;
+    int scenes = 0, templates = 0;
+
+    std::vector<std::string> sceneFiles;
+    std::string dir;
+    {
+        eng::Engine scratch(options());
+        dir = scratch.content().dir();
+        try {
+            sceneFiles = scratch.content().sceneFiles();
+        } catch (const std::exception& e) {
+            err << naming((fs::path(dir) / "scenes" / "index.json").string(), e.what()) << "\n";
+            ++errors;
+        }
+    }
+    for (size_t i = 0; i < sceneFiles.size(); ++i) {
+        const std::string file = (fs::path(dir) / "scenes" / sceneFiles[i]).string();
+        // Each scene in its own engine, so one broken file cannot spoil the next.
+        eng::Engine scratch(options());
+        try {
+            scratch.loadSceneNow(int(i));
+            ++scenes;
+        } catch (const std::exception& e) {
+            err << naming(file, e.what()) << "\n";
+            ++errors;
+        }
+    }
+    {
+        eng::Engine scratch(options());
+        for (const std::string& name : scratch.content().templateNames()) {
+            try {
+                eng::TemplateRef t = scratch.content().findTemplate(name);
+                if (!t) throw eng::ContentError("no template " + name);
+                eng::SceneObject* o = scratch.instantiate(t, {0, 0, 0});
+                if (o) scratch.destroy(o);
+                ++templates;
+            } catch (const std::exception& e) {
+                err << naming("template " + name, e.what()) << "\n";
+                ++errors;
+            }
+        }
+    }
+    if (errors) {
+        err << errors << (errors == 1 ? " content error\n" : " content errors\n");
+        return 1;
+    }
+    out << "content OK: " << scenes << " scenes, " << templates << " templates\n";
+    return 0;
+}
+
+int renderSounds(const std::string& contentDir, const std::string& dir) {
+    eng::EngineOptions eo;
+    eo.contentDir = contentDir;
+    eng::Engine engine(std::move(eo));
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        printLine("cannot create " + dir + ": " + ec.message());
+        return 1;
+    }
+    int failures = 0, written = 0;
+    for (const std::string& name : eng::listClips(engine.content().dir())) {
+        const eng::AudioClip* clip = engine.audio().clip(name);
+        const std::string path = (fs::path(dir) / (name + ".wav")).string();
+        if (!clip) {
+            printLine("the sound " + name + " could not be made");
+            ++failures;
+        } else if (!eng::writeWav(*clip, path)) {
+            printLine("cannot write " + path);
+            ++failures;
+        } else {
+            ++written;
+        }
+    }
+    std::printf("wrote %d sounds to %s\n", written, dir.c_str());
+    return failures ? 1 : 0;
+}
+
+// ---- main ---------------------------------------------------------------------------------
+
+int runMain(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return runMain(args);
+}
+
+int runMain(const std::vector<std::string>& args) {
+    RunnerOptions options;
+    try {
+        options = parseFlags(args);
+    } catch (const FlagError& e) {
+        std::fprintf(stderr, "roofhop: %s\n%s", e.what(), usageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        if (options.validateContent)
+            return validateContent(options.contentDir, std::cout, std::cerr);
+        if (!options.renderSoundsDir.empty())
+            return renderSounds(options.contentDir, options.renderSoundsDir);
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+        return options.headless ? runHeadless(options) : runWindow(options);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "roofhop: input script %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "roofhop: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#pragma once
+// The input script of the headless runner (and of the window, with --input): one event a
+// line, '#' starts a comment, blank lines are fine.
+//
+//   T tap                         a primary press and release in the same frame that the
+//                                 hero's flight sees but no control receives
+//   T press X Y                   press at canvas coordinates through the controls, release
+//                                 the next frame
+//   T key escape|left|right|space key down this frame, up the next (space is also a tap)
+//   T drag X0 Y0 X1 Y1 D          press at X0,Y0 through the controls, move in a straight
+//                                 line each frame for D seconds, release at X1,Y1
+//   T send OBJECT MESSAGE [INT]   a named message to the active object of that name
+//
+// T is seconds of frame time since launch: frame n (counted from 1) happens at n/60 s, and
+// an event at T is applied at the first frame whose time is at least T. Frame time runs on
+// while the game is paused (time scale 0), so scripts can press the pause menu's buttons.
+// Names with spaces can be written in double quotes.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/message.h"
+#include "engine/input/input.h"
+
+namespace app {
+
+constexpr double kFrameRate = 60.0;
+constexpr float kFrameTime = float(1.0 / kFrameRate);
+// Where a tap lands: the middle of the canvas (taps reach no control anyway).
+constexpr eng::Vec2 kTapPosition{640, 360};
+
+// The first frame (counted from 1) whose time n/60 is at least t.
+long frameAt(double t);
+
+struct ScriptEvent {
+    enum class Kind { Tap, Press, Key, Drag, Send };
+    double time = 0;
+    Kind kind = Kind::Tap;
+    int line = 0;  // line in the script file, for messages
+    eng::Key key = eng::Key::Space;
+    eng::Vec2 from{};  // press, drag start
+    eng::Vec2 to{};    // drag end
+    double duration = 0;
+    std::string object, message;
+    std::optional<int> arg;
+};
+
+// A malformed script: the message names the file and the line ("FILE:LINE: ..."); line 0
+// means the file itself (it cannot be read).
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(const std::string& file, int line, const std::string& message);
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }
+
+private:
+    std::string file_;
+    int line_;
+};
+
+// Parses a whole script; the events come back ordered by time (events of the same time
+// keep their order in the file). Throws ScriptError on the first malformed line.
+std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& fileName);
+// Reads and parses a script file; an unreadable file is a ScriptError on line 0.
+std::vector<ScriptEvent> loadScript(const std::string& path);
+
+// Plays a parsed script into the input of each frame.
+class ScriptPlayer {
+public:
+    // Delivers a named message; returns false when there is no active object of that name.
+    using Sender =
+        std::function<bool(const std::string& object, const std::string& message, eng::MsgArg)>;
+    // Called once per object name that a message could not reach.
+    using Warner = std::function<void(const std::string& text)>;
+
+    explicit ScriptPlayer(std::vector<ScriptEvent> events, Warner warn = {});
+
+    // Feeds frame `frame` (counted from 1, called in order, after input.beginFrame()): first
+    // what earlier events left for this frame (releases, drag moves), then the events due.
+    void apply(long frame, eng::Input& input, const Sender& send);
+    // Nothing more will ever happen.
+    bool finished() const { return next_ >= events_.size() && pending_.empty(); }
+
+private:
+    struct Pending {
+        enum class What { Release, KeyUp, DragStep };
+        What what;
+        long startFrame;  // the frame of the event that left it
+        long frames;      // drag: frames from press to release
+        eng::Key key;
+        eng::Vec2 from, to;
+    };
+    void start(const ScriptEvent& e, long frame, eng::Input& input, const Sender& send);
+
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+    std::vector<Pending> pending_;
+    std::vector<std::string> warned_;
+    Warner warn_;
+};
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include "app/view.h"
+
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_draw.h"
+
+namespace app {
+
+struct View::Impl {
+    eng::Engine& engine;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;  // owned unless it belongs to the off-screen target
+    std::unique_ptr<eng::HeadlessTarget> target;
+    std::unique_ptr<eng::Renderer> renderer;
+
+    explicit Impl(eng::Engine& e) : engine(e) {}
+    ~Impl() {
+        if (!sdl) return;
+        eng::forgetUiRenderer(sdl);
+        renderer.reset();
+        if (!target) SDL_DestroyRenderer(sdl);
+        target.reset();
+    }
+    void start() {
+        renderer = std::make_unique<eng::Renderer>(engine, sdl);
+        eng::Engine& e = engine;
+        renderer->overlay = [&e](SDL_Renderer* r, eng::TextureCache& tc, const eng::Viewport& vp) {
+            eng::drawUi(e, r, tc, vp);
+        };
+    }
+};
+
+View::View(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+View::~View() = default;
+
+std::unique_ptr<View> View::offscreen(eng::Engine& engine, int w, int h) {
+    auto impl = std::make_unique<Impl>(engine);
+    impl->target = eng::Renderer::makeHeadless(w, h);
+    if (!impl->target || !impl->target->renderer)
+        throw std::runtime_error(std::string("cannot make an off-screen renderer: ") +
+                                 SDL_GetError());
+    impl->sdl = impl->target->renderer;
+    impl->start();
+    impl->renderer->resize(w, h);
+    return std::unique_ptr<View>(new View(std::move(impl)));
+}
+
+std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
+    auto impl = std::make_unique<Impl>(engine);
+    impl->window = window;
+    impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!impl->sdl) impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->sdl)
+        throw std::runtime_error(std::string("cannot make a renderer for the window: ") +
+                                 SDL_GetError());
+    impl->start();
+    auto view = std::unique_ptr<View>(new View(std::move(impl)));
+    view->resizeToOutput();
+    return view;
+}
+
+void View::resize(int w, int h) {
+    impl_->renderer->resize(w, h);
+}
+
+void View::resizeToOutput() {
+    if (!impl_->window) return;
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(impl_->sdl, &ow, &oh);
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    impl_->renderer->resize(ow, oh);
+    impl_->renderer->setWindowSize(ww, wh);
+}
+
+void View::draw() {
+    impl_->renderer->draw();
+}
+
+void View::present() {
+    if (impl_->window) SDL_RenderPresent(impl_->sdl);
+}
+
+bool View::screenshot(const std::string& pngFile) {
+    return impl_->renderer->screenshot(pngFile);
+}
+
+std::string View::name() const {
+    return impl_->renderer->name();
+}
+
+eng::Vec2 View::toCanvas(float px, float py) const {
+    return impl_->renderer->toCanvas(px, py);
+}
+
+}  // namespace app

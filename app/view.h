@@ -1,0 +1,42 @@
+#pragma once
+// The picture of the game: the engine's renderer with the user interface drawn over it, on
+// a window's renderer or on an off-screen software target (headless screenshots, --render).
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+class View {
+public:
+    // An off-screen software target of w x h pixels; needs no display.
+    static std::unique_ptr<View> offscreen(eng::Engine& engine, int w, int h);
+    // Draws into a window: an accelerated renderer without vertical sync, else software.
+    static std::unique_ptr<View> window(eng::Engine& engine, SDL_Window* window);
+    ~View();
+
+    // The output changed size (letterboxed 16:9 inside it).
+    void resize(int w, int h);
+    void resizeToOutput();
+    void draw();
+    void present();
+    bool screenshot(const std::string& pngFile);
+    std::string name() const;
+    // Window pixel coordinates to canvas coordinates (1280 x 720, origin bottom left).
+    eng::Vec2 toCanvas(float px, float py) const;
+
+    struct Impl;
+
+private:
+    explicit View(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace app

@@ -1,0 +1,81 @@
+// Frames per CPU-second of the game scene in a headless run while the hero flies with a
+// tap every half second: the engine frame alone, and with the software renderer drawing.
+//
+// Set-up (not measured): load the start-up scene, run 2.2 s so it moves on to the game
+// scene, then press play by sending "GameStart" to the object "GameManager".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/script.h"
+#include "app/view.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+
+namespace {
+
+constexpr long kTapEvery = 30;  // frames
+
+std::unique_ptr<eng::Engine> startGame(benchmark::State& state) {
+    eng::EngineOptions options;
+    options.seed = 7;
+    auto engine = std::make_unique<eng::Engine>(options);
+    engine->loadSceneNow(0);
+    for (long n = 0; n < app::frameAt(2.2); ++n) {
+        engine->input().beginFrame();
+        engine->frame(app::kFrameTime);
+    }
+    eng::SceneObject* manager = engine->findByName("GameManager");
+    if (engine->sceneIndex() != 1 || !manager) {
+        state.SkipWithError("the game scene did not come up (no GameManager after 2.2 s)");
+        return nullptr;
+    }
+    manager->send("GameStart");
+    return engine;
+}
+
+void flyOneFrame(eng::Engine& engine, long n) {
+    eng::Input& input = engine.input();
+    input.beginFrame();
+    if (n % kTapEvery == 0) {
+        input.pressDown(app::kTapPosition, false);
+        input.pressUp(app::kTapPosition);
+    }
+    engine.frame(app::kFrameTime);
+}
+
+void report(benchmark::State& state, eng::Engine& engine, long frames) {
+    state.SetItemsProcessed(frames);  // items_per_second: frames per CPU-second
+    state.counters["frames_per_cpu_s"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["objects_peak"] = double(engine.peakObjectCount());
+    state.counters["game_time_s"] = engine.time();
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    auto engine = startGame(state);
+    if (!engine) return;
+    long n = 0;
+    for (auto _ : state) flyOneFrame(*engine, n++);
+    report(state, *engine, n);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameDrawn(benchmark::State& state) {
+    auto engine = startGame(state);
+    if (!engine) return;
+    auto view = app::View::offscreen(*engine, 1280, 720);
+    long n = 0;
+    for (auto _ : state) {
+        flyOneFrame(*engine, n++);
+        view->draw();
+    }
+    report(state, *engine, n);
+}
+BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

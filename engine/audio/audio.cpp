@@ -1,0 +1,343 @@
+// The sound system: the clip cache, the record of what was played, the two backends
+// (silent, and SDL2_mixer output) and the AudioSource component.
+//
+// Volumes. A one-shot is heard at source volume x volume scale, a loop at the source
+// volume; both follow later changes of the source's volume or mute. A muted source (its
+// "mute" flag) is not heard, but its plays are still recorded with the volume they would
+// have had and `muted` set, so the record says what the game asked for. setMuted (the
+// window lost focus) silences the whole output without stopping or forgetting anything.
+#include "engine/audio/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/audio/synth.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace eng {
+
+namespace {
+
+bool validClipName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// What the backends share: clips, the record, the clock and the loops in progress.
+class AudioBase : public AudioSystem {
+public:
+    explicit AudioBase(std::string contentDir) : contentDir_(std::move(contentDir)) {
+        if (contentDir_.empty()) contentDir_ = ROOFHOP_CONTENT_DIR;
+    }
+
+    const AudioClip* clip(std::string_view name) override {
+        auto it = clips_.find(name);
+        if (it != clips_.end()) return it->second.get();
+        std::unique_ptr<AudioClip> made;
+        if (hasClip(name)) {
+            std::string n(name);
+            try {
+                made = std::make_unique<AudioClip>(synthesiseFile(recipePath(name), n));
+            } catch (const RecipeError& e) {
+                throw ContentError(std::string("sound clip '") + n + "': " + e.what());
+            }
+        }
+        const AudioClip* raw = made.get();
+        clips_.emplace(std::string(name), std::move(made));
+        return raw;
+    }
+
+    bool hasClip(std::string_view name) const override {
+        if (!validClipName(name)) return false;
+        std::error_code ec;
+        return std::filesystem::is_regular_file(recipePath(name), ec);
+    }
+
+    void playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) override {
+        record(source, clip, source.volume() * volumeScale, false);
+        startOutput(source, clip, volumeScale, false);
+    }
+
+    void playLoop(AudioSource& source, const AudioClip& clip) override {
+        record(source, clip, source.volume(), true);
+        loops_[&source] = clip.name;
+        startOutput(source, clip, 1, true);
+    }
+
+    void stop(AudioSource& source) override {
+        loops_.erase(&source);
+        stopOutput(source);
+    }
+
+    void sourceVolumeChanged(AudioSource& source) override { volumeOutput(source); }
+
+    void setMuted(bool muted) override {
+        if (muted == muted_) return;
+        muted_ = muted;
+        mutedOutput();
+    }
+    bool muted() const override { return muted_; }
+
+    const std::vector<Played>& played() const override { return played_; }
+    void clearPlayed() override { played_.clear(); }
+    bool isLooping(const AudioSource& source) const override { return loops_.count(&source) > 0; }
+    int loopCount() const override { return int(loops_.size()); }
+    void setClock(const double* gameTime) override { clock_ = gameTime; }
+
+protected:
+    // What a backend does with sound; the silent one does nothing.
+    virtual void startOutput(AudioSource&, const AudioClip&, float /*scale*/, bool /*loop*/) {}
+    virtual void stopOutput(AudioSource&) {}
+    virtual void volumeOutput(AudioSource&) {}
+    virtual void mutedOutput() {}
+
+    // The level a source's sound is heard at before the scale of a one-shot.
+    static float audibleVolume(const AudioSource& s) { return s.mute() ? 0 : s.volume(); }
+
+private:
+    std::string recipePath(std::string_view name) const {
+        return contentDir_ + "/sound/" + std::string(name) + ".json";
+    }
+    void record(const AudioSource& source, const AudioClip& clip, float volume, bool loop) {
+        Played p{clock_ ? *clock_ : 0.0, clip.name,
+                 source.object() ? source.object()->name() : std::string(), volume};
+        p.muted = source.mute();
+        p.loop = loop;
+        played_.push_back(std::move(p));
+    }
+
+    std::string contentDir_;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    std::map<const AudioSource*, std::string> loops_;
+    std::vector<Played> played_;
+    const double* clock_ = nullptr;
+    bool muted_ = false;
+};
+
+class SilentAudio : public AudioBase {
+public:
+    using AudioBase::AudioBase;
+    std::string backendName() const override { return "silent"; }
+};
+
+// Real output through SDL2_mixer: mono 44.1 kHz 16-bit, the format the clips are made in,
+// so a clip's samples are played in place. Channels are handed out here rather than by the
+// mixer so that a looping source keeps its channel for as long as it loops and one-shots
+// never take it.
+class MixerAudio : public AudioBase {
+public:
+    static constexpr int kChannels = 16;
+
+    MixerAudio(std::string contentDir, std::string& error) : AudioBase(std::move(contentDir)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        sdlAudio_ = true;
+        if (Mix_OpenAudioDevice(kSynthRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+            error = Mix_GetError();
+            return;
+        }
+        open_ = true;
+        channels_.resize(size_t(Mix_AllocateChannels(kChannels)));
+    }
+
+    ~MixerAudio() override {
+        if (open_) {
+            Mix_HaltChannel(-1);
+            Mix_CloseAudio();
+            for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+        }
+        if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool ok() const { return open_; }
+    std::string backendName() const override { return "sdl_mixer"; }
+
+protected:
+    void startOutput(AudioSource& source, const AudioClip& clip, float scale, bool loop) override {
+        if (clip.samples.empty()) return;
+        Mix_Chunk* chunk = chunkFor(clip);
+        if (!chunk) return;
+        int ch = loop ? loopChannelOf(&source) : -1;
+        if (ch >= 0) Mix_HaltChannel(ch);
+        if (ch < 0) ch = freeChannel(loop);
+        Channel& c = channels_[size_t(ch)];
+        c = Channel{&source, scale, loop, ++serial_};
+        applyVolume(ch);
+        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) c = Channel{};
+    }
+
+    void stopOutput(AudioSource& source) override {
+        for (size_t i = 0; i < channels_.size(); ++i) {
+            if (channels_[i].owner != &source) continue;
+            Mix_HaltChannel(int(i));
+            channels_[i] = Channel{};
+        }
+    }
+
+    void volumeOutput(AudioSource& source) override {
+        for (size_t i = 0; i < channels_.size(); ++i)
+            if (channels_[i].owner == &source) applyVolume(int(i));
+    }
+
+    void mutedOutput() override {
+        for (size_t i = 0; i < channels_.size(); ++i) applyVolume(int(i));
+    }
+
+private:
+    struct Channel {
+        const AudioSource* owner = nullptr;  // compared only, never followed once stopped
+        float scale = 1;
+        bool loop = false;
+        uint64_t serial = 0;  // start order, to find the oldest one-shot
+    };
+
+    Mix_Chunk* chunkFor(const AudioClip& clip) {
+        auto it = chunks_.find(&clip);
+        if (it != chunks_.end()) return it->second;
+        // Clips live as long as the system, so the chunk may point into their samples.
+        auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.samples.data()));
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, Uint32(clip.samples.size() * 2));
+        chunks_[&clip] = chunk;
+        return chunk;
+    }
+
+    int loopChannelOf(const AudioSource* s) const {
+        for (size_t i = 0; i < channels_.size(); ++i)
+            if (channels_[i].owner == s && channels_[i].loop) return int(i);
+        return -1;
+    }
+
+    int freeChannel(bool loop) {
+        int oldest = -1;
+        for (size_t i = 0; i < channels_.size(); ++i) {
+            const Channel& c = channels_[i];
+            if (c.loop) continue;  // held by a looping source
+            if (!Mix_Playing(int(i))) return int(i);
+            if (oldest < 0 || c.serial < channels_[size_t(oldest)].serial) oldest = int(i);
+        }
+        if (oldest >= 0 && !loop) {
+            Mix_HaltChannel(oldest);  // every channel busy: the oldest one-shot gives way
+            return oldest;
+        }
+        // Only loops (or a loop asking while all are busy): grow the mixer.
+        const int n = int(channels_.size());
+        channels_.resize(size_t(Mix_AllocateChannels(n + 4)));
+        return n;
+    }
+
+    void applyVolume(int ch) {
+        const Channel& c = channels_[size_t(ch)];
+        float v = 0;
+        if (c.owner && !muted()) v = clamp01(audibleVolume(*c.owner) * c.scale);
+        Mix_Volume(ch, int(v * MIX_MAX_VOLUME + 0.5f));
+    }
+
+    std::vector<Channel> channels_;
+    std::map<const AudioClip*, Mix_Chunk*> chunks_;
+    uint64_t serial_ = 0;
+    bool sdlAudio_ = false;
+    bool open_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSystem> AudioSystem::create(bool real, const std::string& contentDir) {
+    if (real) {
+        std::string error;
+        auto mixer = std::make_unique<MixerAudio>(contentDir, error);
+        if (mixer->ok()) return mixer;
+        mixer.reset();
+        static bool told = false;
+        if (!told) {
+            std::fprintf(stderr, "roofhop: no audio device (%s); sound is off\n", error.c_str());
+            told = true;
+        }
+    }
+    return std::make_unique<SilentAudio>(contentDir);
+}
+
+// ---- AudioSource ------------------------------------------------------------------------------
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip_)
+        .field("volume", &AudioSource::volume_)
+        .field("loop", &AudioSource::loop_)
+        .field("playOnStart", &AudioSource::playOnStart_)
+        .field("mute", &AudioSource::mute_)
+        .op("Play", &AudioSource::play)
+        .op("Stop", &AudioSource::stop);
+}
+ROOFHOP_COMPONENT(AudioSource);
+
+void AudioSource::playOneShot(const ClipName& clip, float volumeScale) {
+    playOneShot(std::string_view(clip.name), volumeScale);
+}
+
+void AudioSource::playOneShot(std::string_view name, float volumeScale) {
+    // Like a switched-off speaker, a source that is not live plays nothing.
+    if (!isLive() || name.empty()) return;
+    AudioSystem& audio = engine().audio();
+    const AudioClip* c = audio.clip(name);
+    if (!c) {
+        static std::set<std::string, std::less<>> told;
+        if (told.insert(std::string(name)).second)
+            std::fprintf(stderr, "roofhop: no sound clip named '%.*s'\n", int(name.size()),
+                         name.data());
+        return;
+    }
+    audio.playOneShot(*this, *c, volumeScale);
+}
+
+void AudioSource::play() {
+    if (!isLive() || clip_.empty()) return;
+    if (!loop_) {
+        playOneShot(clip_, 1);
+        return;
+    }
+    AudioSystem& audio = engine().audio();
+    if (const AudioClip* c = audio.clip(clip_.name)) audio.playLoop(*this, *c);
+}
+
+void AudioSource::stop() {
+    if (object()) engine().audio().stop(*this);
+}
+
+void AudioSource::setVolume(float v) {
+    if (v == volume_) return;
+    volume_ = v;
+    if (object()) engine().audio().sourceVolumeChanged(*this);
+}
+
+void AudioSource::setMute(bool m) {
+    if (m == mute_) return;
+    mute_ = m;
+    if (object()) engine().audio().sourceVolumeChanged(*this);
+}
+
+void AudioSource::onCreated() { created_ = true; }
+
+void AudioSource::onLive() {
+    if (created_ && playOnStart_) play();
+}
+
+void AudioSource::onUnlive() { stop(); }
+
+void AudioSource::onRemoved() { stop(); }
+
+}  // namespace eng

@@ -1,0 +1,239 @@
+#include "engine/platform/platform.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+namespace eng::platform {
+
+Kind kind() {
+#if defined(__ANDROID__)
+    return Kind::Android;
+#elif defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    return Kind::OtherPhone;
+#else
+    return Kind::Desktop;
+#endif
+}
+
+LocalTime now() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return LocalTime{};
+    // tm_sec may be 60 on a leap second; the stored form has no such second.
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
+}
+
+std::string formatTime(const LocalTime& t) {
+    int h12 = t.hour % 12;
+    if (h12 == 0) h12 = 12;
+    char buf[96];
+    int n = std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year,
+                          h12, t.minute, t.second, t.hour < 12 ? "AM" : "PM");
+    if (n <= 0) return {};
+    return std::string(buf, std::min(static_cast<size_t>(n), sizeof buf - 1));
+}
+
+namespace {
+
+bool isLeap(int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(int64_t y, int m) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+// 64-bit throughout, so any int fields give a defined (if meaningless) result.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;                                    // [0, 399]
+    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
+    return era * 146097 + doe - 719468;
+}
+
+int64_t secondsOf(const LocalTime& t) {
+    return daysFromCivil(t.year, t.month, t.day) * 86400 + int64_t{t.hour} * 3600 +
+           int64_t{t.minute} * 60 + t.second;
+}
+
+// A cursor over the text; every read checks the bounds.
+struct Cursor {
+    std::string_view s;
+    size_t i = 0;
+
+    bool isDigit() const { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+    // Between minDigits and maxDigits decimal digits.
+    bool number(size_t minDigits, size_t maxDigits, int& out) {
+        size_t n = 0;
+        int v = 0;
+        while (n < maxDigits && isDigit()) {
+            v = v * 10 + (s[i] - '0');
+            ++i;
+            ++n;
+        }
+        out = v;
+        return n >= minDigits && !isDigit();
+    }
+    bool literal(std::string_view lit) {
+        if (s.substr(i, lit.size()) != lit) return false;
+        i += lit.size();
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<LocalTime> parseTime(std::string_view text) {
+    Cursor c{text};
+    int month, day, year, hour, minute, second;
+    if (!c.number(1, 2, month) || !c.literal("/")) return std::nullopt;
+    if (!c.number(1, 2, day) || !c.literal("/")) return std::nullopt;
+    if (!c.number(4, 4, year) || !c.literal(" ")) return std::nullopt;
+    if (!c.number(1, 2, hour) || !c.literal(":")) return std::nullopt;
+    if (!c.number(2, 2, minute) || !c.literal(":")) return std::nullopt;
+    if (!c.number(2, 2, second) || !c.literal(" ")) return std::nullopt;
+    bool pm;
+    if (c.literal("AM"))
+        pm = false;
+    else if (c.literal("PM"))
+        pm = true;
+    else
+        return std::nullopt;
+    if (c.i != text.size()) return std::nullopt;
+
+    if (month < 1 || month > 12) return std::nullopt;
+    if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+    if (hour < 1 || hour > 12 || minute > 59 || second > 59) return std::nullopt;
+    int hour24 = hour % 12 + (pm ? 12 : 0);
+    return LocalTime{year, month, day, hour24, minute, second};
+}
+
+double minutesBetween(const LocalTime& a, const LocalTime& b) {
+    return static_cast<double>(secondsOf(b) - secondsOf(a)) / 60.0;
+}
+
+double hoursBetween(const LocalTime& a, const LocalTime& b) {
+    return static_cast<double>(secondsOf(b) - secondsOf(a)) / 3600.0;
+}
+
+namespace {
+
+std::atomic<void (*)(const std::string&)> linkRecorder{nullptr};
+
+bool acceptableLink(const std::string& url) {
+    auto startsWithNoCase = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            char ch = url[i];
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            if (ch != prefix[i]) return false;
+        }
+        return true;
+    };
+    size_t rest;
+    if (startsWithNoCase("http://"))
+        rest = 7;
+    else if (startsWithNoCase("https://"))
+        rest = 8;
+    else
+        return false;
+    if (url.size() == rest) return false;  // no host
+    for (unsigned char ch : url)
+        if (ch <= 0x20 || ch == 0x7f) return false;  // control characters and spaces
+    return true;
+}
+
+// Starts the opener detached: the intermediate child exits at once (and is reaped here), so
+// the opener is adopted by init and never becomes our zombie. A close-on-exec pipe tells
+// whether the exec worked. Between fork and exec only async-signal-safe calls are made.
+bool launchOpener(const std::string& url) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    char arg0[] = "xdg-open";
+    char* argv[] = {arg0, const_cast<char*>(url.c_str()), nullptr};
+
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGCHLD, SIG_DFL);
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            if (null > 2) ::close(null);
+        }
+#if defined(__linux__) && defined(CLOSE_RANGE_CLOEXEC)
+        // The browser gets none of our other descriptors (the pipe closes on exec too).
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+        ::execvp(argv[0], argv);
+        int err = errno;
+        ssize_t ignored = ::write(fds[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+
+    ::close(fds[1]);
+    int status = 0;
+    pid_t r;
+    while ((r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    // ECHILD: SIGCHLD is ignored in this process, the child was reaped by the system.
+    bool forked = r < 0 ? errno == ECHILD : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+
+    int execErr = 0;
+    ssize_t n;
+    while ((n = ::read(fds[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    return forked && n == 0;  // end of file without a word: the exec happened
+}
+
+}  // namespace
+
+bool openLink(const std::string& url) {
+    if (!acceptableLink(url)) return false;
+    if (auto recorder = linkRecorder.load()) {
+        recorder(url);
+        return true;
+    }
+    return launchOpener(url);
+}
+
+void setLinkRecorder(void (*recorder)(const std::string& url)) {
+    linkRecorder.store(recorder);
+}
+
+}  // namespace eng::platform

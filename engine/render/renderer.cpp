@@ -1,0 +1,355 @@
+#include "engine/render/renderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace eng {
+namespace {
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+Uint8 channel(float v) { return Uint8(std::lround(clamp01(v) * 255.0f)); }
+
+// One wrapped stretch of a texture axis: the part [s0, s1] of the quad's edge shows the
+// texture from u0 to u1 (both within one repeat, 0..1).
+struct Segment {
+    float s0, s1, u0, u1;
+};
+constexpr int kMaxSegments = 64;
+
+// Splits texture coordinates start .. start + span (span > 0) at whole repeats.
+int splitAxis(float start, float span, Segment* out) {
+    start -= std::floor(start);
+    const float end = start + span;
+    int n = 0;
+    float a = start;
+    while (a < end - 1e-6f && n < kMaxSegments) {
+        float cell = std::floor(a);
+        if (a - cell > 1 - 1e-6f) cell += 1;
+        const float b = std::min(end, cell + 1);
+        out[n++] = {(a - start) / span, (b - start) / span, a - cell, b - cell};
+        a = b;
+    }
+    if (n == 0) out[n++] = {0, 1, 0, 1};
+    out[n - 1].s1 = 1;  // more repeats than we split: the last piece stretches
+    return n;
+}
+
+}  // namespace
+
+// ---- Viewport, headless target ------------------------------------------------------------
+
+Viewport Viewport::letterbox(int outputW, int outputH) {
+    Viewport v;
+    if (outputW <= 0 || outputH <= 0) return {0, 0, 0, 0};
+    // Wider than 16:9: bars left and right; otherwise bars above and below.
+    if (int64_t(outputW) * 9 > int64_t(outputH) * 16) {
+        v.h = outputH;
+        v.w = int(std::lround(outputH * 16.0 / 9.0));
+    } else {
+        v.w = outputW;
+        v.h = int(std::lround(outputW * 9.0 / 16.0));
+    }
+    v.x = (outputW - v.w) / 2;
+    v.y = (outputH - v.h) / 2;
+    return v;
+}
+
+HeadlessTarget::~HeadlessTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+HeadlessTarget::Pixel HeadlessTarget::pixel(int x, int y) const {
+    Pixel p;
+    if (!surface || surface->w <= 0 || surface->h <= 0) return p;
+    x = std::clamp(x, 0, surface->w - 1);
+    y = std::clamp(y, 0, surface->h - 1);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    const Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+    SDL_GetRGBA(v, surface->format, &p.r, &p.g, &p.b, &p.a);
+    return p;
+}
+
+std::unique_ptr<HeadlessTarget> Renderer::makeHeadless(int w, int h) {
+    auto t = std::make_unique<HeadlessTarget>();
+    t->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!t->surface) return nullptr;
+    t->renderer = SDL_CreateSoftwareRenderer(t->surface);
+    if (!t->renderer) return nullptr;
+    return t;
+}
+
+// ---- Renderer --------------------------------------------------------------------------
+
+Renderer::Renderer(Engine& engine, SDL_Renderer* renderer)
+    : engine_(engine), sdl_(renderer), cache_(renderer, engine.assets()) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) resize(w, h);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::resize(int outputW, int outputH) {
+    outputW_ = outputW;
+    outputH_ = outputH;
+    viewport_ = Viewport::letterbox(outputW, outputH);
+}
+
+void Renderer::setWindowSize(int w, int h) {
+    windowW_ = w;
+    windowH_ = h;
+}
+
+std::string Renderer::name() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+Vec2 Renderer::toCanvas(float px, float py) const {
+    if (windowW_ > 0 && windowH_ > 0) {
+        px *= float(outputW_) / float(windowW_);
+        py *= float(outputH_) / float(windowH_);
+    }
+    if (viewport_.w <= 0 || viewport_.h <= 0) return {};
+    const float fx = clamp01((px - viewport_.x) / float(viewport_.w));
+    const float fy = clamp01((py - viewport_.y) / float(viewport_.h));
+    return {fx * kCanvasWidth, (1 - fy) * kCanvasHeight};
+}
+
+float Renderer::pixelsPerUnit() const {
+    const Camera* cam = Camera::main(engine_);
+    return cam && cam->viewHeight() > 0 ? float(viewport_.h) / cam->viewHeight() : 0;
+}
+
+bool Renderer::screenshot(const std::string& path) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    ok = ok && IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Renderer::covers(const Item& it) const {
+    const float det = cross(it.axisX, it.axisY);
+    if (std::fabs(det) < 1e-6f) return false;
+    const float x0 = float(viewport_.x), y0 = float(viewport_.y);
+    const float x1 = x0 + float(viewport_.w), y1 = y0 + float(viewport_.h);
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    constexpr float kEps = 1e-4f;
+    for (const Vec2& p : corners) {
+        const Vec2 d = p - it.origin;
+        const float s = cross(d, it.axisY) / det, t = cross(it.axisX, d) / det;
+        if (s < -kEps || s > 1 + kEps || t < -kEps || t > 1 + kEps) return false;
+    }
+    return true;
+}
+
+void Renderer::flush() {
+    if (!vertices_.empty() && batchTexture_) {
+        SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
+                           indices_.data(), int(indices_.size()));
+        ++stats_.batches;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
+    if (tex.texture != batchTexture_) {
+        flush();
+        batchTexture_ = tex.texture;
+    }
+    Vec2 origin = it.origin, ax = it.axisX, ay = it.axisY;
+    Vec2 offset{0, 0}, tiling{1, 1};
+    if (it.material) {
+        offset = it.material->offset;
+        tiling = it.material->tiling;
+    }
+    // A negative tiling mirrors: walk the edge from the other end.
+    if (tiling.x < 0) {
+        offset.x += tiling.x;
+        tiling.x = -tiling.x;
+        origin = origin + ax;
+        ax = ax * -1;
+    }
+    if (tiling.y < 0) {
+        offset.y += tiling.y;
+        tiling.y = -tiling.y;
+        origin = origin + ay;
+        ay = ay * -1;
+    }
+    tiling.x = std::max(tiling.x, 1e-4f);
+    tiling.y = std::max(tiling.y, 1e-4f);
+
+    // SDL's software renderer turns two triangles that make an upright rectangle into a
+    // plain copy, and gets the texture wrong when the texture's x runs up or down the screen
+    // (sprites turned by 90 or 270 degrees). Four triangles around the centre take its
+    // general path, which is right.
+    const bool fan = software_ && std::fabs(ax.x) < std::fabs(ax.y);
+
+    Segment us[kMaxSegments], vs[kMaxSegments];
+    const int nu = splitAxis(offset.x, tiling.x, us);
+    const int nv = splitAxis(offset.y, tiling.y, vs);
+    for (int j = 0; j < nv; ++j) {
+        // Texture v runs up from the bottom here; SDL's runs down from the top.
+        const float t0 = vs[j].s0, t1 = vs[j].s1;
+        const float v0 = 1 - vs[j].u0, v1 = 1 - vs[j].u1;
+        for (int i = 0; i < nu; ++i) {
+            const float s0 = us[i].s0, s1 = us[i].s1;
+            const float u0 = us[i].u0, u1 = us[i].u1;
+            auto vert = [&](float s, float t, float u, float v) {
+                const Vec2 p = origin + ax * s + ay * t;
+                vertices_.push_back({{p.x, p.y}, it.color, {u, v}});
+            };
+            const int base = int(vertices_.size());
+            vert(s0, t0, u0, v0);
+            vert(s1, t0, u1, v0);
+            vert(s1, t1, u1, v1);
+            vert(s0, t1, u0, v1);
+            if (fan) {
+                vert((s0 + s1) / 2, (t0 + t1) / 2, (u0 + u1) / 2, (v0 + v1) / 2);
+                for (int k : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) indices_.push_back(base + k);
+            } else {
+                for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+            }
+            ++stats_.pieces;
+        }
+    }
+}
+
+void Renderer::draw() {
+    stats_ = {};
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    const SDL_Rect vpRect = viewport_.rect();
+    if (viewport_.w <= 0 || viewport_.h <= 0) return;
+    SDL_RenderSetClipRect(sdl_, &vpRect);
+
+    if (const Camera* cam = Camera::main(engine_)) {
+        const Rect2 view = cam->view();
+        const float sx = float(viewport_.w) / view.width();
+        const float sy = float(viewport_.h) / view.height();
+        const auto toScreen = [&](Vec2 p) {
+            return Vec2{viewport_.x + (p.x - view.minX) * sx, viewport_.y + (view.maxY - p.y) * sy};
+        };
+        const auto dirToScreen = [&](Vec2 d) { return Vec2{d.x * sx, -d.y * sy}; };
+
+        items_.clear();
+        engine_.forEachObject([&](const SceneObject& o) {
+            for (const auto& c : o.components()) {
+                const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get());
+                if (!sr || !sr->isLive()) continue;
+                const Color col = sr->drawColor();
+                const SDL_Color c8{channel(col.r), channel(col.g), channel(col.b), channel(col.a)};
+                if (c8.a == 0) {
+                    ++stats_.transparent;
+                    continue;
+                }
+                SpriteQuad q;
+                if (!sr->worldQuad(q)) {
+                    ++stats_.missing;
+                    continue;
+                }
+                if (!q.bounds().overlaps(view)) {
+                    ++stats_.offscreen;
+                    continue;
+                }
+                Item it;
+                it.z = q.z;
+                it.order = sr->order();
+                it.id = o.id();
+                it.sprite = sr;
+                it.material = sr->material();
+                it.origin = toScreen(q.origin);
+                it.axisX = dirToScreen(q.axisX);
+                it.axisY = dirToScreen(q.axisY);
+                it.color = c8;
+                it.pixelW = it.axisX.length();
+                it.pixelH = it.axisY.length();
+                if (it.pixelW < 0.25f || it.pixelH < 0.25f) {  // edge-on or scaled to nothing
+                    ++stats_.offscreen;
+                    continue;
+                }
+                if (sr->flipX()) {
+                    it.origin = it.origin + it.axisX;
+                    it.axisX = it.axisX * -1;
+                }
+                if (sr->flipY()) {
+                    it.origin = it.origin + it.axisY;
+                    it.axisY = it.axisY * -1;
+                }
+                items_.push_back(it);
+            }
+        });
+
+        // Back to front: larger z first; then authored order; then creation; then the
+        // order of components on one object.
+        sorted_.resize(items_.size());
+        for (uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+        std::sort(sorted_.begin(), sorted_.end(), [this](uint32_t a, uint32_t b) {
+            const Item &x = items_[a], &y = items_[b];
+            if (x.z != y.z) return x.z > y.z;
+            if (x.order != y.order) return x.order < y.order;
+            if (x.id != y.id) return x.id < y.id;
+            return a < b;
+        });
+
+        // The frontmost opaque layer covering the whole view hides everything behind it,
+        // the background included.
+        size_t first = 0;
+        bool covered = false;
+        for (size_t k = sorted_.size(); k-- > 0;) {
+            const Item& it = items_[sorted_[k]];
+            if (it.color.a != 255 || !covers(it)) continue;
+            const TextureCache::Entry* tex = cache_.forDraw(
+                it.sprite->textureSprite()->name, it.pixelW, it.pixelH, it.sprite->variant());
+            if (tex && tex->opaque) {
+                first = k;
+                covered = true;
+                stats_.hidden = int(k);
+                break;
+            }
+        }
+        if (!covered) {
+            const Color bg = cam->background();
+            SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+            SDL_RenderFillRect(sdl_, &vpRect);
+        }
+
+        batchTexture_ = nullptr;
+        for (size_t k = first; k < sorted_.size(); ++k) {
+            const Item& it = items_[sorted_[k]];
+            const TextureCache::Entry* tex = cache_.forDraw(
+                it.sprite->textureSprite()->name, it.pixelW, it.pixelH, it.sprite->variant());
+            if (!tex) {
+                ++stats_.missing;
+                continue;
+            }
+            emit(it, *tex);
+            ++stats_.drawn;
+        }
+        flush();
+        batchTexture_ = nullptr;
+    }
+
+    if (overlay) overlay(sdl_, cache_, viewport_);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+}  // namespace eng

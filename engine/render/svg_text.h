@@ -1,0 +1,36 @@
+#pragma once
+// Just enough reading of SVG text to size sprites and rasterise them at any pixel size: the
+// root <svg> element's width, height and viewBox.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng::svg {
+
+// Position of the root element's attribute text: [attrsBegin, attrsEnd) lies between "<svg"
+// and the closing '>' (or "/>").
+struct RootTag {
+    size_t attrsBegin = 0;
+    size_t attrsEnd = 0;
+};
+bool findRoot(std::string_view text, RootTag& out);
+
+// Value of an attribute in a run of attribute text; nullopt when it is absent.
+std::optional<std::string> attribute(std::string_view attrs, std::string_view name);
+
+// A length attribute in CSS pixels (96 per inch); nullopt for a missing, relative (%) or
+// unreadable length.
+std::optional<float> lengthPx(std::string_view value);
+
+struct Size {
+    float width = 0, height = 0;
+};
+// Size of the document in CSS pixels: width/height, or the viewBox where they are missing.
+std::optional<Size> documentSize(std::string_view text);
+
+// The same document with its root sized exactly width × height pixels, stretched to fill
+// (preserveAspectRatio="none"), so the rasteriser draws it at that size with no margins.
+// Empty when the root cannot be found or has no size.
+std::string resized(std::string_view text, int width, int height);
+
+}  // namespace eng::svg

@@ -1,0 +1,184 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/svg_text.h"
+
+namespace eng {
+namespace {
+
+// Turns the rasterised pixels into the requested look and tells whether all are opaque.
+// The surface is 32-bit with 8-bit channels; the masks say where each channel sits.
+bool applyVariant(SDL_Surface* s, SpriteVariant v) {
+    const SDL_PixelFormat* f = s->format;
+    bool opaque = true;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32& px = row[x];
+            const Uint8 a = Uint8((px & f->Amask) >> f->Ashift);
+            if (a != 255) opaque = false;
+            if (v == SpriteVariant::Normal) continue;
+            Uint8 l = 0;
+            if (v == SpriteVariant::Gray) {
+                const int r = int((px & f->Rmask) >> f->Rshift);
+                const int g = int((px & f->Gmask) >> f->Gshift);
+                const int b = int((px & f->Bmask) >> f->Bshift);
+                l = Uint8((r * 77 + g * 150 + b * 29 + 128) >> 8);  // Rec. 601 luma
+            }
+            px = (Uint32(l) << f->Rshift) | (Uint32(l) << f->Gshift) | (Uint32(l) << f->Bshift) |
+                 (Uint32(a) << f->Ashift);
+        }
+    }
+    return opaque;
+}
+
+int ladder(float pixels) {
+    // Sizes 64 · 2^(k/4): about 19 % apart, so a sprite growing across the screen makes a
+    // handful of textures rather than one per 8 px.
+    if (pixels <= 64) return TextureCache::bucket(pixels);
+    const float k = std::ceil(4.0f * std::log2(pixels / 64.0f) - 1e-4f);
+    return TextureCache::bucket(64.0f * std::exp2(k / 4.0f));
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const Assets& assets)
+    : renderer_(renderer), assets_(assets) {}
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+    for (auto& [name, rec] : records_)
+        for (Entry& e : rec.entries)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+    records_.clear();
+}
+
+size_t TextureCache::textureCount() const {
+    size_t n = 0;
+    for (auto& [name, rec] : records_) n += rec.entries.size();
+    return n;
+}
+
+int TextureCache::bucket(float pixels) {
+    if (!(pixels > kStep)) return kStep;  // also catches NaN
+    if (pixels >= kMaxSize) return kMaxSize;
+    const int n = int(std::ceil(pixels - 1e-3f));
+    return std::min(kMaxSize, (n + kStep - 1) / kStep * kStep);
+}
+
+TextureCache::Record* TextureCache::record(std::string_view name) {
+    auto it = records_.find(name);
+    if (it == records_.end()) it = records_.emplace(std::string(name), Record{}).first;
+    Record& rec = it->second;
+    if (!rec.loaded) {
+        rec.loaded = true;
+        const SpriteInfo* info = assets_.sprite(name);
+        std::ifstream in(info ? info->file : std::string(), std::ios::binary);
+        if (!info || !in) {
+            rec.failed = true;
+        } else {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            rec.text = ss.str();
+        }
+    }
+    return rec.failed ? nullptr : &rec;
+}
+
+const TextureCache::Entry* TextureCache::find(const Record& rec, int w, int h,
+                                              SpriteVariant v) const {
+    for (const Entry& e : rec.entries)
+        if (e.variant == v && e.width == w && e.height == h) return &e;
+    return nullptr;
+}
+
+const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record& rec, int w,
+                                                   int h, SpriteVariant v) {
+    ++rasterCount_;
+    const std::string sized = svg::resized(rec.text, w, h);
+    SDL_Surface* raw = nullptr;
+    if (!sized.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    }
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) {
+        std::fprintf(stderr, "roofhop: sprite '%.*s' cannot be rasterised: %s\n",
+                     int(name.size()), name.data(), SDL_GetError());
+        rec.failed = true;
+        return nullptr;
+    }
+    Entry e;
+    e.variant = v;
+    e.width = w;
+    e.height = h;
+    e.opaque = applyVariant(s, v);
+    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!e.texture) {
+        std::fprintf(stderr, "roofhop: no texture for sprite '%.*s': %s\n", int(name.size()),
+                     name.data(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    rec.entries.push_back(e);
+    return &rec.entries.back();
+}
+
+const TextureCache::Entry* TextureCache::entry(std::string_view name, int pixelWidth,
+                                               int pixelHeight, SpriteVariant variant) {
+    Record* rec = record(name);
+    if (!rec) return nullptr;
+    const int w = bucket(float(pixelWidth)), h = bucket(float(pixelHeight));
+    if (const Entry* e = find(*rec, w, h, variant)) return e;
+    return rasterise(name, *rec, w, h, variant);
+}
+
+SDL_Texture* TextureCache::sprite(std::string_view name, int pixelWidth, int pixelHeight,
+                                  SpriteVariant variant) {
+    const Entry* e = entry(name, pixelWidth, pixelHeight, variant);
+    return e ? e->texture : nullptr;
+}
+
+const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pixelWidth,
+                                                 float pixelHeight, SpriteVariant variant) {
+    Record* rec = record(name);
+    if (!rec) return nullptr;
+    const int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
+    const Entry* best = nullptr;
+    for (const Entry& e : rec->entries) {
+        if (e.variant != variant) continue;
+        // Large enough (or already at the cap) and not wastefully large.
+        const bool wideEnough = e.width >= bw || e.width == kMaxSize;
+        const bool tallEnough = e.height >= bh || e.height == kMaxSize;
+        if (!wideEnough || !tallEnough) continue;
+        if (e.width > bw * 3 / 2 + kStep || e.height > bh * 3 / 2 + kStep) continue;
+        if (!best || e.width * e.height < best->width * best->height) best = &e;
+    }
+    if (best) return best;
+    const int w = ladder(pixelWidth), h = ladder(pixelHeight);
+    if (const Entry* e = find(*rec, w, h, variant)) return e;
+    return rasterise(name, *rec, w, h, variant);
+}
+
+void TextureCache::prewarm(const std::vector<std::string>& names, float pixelsPerUnit,
+                           SpriteVariant variant) {
+    for (const std::string& n : names) {
+        const SpriteInfo* info = assets_.sprite(n);
+        if (!info) continue;
+        entry(n, int(std::ceil(info->size.x * pixelsPerUnit - 1e-3f)),
+              int(std::ceil(info->size.y * pixelsPerUnit - 1e-3f)), variant);
+    }
+}
+
+}  // namespace eng

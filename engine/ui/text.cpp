@@ -1,0 +1,247 @@
+#include "engine/ui/text.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/text_textures.h"
+
+namespace eng {
+
+namespace {
+
+// The outline colour of the whole interface (the art's one dark outline tone).
+constexpr SDL_Color kOutline{0x2b, 0x22, 0x33, 0xff};
+
+class FontCache {
+public:
+    ~FontCache() { clear(); }
+    TTF_Font* get(const std::string& file, int px, int outlinePx) {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            reportOnce("SDL_ttf could not start: " + std::string(TTF_GetError()));
+            return nullptr;
+        }
+        auto key = std::make_tuple(file, px, outlinePx);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        // Sizes come and go with scale animations; keep the set small.
+        if (fonts_.size() >= 48) clear();
+        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+        if (!f) {
+            reportOnce("cannot open the font " + file + ": " + TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
+        fonts_[key] = f;
+        return f;
+    }
+
+private:
+    void clear() {
+        if (TTF_WasInit())
+            for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+        fonts_.clear();
+    }
+    void reportOnce(const std::string& message) {
+        if (reported_.emplace(message, true).second) std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::map<std::string, bool> reported_;
+};
+
+FontCache& fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> lines(1);
+    for (char ch : s) {
+        if (ch == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += ch;
+    }
+    return lines;
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr blankSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return SurfacePtr(s);
+}
+
+SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+Text::Align readAlign(const Json& j, LoadContext& ctx) {
+    std::string s;
+    FieldCodec<std::string>::read(s, j, ctx);
+    if (s == "left") return Text::Align::Left;
+    if (s == "center") return Text::Align::Center;
+    if (s == "right") return Text::Align::Right;
+    ctx.fail("expected left, center or right");
+}
+
+Text::VAlign readVAlign(const Json& j, LoadContext& ctx) {
+    std::string s;
+    FieldCodec<std::string>::read(s, j, ctx);
+    if (s == "top") return Text::VAlign::Top;
+    if (s == "middle" || s == "center") return Text::VAlign::Middle;
+    if (s == "bottom") return Text::VAlign::Bottom;
+    ctx.fail("expected top, middle or bottom");
+}
+
+}  // namespace
+
+namespace ui_detail {
+
+static std::unordered_map<SDL_Renderer*, std::shared_ptr<bool>>& tokens() {
+    static std::unordered_map<SDL_Renderer*, std::shared_ptr<bool>> map;
+    return map;
+}
+
+std::shared_ptr<bool> rendererToken(SDL_Renderer* r) {
+    auto& t = tokens()[r];
+    if (!t) t = std::make_shared<bool>(true);
+    return t;
+}
+
+void dropRendererToken(SDL_Renderer* r) {
+    auto it = tokens().find(r);
+    if (it == tokens().end()) return;
+    *it->second = false;
+    tokens().erase(it);
+}
+
+void TextTextures::release() {
+    if (rendererAlive && *rendererAlive) {
+        if (fill) SDL_DestroyTexture(fill);
+        if (outline) SDL_DestroyTexture(outline);
+    }
+    fill = outline = nullptr;
+    renderer = nullptr;
+    rendererAlive.reset();
+    w = h = margin = 0;
+}
+
+bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, float pxPerUnit) {
+    TextTextures& t = label.textures();
+    if (label.text().empty() || label.size() <= 0 || pxPerUnit <= 0) return false;
+    const bool same = t.renderer == r && t.rendererAlive && *t.rendererAlive &&
+                      t.text == label.text() && t.font == label.font() &&
+                      t.size == label.size() && t.outlineWidth == label.outline() &&
+                      t.align == label.align();
+    // Grow when drawn noticeably larger than rendered; shrink only when far smaller
+    // (drawing a little smaller than rendered looks fine and saves re-rendering).
+    if (same && !t.empty() && pxPerUnit <= t.pxPerUnit * 1.1f && pxPerUnit >= t.pxPerUnit / 1.5f)
+        return true;
+    if (same && t.empty()) return false;  // rendered before and came out empty
+
+    t.release();
+    t.renderer = r;
+    t.rendererAlive = rendererToken(r);
+    t.text = label.text();
+    t.font = label.font();
+    t.size = label.size();
+    t.outlineWidth = label.outline();
+    t.align = label.align();
+    t.pxPerUnit = pxPerUnit;
+    ++t.renders;
+
+    const int px = std::max(1, int(std::lround(label.size() * pxPerUnit)));
+    const int opx = label.outline() > 0
+                        ? std::max(1, int(std::lround(label.outline() * pxPerUnit)))
+                        : 0;
+    TTF_Font* face = fonts().get(fontFile, std::min(px, 1024), 0);
+    TTF_Font* edge = opx > 0 ? fonts().get(fontFile, std::min(px, 1024), opx) : nullptr;
+    if (!face) return false;
+
+    const std::vector<std::string> lines = splitLines(label.text());
+    const int skip = TTF_FontLineSkip(face);
+    std::vector<SurfacePtr> fills, edges;
+    int width = 0;
+    for (const std::string& line : lines) {
+        SDL_Surface* s = line.empty() ? nullptr
+                                      : TTF_RenderUTF8_Blended(face, line.c_str(),
+                                                               SDL_Color{255, 255, 255, 255});
+        if (s) width = std::max(width, s->w);
+        fills.emplace_back(s);
+        SDL_Surface* o = (edge && !line.empty())
+                             ? TTF_RenderUTF8_Blended(edge, line.c_str(), kOutline)
+                             : nullptr;
+        edges.emplace_back(o);
+    }
+    if (width == 0) return false;
+    const int height = skip * int(lines.size() - 1) + TTF_FontHeight(face);
+    t.margin = opx;
+    t.w = width + 2 * opx;
+    t.h = height + 2 * opx;
+
+    SurfacePtr fillSurface = blankSurface(t.w, t.h);
+    SurfacePtr edgeSurface = edge ? blankSurface(t.w, t.h) : nullptr;
+    if (!fillSurface || (edge && !edgeSurface)) return false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!fills[i]) continue;
+        const int lw = fills[i]->w;
+        int x = opx;
+        if (label.align() == Text::Align::Center) x += (width - lw) / 2;
+        if (label.align() == Text::Align::Right) x += width - lw;
+        const int y = opx + skip * int(i);
+        // Lines do not overlap: copy the glyph pixels as they are.
+        SDL_SetSurfaceBlendMode(fills[i].get(), SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, y, fills[i]->w, fills[i]->h};
+        SDL_BlitSurface(fills[i].get(), nullptr, fillSurface.get(), &dst);
+        if (edges[i]) {
+            // The outlined glyphs are opx larger on each side; neighbouring lines may touch.
+            SDL_SetSurfaceBlendMode(edges[i].get(), SDL_BLENDMODE_BLEND);
+            SDL_Rect odst{x - opx, y - opx, edges[i]->w, edges[i]->h};
+            SDL_BlitSurface(edges[i].get(), nullptr, edgeSurface.get(), &odst);
+        }
+    }
+    t.fill = toTexture(r, fillSurface.get());
+    if (edgeSurface) t.outline = toTexture(r, edgeSurface.get());
+    return t.fill != nullptr;
+}
+
+}  // namespace ui_detail
+
+Text::Text() : textures_(std::make_unique<ui_detail::TextTextures>()) {}
+Text::~Text() = default;
+
+void Text::describe(TypeBuilder<Text>& b) {
+    b.field("text", &Text::text_)
+        .field("font",
+               [](Text& self, const Json& j, LoadContext& ctx) {
+                   std::string f;
+                   FieldCodec<std::string>::read(f, j, ctx);
+                   if (f != "display" && f != "plain") ctx.fail("expected display or plain");
+                   self.font_ = f;
+               })
+        .field("size", &Text::size_)
+        .field("color", &Text::color_)
+        .field("align",
+               [](Text& self, const Json& j, LoadContext& ctx) { self.align_ = readAlign(j, ctx); })
+        .field("valign",
+               [](Text& self, const Json& j, LoadContext& ctx) {
+                   self.valign_ = readVAlign(j, ctx);
+               })
+        .field("outline", &Text::outline_);
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// Bookkeeping shared by the user-interface parts: the live canvases and buttons of each
+// engine, and the walk over the trees in draw order.
+#include <vector>
+
+#include "engine/ui/ui_rect.h"
+
+namespace eng {
+
+class Button;
+class Image;
+
+namespace ui_detail {
+
+struct Registry {
+    std::vector<Canvas*> canvases;
+    std::vector<Button*> buttons;
+    long routedFrame = -1;
+    bool routing = false;  // presses are being routed: the entry must stay
+};
+
+Registry& registry(const Engine& e);
+// Drops the engine's entry once nothing is registered in it any more, so a later engine at
+// the same address starts afresh.
+void forgetIfEmpty(const Engine& e);
+
+// Live canvases by sort order, then creation.
+std::vector<Canvas*> orderedCanvases(const Engine& e);
+
+// Children in draw order: those named "Shadow" first (they sit behind their parent's own
+// graphics), the others after the parent, in child order. Inactive children are left out.
+inline bool isShadow(const SceneObject& o) { return o.name() == "Shadow"; }
+template <class F>
+void forEachShadowChild(const SceneObject& o, F&& f) {
+    for (SceneObject* c : o.children())
+        if (c->activeSelf() && !c->removed() && isShadow(*c)) f(*c);
+}
+template <class F>
+void forEachOtherChild(const SceneObject& o, F&& f) {
+    for (SceneObject* c : o.children())
+        if (c->activeSelf() && !c->removed() && !isShadow(*c)) f(*c);
+}
+
+template <class T>
+void eraseOne(std::vector<T*>& v, T* p) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] == p) {
+            v.erase(v.begin() + long(i));
+            return;
+        }
+}
+
+}  // namespace ui_detail
+}  // namespace eng
