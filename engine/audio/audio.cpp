@@ -35,7 +35,9 @@ bool validClipName(std::string_view name) {
     return true;
 }
 
-float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+float clamp01(float v) {
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 // What the backends share: clips, the record, the clock and the loops in progress.
 class AudioBase : public AudioSystem {
@@ -330,14 +332,20 @@ void AudioSource::setMute(bool m) {
     if (object()) engine().audio().sourceVolumeChanged(*this);
 }
 
-void AudioSource::onCreated() { created_ = true; }
+void AudioSource::onCreated() {
+    created_ = true;
+}
 
 void AudioSource::onLive() {
     if (created_ && playOnStart_) play();
 }
 
-void AudioSource::onUnlive() { stop(); }
+void AudioSource::onUnlive() {
+    stop();
+}
 
-void AudioSource::onRemoved() { stop(); }
+void AudioSource::onRemoved() {
+    stop();
+}
 
 }  // namespace eng

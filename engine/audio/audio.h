@@ -52,7 +52,7 @@ public:
         // The source was muted when it started: nothing was heard, but the play is kept
         // (with the volume it would have had) so callers can still see it was asked for.
         bool muted = false;
-        bool loop = false;   // started by playLoop
+        bool loop = false;  // started by playLoop
     };
     // Every one-shot and loop started, in order.
     virtual const std::vector<Played>& played() const = 0;

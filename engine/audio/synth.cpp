@@ -209,11 +209,11 @@ struct Env {
 struct Timbre {
     Wave wave = Wave::Sine;
     double duty = 0.5;
-    double ratio = 1;    // pitch sweep: end / start
-    double sweep = 0;    // seconds; 0 = the whole note
+    double ratio = 1;  // pitch sweep: end / start
+    double sweep = 0;  // seconds; 0 = the whole note
     bool linearSweep = false;
     double vibRate = 0, vibDepth = 0, vibDepthEnd = 0;
-    double unison = 0;   // cents
+    double unison = 0;  // cents
     Env env;
     std::vector<FilterStage> filters;
     double gain = 1;
@@ -229,7 +229,8 @@ Timbre readTimbre(const Json& v, const std::string& where) {
                                                           {"saw", Wave::Saw},
                                                           {"noise", Wave::Noise}};
         auto w = waves.find(it->get<std::string>());
-        if (w == waves.end()) fail(where + ".wave", "unknown wave '" + it->get<std::string>() + "'");
+        if (w == waves.end())
+            fail(where + ".wave", "unknown wave '" + it->get<std::string>() + "'");
         t.wave = w->second;
     }
     t.duty = number(v, "duty", 0.5, where, 0.05, 0.95);
@@ -321,7 +322,9 @@ struct EnvShape {
     double total() const { return gate + e.release; }
 };
 
-inline double poleCoefficient(double cutoff) { return 1 - std::exp(-2 * kPi * cutoff / kRate); }
+inline double poleCoefficient(double cutoff) {
+    return 1 - std::exp(-2 * kPi * cutoff / kRate);
+}
 
 struct Osc {
     double phase = 0;
@@ -360,8 +363,8 @@ constexpr size_t kMaxFilters = 4;
 // Adds one note into `out` starting at sample `start`. With `wrap` the buffer is a loop
 // and samples past its end go to its beginning; otherwise they are dropped.
 template <Wave W>
-void renderNoteAs(const Timbre& t, double freq, double gate, double gain,
-                  std::vector<float>& out, long start, bool wrap, Noise& noise) {
+void renderNoteAs(const Timbre& t, double freq, double gate, double gain, std::vector<float>& out,
+                  long start, bool wrap, Noise& noise) {
     const EnvShape env(t.env, gate);
     const long n = long(std::ceil(env.total() * kRate));
     const long size = long(out.size());
@@ -385,8 +388,7 @@ void renderNoteAs(const Timbre& t, double freq, double gate, double gain,
                 f = freq;
                 if (t.ratio != 1) {
                     double u = std::min(time / sweepLen, 1.0);
-                    f = t.linearSweep ? freq + (endFreq - freq) * u
-                                      : freq * std::pow(t.ratio, u);
+                    f = t.linearSweep ? freq + (endFreq - freq) * u : freq * std::pow(t.ratio, u);
                 }
                 if (t.vibRate > 0) {
                     double u = time / env.total();
@@ -503,8 +505,7 @@ AudioClip synthOneShot(const Json& r, const std::string& name) {
         p.length = number(v, "length", e.attack + e.decay, w, 0.001, 30);
         p.at = number(v, "at", 0, w, 0, 30);
         p.step = number(v, "step", p.length, w, 0, 30);
-        total = std::max(total,
-                         p.at + p.step * double(p.freqs.size() - 1) + p.length + e.release);
+        total = std::max(total, p.at + p.step * double(p.freqs.size() - 1) + p.length + e.release);
         plan.push_back(std::move(p));
     }
     std::vector<float> mix(size_t(std::ceil(total * kRate)), 0.0f);
@@ -657,7 +658,8 @@ AudioClip synthMusic(const Json& r, const std::string& name) {
         for (const Json& pn : *play) {
             if (!pn.is_string()) fail(w + ".play", "expected pattern names");
             auto p = patterns.find(pn.get<std::string>());
-            if (p == patterns.end()) fail(w + ".play", "no pattern '" + pn.get<std::string>() + "'");
+            if (p == patterns.end())
+                fail(w + ".play", "no pattern '" + pn.get<std::string>() + "'");
             ps.push_back(&p->second);
             len = std::max(len, p->second.steps);
         }
@@ -755,7 +757,9 @@ void put32(std::string& s, uint32_t v) {
 uint32_t get32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t get16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t get16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 }  // namespace
 
 bool writeWav(const AudioClip& clip, const std::string& path) {
@@ -764,13 +768,13 @@ bool writeWav(const AudioClip& clip, const std::string& path) {
     h += "RIFF";
     put32(h, 36 + dataBytes);
     h += "WAVEfmt ";
-    put32(h, 16);                          // fmt chunk size
-    put16(h, 1);                           // PCM
-    put16(h, 1);                           // mono
-    put32(h, uint32_t(clip.sampleRate));   // sample rate
+    put32(h, 16);                             // fmt chunk size
+    put16(h, 1);                              // PCM
+    put16(h, 1);                              // mono
+    put32(h, uint32_t(clip.sampleRate));      // sample rate
     put32(h, uint32_t(clip.sampleRate) * 2);  // bytes per second
-    put16(h, 2);                           // block align
-    put16(h, 16);                          // bits per sample
+    put16(h, 2);                              // block align
+    put16(h, 16);                             // bits per sample
     h += "data";
     put32(h, dataBytes);
     for (int16_t s : clip.samples) put16(h, uint16_t(s));

@@ -265,7 +265,7 @@ SceneObject* Content::buildFromTemplate(const nlohmann::json& e, LoadContext& ct
     LoadContext inner(engine_, t->file);
     SceneObject* o = build(t->root, inner, parent, created);
     inner.setRoots({o}, true);
-    inner.resolveAll();
+    inner.resolveAll(&ctx);
     {
         auto pop = std::move(ts);
     }

@@ -70,7 +70,7 @@ Color LoadContext::readColor(const nlohmann::json& j) const {
             j.size() > 3 ? j[3].get<float>() : 1.0f};
 }
 
-void LoadContext::deferObject(std::string path, std::function<void(SceneObject*)> fn) {
+void LoadContext::deferObject(std::string path, Resolver fn) {
     deferred_.push_back({std::move(path), where(), std::move(fn)});
 }
 
@@ -140,14 +140,18 @@ SceneObject* LoadContext::resolve(const std::string& path) const {
     return cur;
 }
 
-void LoadContext::resolveAll() {
+void LoadContext::resolveAll(LoadContext* outer) {
     auto list = std::move(deferred_);
     deferred_.clear();
     for (auto& d : list) {
+        if (outer && !d.path.empty() && (d.path[0] == '/' || d.path[0] == '@')) {
+            outer->deferred_.push_back(std::move(d));
+            continue;
+        }
         resolvingWhere_ = d.where;
         SceneObject* o = resolve(d.path);
         if (!o) fail("no object at path '" + d.path + "'");
-        d.fn(o);
+        d.fn(o, *this);
     }
     resolvingWhere_.clear();
 }

@@ -79,7 +79,9 @@ public:
     // Object paths: "/A/B" from the scene's root objects, "A/B" from the roots of this file
     // (for a template: from its root object, "." being the root itself), "@Name" any live
     // object of that name.
-    void deferObject(std::string path, std::function<void(SceneObject*)> fn);
+    // The callback gets the context that resolves it (for errors), which may be an outer one.
+    using Resolver = std::function<void(SceneObject*, LoadContext&)>;
+    void deferObject(std::string path, Resolver fn);
     TemplateRef templateRef(const std::string& name) const;
     void checkAsset(AssetKind kind, const std::string& name) const;
     template <class C>
@@ -88,8 +90,10 @@ public:
     }
 
     void setRoots(std::vector<SceneObject*> roots, bool isTemplate);
-    // Resolves every deferred reference; the first failure throws.
-    void resolveAll();
+    // Resolves every deferred reference; the first failure throws. With an outer context
+    // (a template placed inside a scene or another template), scene paths ("/A", "@A") are
+    // handed to the outer one, which resolves them once its whole file is built.
+    void resolveAll(LoadContext* outer = nullptr);
 
 private:
     static std::string demangle(const char* n);
@@ -97,7 +101,7 @@ private:
     struct Deferred {
         std::string path;
         std::string where;
-        std::function<void(SceneObject*)> fn;
+        Resolver fn;
     };
     Engine& engine_;
     std::string file_;

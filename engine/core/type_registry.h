@@ -101,7 +101,8 @@ struct FieldCodec<Ref<SceneObject>> {
     static void read(Ref<SceneObject>& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) return;
         if (!j.is_string()) ctx.fail("expected an object path");
-        ctx.deferObject(j.get<std::string>(), [&out](SceneObject* o) { out.reset(o); });
+        ctx.deferObject(j.get<std::string>(),
+                        [&out](SceneObject* o, LoadContext&) { out.reset(o); });
     }
 };
 template <class C>
@@ -109,9 +110,9 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void read(Ref<C>& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) return;
         if (!j.is_string()) ctx.fail("expected an object path");
-        ctx.deferObject(j.get<std::string>(), [&out, &ctx](SceneObject* o) {
+        ctx.deferObject(j.get<std::string>(), [&out](SceneObject* o, LoadContext& at) {
             C* c = o->getInChildren<C>();
-            if (!c) ctx.fail("the object '" + o->path() + "' has no " + ctx.typeLabel<C>());
+            if (!c) at.fail("the object '" + o->path() + "' has no " + at.typeLabel<C>());
             out.reset(c);
         });
     }

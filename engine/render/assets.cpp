@@ -127,7 +127,9 @@ const SpriteInfo* Assets::sprite(std::string_view name) const {
     return it->second.get();
 }
 
-bool Assets::hasSprite(std::string_view name) const { return sprite(name) != nullptr; }
+bool Assets::hasSprite(std::string_view name) const {
+    return sprite(name) != nullptr;
+}
 
 std::vector<std::string> Assets::spriteNames() const {
     std::vector<std::string> out;

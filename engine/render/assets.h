@@ -16,9 +16,9 @@ namespace eng {
 // and texture offset (offsets wrap).
 struct Material {
     std::string name;
-    std::string sprite;   // texture: a sprite name
+    std::string sprite;  // texture: a sprite name
     Color color{};
-    Vec2 offset{};        // texture offset, wraps
+    Vec2 offset{};  // texture offset, wraps
     Vec2 tiling{1, 1};
 };
 
@@ -28,8 +28,8 @@ enum class SpriteVariant { Normal, Gray, Silhouette };
 
 struct SpriteInfo {
     std::string name;
-    std::string file;     // absolute path of the SVG
-    Vec2 size{1, 1};      // world units (from the SVG's size at 100 px per unit unless set)
+    std::string file;  // absolute path of the SVG
+    Vec2 size{1, 1};   // world units (from the SVG's size at 100 px per unit unless set)
     Vec2 pivot{0.5f, 0.5f};
 };
 
@@ -48,10 +48,10 @@ public:
     // content/art/materials.json and content/art/sprites.json are read on first use; a
     // malformed file throws ContentError naming the file, the entry and the field.
     bool hasMaterial(std::string_view name) const;
-    Material* material(std::string_view name);               // shared, mutable
+    Material* material(std::string_view name);  // shared, mutable
     const Material* material(std::string_view name) const;
-    bool hasAnimation(std::string_view name) const;         // content/anim/NAME.json
-    std::string fontPath(std::string_view name) const;      // "display" or "plain"
+    bool hasAnimation(std::string_view name) const;     // content/anim/NAME.json
+    std::string fontPath(std::string_view name) const;  // "display" or "plain"
 
     static constexpr float kPixelsPerUnit = 100.0f;  // authored SVG pixels per world unit
 

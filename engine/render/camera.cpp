@@ -24,7 +24,9 @@ void Camera::describe(TypeBuilder<Camera>& b) {
     b.field("background", &Camera::background_);
 }
 
-Camera::Camera() { allCameras().push_back(this); }
+Camera::Camera() {
+    allCameras().push_back(this);
+}
 
 Camera::~Camera() {
     auto& all = allCameras();

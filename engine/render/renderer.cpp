@@ -13,9 +13,13 @@
 namespace eng {
 namespace {
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-Uint8 channel(float v) { return Uint8(std::lround(clamp01(v) * 255.0f)); }
+Uint8 channel(float v) {
+    return Uint8(std::lround(clamp01(v) * 255.0f));
+}
 
 // One wrapped stretch of a texture axis: the part [s0, s1] of the quad's edge shows the
 // texture from u0 to u1 (both within one repeat, 0..1).

@@ -32,7 +32,8 @@ struct Viewport {
     float scale() const { return float(w) / kCanvasWidth; }
     // Canvas coordinates (origin bottom-left) to output pixels (origin top-left).
     SDL_FPoint fromCanvas(float cx, float cy) const {
-        return {x + cx * float(w) / kCanvasWidth, y + (kCanvasHeight - cy) * float(h) / kCanvasHeight};
+        return {x + cx * float(w) / kCanvasWidth,
+                y + (kCanvasHeight - cy) * float(h) / kCanvasHeight};
     }
     SDL_Rect rect() const { return {x, y, w, h}; }
 };

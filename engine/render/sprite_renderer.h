@@ -19,13 +19,17 @@ namespace eng {
 // The transform is affine, so the rectangle becomes a parallelogram.
 struct SpriteQuad {
     Vec2 origin, axisX, axisY;
-    float z = 0;  // world z of the object's origin: larger is further back
+    float z = 0;                // world z of the object's origin: larger is further back
     Vec2 corner(int i) const {  // 0 bottom-left, 1 bottom-right, 2 top-right, 3 top-left
         switch (i) {
-            case 1: return origin + axisX;
-            case 2: return origin + axisX + axisY;
-            case 3: return origin + axisY;
-            default: return origin;
+            case 1:
+                return origin + axisX;
+            case 2:
+                return origin + axisX + axisY;
+            case 3:
+                return origin + axisY;
+            default:
+                return origin;
         }
     }
     Rect2 bounds() const;

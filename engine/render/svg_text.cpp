@@ -14,7 +14,9 @@ struct Attr {
     std::string_view whole;  // name="value" as written
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Splits attribute text into its attributes; stops quietly at anything malformed.
 std::vector<Attr> splitAttrs(std::string_view s) {
@@ -35,8 +37,8 @@ std::vector<Attr> splitAttrs(std::string_view s) {
         const size_t valueBegin = i;
         while (i < s.size() && s[i] != quote) ++i;
         if (i >= s.size()) break;
-        out.push_back({name, s.substr(valueBegin, i - valueBegin),
-                       s.substr(nameBegin, i + 1 - nameBegin)});
+        out.push_back(
+            {name, s.substr(valueBegin, i - valueBegin), s.substr(nameBegin, i + 1 - nameBegin)});
         ++i;
     }
     return out;
@@ -108,13 +110,20 @@ std::optional<float> lengthPx(std::string_view value) {
     std::string unit(end);
     while (!unit.empty() && isSpace(unit.back())) unit.pop_back();
     float scale = 0;
-    if (unit.empty() || unit == "px") scale = 1;
-    else if (unit == "pt") scale = 96.0f / 72.0f;
-    else if (unit == "pc") scale = 16;
-    else if (unit == "mm") scale = 96.0f / 25.4f;
-    else if (unit == "cm") scale = 96.0f / 2.54f;
-    else if (unit == "in") scale = 96;
-    else return std::nullopt;  // %, em, ex: no absolute size
+    if (unit.empty() || unit == "px")
+        scale = 1;
+    else if (unit == "pt")
+        scale = 96.0f / 72.0f;
+    else if (unit == "pc")
+        scale = 16;
+    else if (unit == "mm")
+        scale = 96.0f / 25.4f;
+    else if (unit == "cm")
+        scale = 96.0f / 2.54f;
+    else if (unit == "in")
+        scale = 96;
+    else
+        return std::nullopt;  // %, em, ex: no absolute size
     if (!(n > 0)) return std::nullopt;
     return n * scale;
 }

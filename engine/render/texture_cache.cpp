@@ -51,7 +51,9 @@ int ladder(float pixels) {
 TextureCache::TextureCache(SDL_Renderer* renderer, const Assets& assets)
     : renderer_(renderer), assets_(assets) {}
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 void TextureCache::clear() {
     for (auto& [name, rec] : records_)
@@ -99,8 +101,8 @@ const TextureCache::Entry* TextureCache::find(const Record& rec, int w, int h,
     return nullptr;
 }
 
-const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record& rec, int w,
-                                                   int h, SpriteVariant v) {
+const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record& rec, int w, int h,
+                                                   SpriteVariant v) {
     ++rasterCount_;
     const std::string sized = svg::resized(rec.text, w, h);
     SDL_Surface* raw = nullptr;
@@ -112,8 +114,8 @@ const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (!s) {
-        std::fprintf(stderr, "roofhop: sprite '%.*s' cannot be rasterised: %s\n",
-                     int(name.size()), name.data(), SDL_GetError());
+        std::fprintf(stderr, "roofhop: sprite '%.*s' cannot be rasterised: %s\n", int(name.size()),
+                     name.data(), SDL_GetError());
         rec.failed = true;
         return nullptr;
     }

@@ -62,7 +62,7 @@ private:
     struct Record {
         bool loaded = false;
         bool failed = false;
-        std::string text;  // the SVG, read once
+        std::string text;           // the SVG, read once
         std::deque<Entry> entries;  // stable addresses
     };
     Record* record(std::string_view name);

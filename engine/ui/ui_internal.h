@@ -28,17 +28,21 @@ void forgetIfEmpty(const Engine& e);
 std::vector<Canvas*> orderedCanvases(const Engine& e);
 
 // Children in draw order: those named "Shadow" first (they sit behind their parent's own
-// graphics), the others after the parent, in child order. Inactive children are left out.
+// graphics), the others after the parent, in child order. Inactive children are left out,
+// and so are canvases inside a tree: each canvas is drawn in its own turn.
 inline bool isShadow(const SceneObject& o) { return o.name() == "Shadow"; }
+inline bool drawnHere(const SceneObject& c) {
+    return c.activeSelf() && !c.removed() && !c.get<Canvas>();
+}
 template <class F>
 void forEachShadowChild(const SceneObject& o, F&& f) {
     for (SceneObject* c : o.children())
-        if (c->activeSelf() && !c->removed() && isShadow(*c)) f(*c);
+        if (isShadow(*c) && drawnHere(*c)) f(*c);
 }
 template <class F>
 void forEachOtherChild(const SceneObject& o, F&& f) {
     for (SceneObject* c : o.children())
-        if (c->activeSelf() && !c->removed() && !isShadow(*c)) f(*c);
+        if (!isShadow(*c) && drawnHere(*c)) f(*c);
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 // Sound: the synthesiser and its recipes, the game's clips, WAV files, the two backends and
 // the AudioSource component.
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -30,7 +31,9 @@ int peakOf(const AudioClip& c, size_t from = 0, size_t to = SIZE_MAX) {
     return peak;
 }
 
-double dbfs(int peak) { return 20 * std::log10(peak / 32768.0); }
+double dbfs(int peak) {
+    return 20 * std::log10(peak / 32768.0);
+}
 
 // Frequency of a tone from its upward zero crossings between two times.
 double frequencyBetween(const AudioClip& c, double t0, double t1) {
@@ -65,9 +68,10 @@ Json oneShot(std::vector<Json> voices, int seed = 1) {
 TEST(AudioClips, TheGameHasEveryClipItPlays) {
     const std::vector<std::string> names = listClips(kContent);
     const std::set<std::string> have(names.begin(), names.end());
-    for (const char* n : {"tap", "bounce", "die", "burger", "tnt", "fence", "bark", "bark2", "bark3",
-                          "bird", "button", "nomoney", "powerup", "special", "revive", "gameover",
-                          "gift", "slot_tick", "win", "music"})
+    for (const char* n :
+         {"tap",    "bounce",   "die",  "burger",    "tnt",     "fence",   "bark",
+          "bark2",  "bark3",    "bird", "button",    "nomoney", "powerup", "special",
+          "revive", "gameover", "gift", "slot_tick", "win",     "music"})
         EXPECT_TRUE(have.count(n)) << n;
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
@@ -130,9 +134,9 @@ TEST(AudioSynth, NoteNames) {
     struct Case {
         const char* note;
         double hz;
-    } cases[] = {{"A4", 440},        {"A5", 880},      {"C4", 261.6256}, {"C#5", 554.3653},
-                 {"Bb3", 233.0819},  {"A-1", 13.75},   {"G9", 12543.85}, {"H4", 0},
-                 {"A", 0},           {"a4", 0},        {"A44", 0},       {"C#", 0}};
+    } cases[] = {{"A4", 440},       {"A5", 880},    {"C4", 261.6256}, {"C#5", 554.3653},
+                 {"Bb3", 233.0819}, {"A-1", 13.75}, {"G9", 12543.85}, {"H4", 0},
+                 {"A", 0},          {"a4", 0},      {"A44", 0},       {"C#", 0}};
     for (const Case& c : cases) EXPECT_NEAR(noteFrequency(c.note), c.hz, 0.01) << c.note;
 }
 
@@ -143,7 +147,13 @@ TEST(AudioSynth, LengthFollowsNotesStepsAndRelease) {
         double seconds;
     } cases[] = {
         {"one note: length + release", sine(440, 0.1), 0.11},
-        {"delayed start", [] { Json v = sine(440, 0.1); v["at"] = 0.2; return v; }(), 0.31},
+        {"delayed start",
+         [] {
+             Json v = sine(440, 0.1);
+             v["at"] = 0.2;
+             return v;
+         }(),
+         0.31},
         {"three notes 0.05 apart",
          [] {
              Json v = sine(440, 0.1);
@@ -219,9 +229,9 @@ TEST(AudioSynth, FiltersShapeTheSpectrum) {
     const double plain = mix(nullptr, nullptr);
     const double lowPassed = mix(nullptr, Json{{"type", "lowpass"}, {"cutoff", 400}});
     const double highPassed = mix(Json{{"type", "highpass"}, {"cutoff", 4000}}, nullptr);
-    EXPECT_NEAR(plain, 0.79, 0.05);   // both at the same level
-    EXPECT_LT(lowPassed, 0.15);       // the 8 kHz tone mostly gone
-    EXPECT_GT(highPassed, 1.05);      // the 200 Hz tone mostly gone
+    EXPECT_NEAR(plain, 0.79, 0.05);  // both at the same level
+    EXPECT_LT(lowPassed, 0.15);      // the 8 kHz tone mostly gone
+    EXPECT_GT(highPassed, 1.05);     // the 200 Hz tone mostly gone
     // Stages run in order: low pass then high pass on the same voice leaves little.
     Json both = sine(1000, 0.3);
     both["filter"] = Json::array({Json{{"type", "lowpass"}, {"cutoff", 100}},
@@ -242,9 +252,10 @@ TEST(AudioSynth, PeakIsNormalisedToTheRecipe) {
 }
 
 TEST(AudioSynth, SameRecipeSameSamplesAndTheSeedMatters) {
-    Json noise = {{"wave", "noise"},
-                  {"length", 0.1},
-                  {"env", {{"attack", 0.005}, {"decay", 0.05}, {"sustain", 0.5}, {"release", 0.05}}}};
+    Json noise = {
+        {"wave", "noise"},
+        {"length", 0.1},
+        {"env", {{"attack", 0.005}, {"decay", 0.05}, {"sustain", 0.5}, {"release", 0.05}}}};
     const AudioClip a = synthesise(oneShot({noise, sine(300, 0.1)}, 7), "a");
     const AudioClip b = synthesise(oneShot({noise, sine(300, 0.1)}, 7), "b");
     const AudioClip c = synthesise(oneShot({noise, sine(300, 0.1)}, 8), "c");
@@ -330,8 +341,7 @@ Json miniSong(const std::string& lead, const std::string& beat = "X . . . x . . 
 
 TEST(AudioSynth, MusicLengthAndPatternRepeats) {
     // The lead is 16 steps, the beat 8: the beat repeats to fill, the section plays twice.
-    const AudioClip c =
-        synthesise(miniSong("A4 - - - . . . . | . . . . . . . . "), "song");
+    const AudioClip c = synthesise(miniSong("A4 - - - . . . . | . . . . . . . . "), "song");
     EXPECT_EQ(c.samples.size(), size_t(4 * 44100));
     // The lead sounds over steps 0-3 of each pass (0 s and 2 s) at its pitch...
     EXPECT_NEAR(frequencyBetween(c, 0.1, 0.45), 440, 4);
@@ -347,7 +357,8 @@ TEST(AudioSynth, MusicLengthAndPatternRepeats) {
 TEST(AudioSynth, MusicTailsWrapToTheStart) {
     // A chord on the very last step rings on past the end of the loop: its release is heard
     // at the start, so the loop joins up without a jump.
-    const AudioClip c = synthesise(miniSong(". . . . . . . . . . . . . . . A4+E5", ". . . ."), "wrap");
+    const AudioClip c =
+        synthesise(miniSong(". . . . . . . . . . . . . . . A4+E5", ". . . ."), "wrap");
     ASSERT_EQ(c.samples.size(), size_t(4 * 44100));
     EXPECT_GT(peakOf(c, 0, 4410), 2000);  // the tail, in the first 0.1 s
     // The step across the wrap is like the steps on either side of it.
@@ -454,11 +465,10 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAtSourceVolumeTimesScale) {
         bool mute;
         float heard;
     } cases[] = {
-        {1, 0.3f, false, 0.3f},   // the hero's tap
-        {1, 0.7f, false, 0.7f},   // a burger
-        {0.5f, 0.8f, false, 0.4f},
-        {0, 0.5f, false, 0},      // sound switched off in the settings
-        {1, 0.5f, true, 0.5f},    // muted source: recorded as it would be, flagged
+        {1, 0.3f, false, 0.3f},                          // the hero's tap
+        {1, 0.7f, false, 0.7f},                          // a burger
+        {0.5f, 0.8f, false, 0.4f}, {0, 0.5f, false, 0},  // sound switched off in the settings
+        {1, 0.5f, true, 0.5f},  // muted source: recorded as it would be, flagged
     };
     AudioSource* s = makeSource("AudioManager");
     engine.frame(0.25f);
@@ -516,7 +526,7 @@ TEST_F(AudioSourceTest, AuthoredMusicSourceLoopsWhileLive) {
 
     cam->setActive(false);  // stops with its object...
     EXPECT_FALSE(audio.isLooping(*s));
-    cam->setActive(true);   // ...and starts again with it
+    cam->setActive(true);  // ...and starts again with it
     EXPECT_TRUE(audio.isLooping(*s));
     EXPECT_EQ(audio.played().size(), 2u);
     s->stop();

@@ -84,7 +84,7 @@ struct PhysicsTest : ::testing::Test {
         rb->gravityScale_ = gravityScale;
         return rb;
     }
-    int bodyCount() const { return const_cast<Engine&>(e).physics().world()->GetBodyCount(); }
+    int bodyCount() { return e.physics().world()->GetBodyCount(); }
 };
 
 // y after n steps of the semi-implicit Euler integrator, starting at rest.

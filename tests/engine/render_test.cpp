@@ -40,9 +40,9 @@ constexpr Rgb kBackground{40, 40, 40};
     if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
         std::abs(p.b - c.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(p.r) << ", " << int(p.g) << ", "
-                                         << int(p.b) << ") is not (" << c.r << ", " << c.g
-                                         << ", " << c.b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ") is not (" << c.r
+           << ", " << c.g << ", " << c.b << ")";
 }
 
 std::string svgRect(int w, int h, const std::string& body) {
@@ -50,13 +50,14 @@ std::string svgRect(int w, int h, const std::string& body) {
            "\" height=\"" + std::to_string(h) + "\">" + body + "</svg>";
 }
 std::string solidSvg(const char* fill) {
-    return svgRect(100, 100, std::string("<rect width=\"100\" height=\"100\" fill=\"") + fill +
-                                 "\"/>");
+    return svgRect(100, 100,
+                   std::string("<rect width=\"100\" height=\"100\" fill=\"") + fill + "\"/>");
 }
 // 2 × 1 units: left half red, right half blue.
-const std::string kHalvesSvg = svgRect(
-    200, 100, "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
-              "<rect x=\"100\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>");
+const std::string kHalvesSvg =
+    svgRect(200, 100,
+            "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+            "<rect x=\"100\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>");
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -164,8 +165,8 @@ TEST_F(RenderTest, FrontSpriteShowsAtTheOverlap) {
         blue->setOrder(c.orderBlue);
         draw();
         EXPECT_TRUE(near(at(0.25f, 0), c.front));
-        EXPECT_TRUE(near(at(-0.35f, 0), kRed));   // only red there
-        EXPECT_TRUE(near(at(0.85f, 0), kBlue));   // only blue there
+        EXPECT_TRUE(near(at(-0.35f, 0), kRed));  // only red there
+        EXPECT_TRUE(near(at(0.85f, 0), kBlue));  // only blue there
         EXPECT_TRUE(near(at(3, 3), kBackground));
         EXPECT_EQ(renderer().stats().drawn, 2);
     }
@@ -201,25 +202,55 @@ TEST_F(RenderTest, TransformPlacesMirrorsAndRotates) {
     };
     // "halves" is 2 × 1 units: red on its left, blue on its right.
     const Case cases[] = {
-        {"as authored", {}, {1, 1, 1}, false,
+        {"as authored",
+         {},
+         {1, 1, 1},
+         false,
          {{-0.5f, 0, kRed}, {0.5f, 0, kBlue}, {0, 0.8f, kBackground}}},
-        {"180 degrees about y", {0, 180, 0}, {1, 1, 1}, false,
+        {"180 degrees about y",
+         {0, 180, 0},
+         {1, 1, 1},
+         false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {0, 0.8f, kBackground}}},
-        {"negative x scale", {}, {-1, 1, 1}, false,
+        {"negative x scale",
+         {},
+         {-1, 1, 1},
+         false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {1.5f, 0, kBackground}}},
-        {"flipX", {}, {1, 1, 1}, true,
+        {"flipX",
+         {},
+         {1, 1, 1},
+         true,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {1.5f, 0, kBackground}}},
-        {"90 degrees about z: red below", {0, 0, 90}, {1, 1, 1}, false,
+        {"90 degrees about z: red below",
+         {0, 0, 90},
+         {1, 1, 1},
+         false,
          {{0, -0.5f, kRed}, {0, 0.5f, kBlue}, {0.8f, 0, kBackground}}},
-        {"270 degrees about z: red above", {0, 0, 270}, {1, 1, 1}, false,
+        {"270 degrees about z: red above",
+         {0, 0, 270},
+         {1, 1, 1},
+         false,
          {{0, 0.5f, kRed}, {0, -0.5f, kBlue}, {0.8f, 0, kBackground}}},
-        {"180 degrees about z", {0, 0, 180}, {1, 1, 1}, false,
+        {"180 degrees about z",
+         {0, 0, 180},
+         {1, 1, 1},
+         false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {0, 0.8f, kBackground}}},
-        {"90 about z, then 180 about y (texture's y mirrored)", {0, 180, 90}, {1, 1, 1}, false,
+        {"90 about z, then 180 about y (texture's y mirrored)",
+         {0, 180, 90},
+         {1, 1, 1},
+         false,
          {{0, -0.5f, kRed}, {0, 0.5f, kBlue}, {0.8f, 0, kBackground}}},
-        {"45 degrees about z", {0, 0, 45}, {1, 1, 1}, false,
+        {"45 degrees about z",
+         {0, 0, 45},
+         {1, 1, 1},
+         false,
          {{-0.45f, -0.45f, kRed}, {0.45f, 0.45f, kBlue}, {0.6f, -0.6f, kBackground}}},
-        {"scaled twice", {}, {2, 2, 1}, false,
+        {"scaled twice",
+         {},
+         {2, 2, 1},
+         false,
          {{-1.5f, 0.8f, kRed}, {1.5f, -0.8f, kBlue}, {2.5f, 0, kBackground}}},
     };
     for (const Case& c : cases) {
@@ -335,8 +366,7 @@ TEST_F(RenderTest, MaterialOffsetWrapsAndTilingRepeats) {
         draw();
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(testing::Message() << "quarter " << q);
-            for (float y : {-0.7f, 0.0f, 0.7f})
-                EXPECT_TRUE(near(at(-1.5f + q, y), c.quarters[q]));
+            for (float y : {-0.7f, 0.0f, 0.7f}) EXPECT_TRUE(near(at(-1.5f + q, y), c.quarters[q]));
         }
         EXPECT_EQ(renderer().stats().pieces, c.pieces);
         EXPECT_EQ(renderer().stats().drawn, 1);
@@ -350,7 +380,7 @@ TEST_F(RenderTest, OpaqueFullScreenLayerHidesWhatIsBehind) {
     sprite("red", {0, 0, 20});
     sprite("blue", {1, 0, 15});
     SpriteRenderer* sky = sprite("white", {0, 0, 10});
-    sky->setSize({20, 12});  // covers the 17.8 × 10 view
+    sky->setSize({20, 12});    // covers the 17.8 × 10 view
     sprite("red", {3, 0, 0});  // in front of the sky
     draw();
     EXPECT_EQ(renderer().stats().hidden, 2);
@@ -382,8 +412,9 @@ TEST_F(RenderTest, OpaqueFullScreenLayerHidesWhatIsBehind) {
 }
 
 TEST_F(RenderTest, TranslucentTextureDoesNotHide) {
-    writeArt("glass", svgRect(100, 100, "<rect width=\"100\" height=\"100\" fill=\"#ffffff\" "
-                                        "fill-opacity=\"0.5\"/>"));
+    writeArt("glass", svgRect(100, 100,
+                              "<rect width=\"100\" height=\"100\" fill=\"#ffffff\" "
+                              "fill-opacity=\"0.5\"/>"));
     camera({0, 0, -10}, {0, 0, 0});
     sprite("red", {0, 0, 5});
     sprite("glass", {0, 0, 0})->setSize({20, 12});
@@ -546,9 +577,9 @@ TEST_F(RenderTest, WindowPointsMapToTheCanvas) {
         float px, py, cx, cy;
     };
     const Case cases[] = {
-        {0, 60, 0, 720},     {640, 420, 1280, 0},   {320, 240, 640, 360},
+        {0, 60, 0, 720},      {640, 420, 1280, 0},   {320, 240, 640, 360},
         {160, 150, 320, 540}, {320, 10, 640, 720},  // above the viewport: clamps to the top
-        {-5, 500, 0, 0},     {700, 240, 1280, 360},
+        {-5, 500, 0, 0},      {700, 240, 1280, 360},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.px << ", " << c.py);
@@ -584,7 +615,7 @@ TEST_F(RenderTest, OverlayDrawsLastWithTheViewport) {
     draw();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen.w, kW);
-    EXPECT_TRUE(near(target_->pixel(20, 20), kBlue));     // the overlay, top-left
+    EXPECT_TRUE(near(target_->pixel(20, 20), kBlue));   // the overlay, top-left
     EXPECT_TRUE(near(target_->pixel(200, 100), kRed));  // the scene below
 }
 
@@ -617,7 +648,9 @@ TEST_F(RenderTest, ScreenshotWritesAReadablePng) {
     EXPECT_FALSE(renderer().screenshot((dir_ / "no such dir" / "shot.png").string()));
 }
 
-TEST_F(RenderTest, NameIsTheSdlRenderersName) { EXPECT_EQ(renderer().name(), "software"); }
+TEST_F(RenderTest, NameIsTheSdlRenderersName) {
+    EXPECT_EQ(renderer().name(), "software");
+}
 
 // ---- looks --------------------------------------------------------------------------------
 
@@ -659,8 +692,10 @@ TEST_F(RenderTest, SpriteSizeComesFromTheSvgRoot) {
         {"viewBox only", R"(viewBox="0 0 300 150")", {3, 1.5f}, true},
         {"viewBox with commas", R"(viewBox="0,0,300,150")", {3, 1.5f}, true},
         {"inches", R"(width="1in" height="0.5in")", {0.96f, 0.48f}, true},
-        {"percent falls back to the viewBox", R"(width="100%" height="100%" viewBox="0 0 40 80")",
-         {0.4f, 0.8f}, true},
+        {"percent falls back to the viewBox",
+         R"(width="100%" height="100%" viewBox="0 0 40 80")",
+         {0.4f, 0.8f},
+         true},
         {"width and viewBox proportions", R"(width="200" viewBox="0 0 10 5")", {2, 1}, true},
         {"single quotes", R"(width='120' height='80')", {1.2f, 0.8f}, true},
         {"no size at all", R"(id="x")", {}, false},
@@ -776,8 +811,8 @@ TEST_F(RenderTest, MissingSpritesDrawNothingAndDoNotCrash) {
     writeArt("empty-svg", svgRect(100, 100, "<unknown-element/>"));
     fs::create_directories(dir_ / "art/folder.svg");  // a directory, not a file
     Assets& assets = engine().assets();
-    for (const char* bad : {"nope", "", "../art/red", "/red", "art/../red", "red.svg", "broken",
-                            "folder", "./red"}) {
+    for (const char* bad :
+         {"nope", "", "../art/red", "/red", "art/../red", "red.svg", "broken", "folder", "./red"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(assets.hasSprite(bad));
         EXPECT_EQ(assets.sprite(bad), nullptr);
@@ -835,8 +870,8 @@ TEST_F(RenderTest, SizeBucketsRoundUpToEightAndCap) {
         float pixels;
         int bucket;
     };
-    const Case cases[] = {{0, 8},     {-4, 8},      {1, 8},       {8, 8},       {8.2f, 16},
-                          {100, 104}, {104, 104},  {2047, 2048}, {5000, 2048}, {NAN, 8}};
+    const Case cases[] = {{0, 8},     {-4, 8},    {1, 8},       {8, 8},       {8.2f, 16},
+                          {100, 104}, {104, 104}, {2047, 2048}, {5000, 2048}, {NAN, 8}};
     for (const Case& c : cases) EXPECT_EQ(TextureCache::bucket(c.pixels), c.bucket) << c.pixels;
 }
 
@@ -859,7 +894,9 @@ TEST_F(RenderTest, TexturesAreRasterisedOncePerBucket) {
     // Warmed at the camera's scale, drawing needs no further rasterising.
     camera();
     sprite("red");
-    sprite("blue", {2, 0, 0})->transform().setLocalScale({0.9f, 0.9f, 1});  // reuses its warm texture
+    sprite("blue", {2, 0, 0})
+        ->transform()
+        .setLocalScale({0.9f, 0.9f, 1});  // reuses its warm texture
     cache.prewarm({"red", "blue", "missing"}, r.pixelsPerUnit());
     const size_t warmed = cache.rasterCount();
     EXPECT_EQ(warmed, 5u);
@@ -917,11 +954,11 @@ TEST_F(RenderTest, RenderersAndCamerasLoadFromContent) {
         const char* component;
         const char* mentions;
     };
-    for (const Bad& b : {Bad{R"({"type": "SpriteRenderer", "sprite": "nope"})", "'nope'"},
-                         Bad{R"({"type": "SpriteRenderer", "material": "nope"})", "'nope'"},
-                         Bad{R"({"type": "SpriteRenderer", "size": [0, 1]})", "size"},
-                         Bad{R"({"type": "Camera", "orthographicSize": "big"})",
-                             "orthographicSize"}}) {
+    for (const Bad& b :
+         {Bad{R"({"type": "SpriteRenderer", "sprite": "nope"})", "'nope'"},
+          Bad{R"({"type": "SpriteRenderer", "material": "nope"})", "'nope'"},
+          Bad{R"({"type": "SpriteRenderer", "size": [0, 1]})", "size"},
+          Bad{R"({"type": "Camera", "orthographicSize": "big"})", "orthographicSize"}}) {
         SCOPED_TRACE(b.component);
         LoadContext bad(engine(), "bad.json");
         const auto e = nlohmann::json::parse(std::string(R"({"name": "X", "components": [)") +

@@ -2,11 +2,16 @@
 // puts on a software renderer's pixels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -760,6 +765,107 @@ TEST_F(UIDraw, TextOutlineAndLines) {
     label->setOutline(4);
     draw();
     EXPECT_GT(countDark(), 200);  // the dark outline shows over the sky
+}
+
+// Images with art: a 2:1 sprite, left half red, right half green.
+struct UIDrawSprite : ::testing::Test {
+    static constexpr int kW = 640, kH = 360;
+    std::filesystem::path dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessTarget> target;
+    std::unique_ptr<TextureCache> cache;
+    Viewport viewport{0, 0, kW, kH};
+    SceneObject* canvas = nullptr;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("roofhop_ui_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "art");
+        std::ofstream(dir / "art" / "halves.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+            << R"(<rect x="0" y="0" width="100" height="100" fill="#ff0000"/>)"
+            << R"(<rect x="100" y="0" width="100" height="100" fill="#00ff00"/></svg>)";
+        EngineOptions options;
+        options.contentDir = dir.string();
+        engine = std::make_unique<Engine>(options);
+        target = Renderer::makeHeadless(kW, kH);
+        ASSERT_TRUE(target && target->renderer);
+        cache = std::make_unique<TextureCache>(target->renderer, engine->assets());
+        canvas = engine->create("Canvas");
+        canvas->add<Canvas>();
+    }
+    void TearDown() override {
+        forgetUiRenderer(target->renderer);
+        cache.reset();
+        target.reset();
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    Image* sprite(Vec2 centre, Vec2 size) {
+        SceneObject* o = engine->create("Sprite", canvas);
+        auto* r = o->add<UIRect>();
+        r->anchorMin = r->anchorMax = {0, 0};
+        r->size = size;
+        o->transform().setLocalPosition({centre.x, centre.y, 0});
+        auto* img = o->add<Image>();
+        img->setSprite("halves");
+        return img;
+    }
+    void draw() {
+        SDL_SetRenderDrawColor(target->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(target->renderer);
+        drawUi(*engine, target->renderer, *cache, viewport);
+        SDL_RenderFlush(target->renderer);
+    }
+    HeadlessTarget::Pixel at(Vec2 c) const {
+        const SDL_FPoint p = viewport.fromCanvas(c.x, c.y);
+        return target->pixel(int(p.x), int(p.y));
+    }
+};
+
+TEST_F(UIDrawSprite, StretchesTintsFillsAndKeepsAspect) {
+    Image* img = sprite({640, 360}, {400, 400});  // 440..840 x 160..560
+    draw();
+    EXPECT_GT(at({500, 500}).r, 200);  // the left half of the art is red
+    EXPECT_LT(at({500, 500}).g, 40);
+    EXPECT_GT(at({780, 200}).g, 200);  // stretched over the whole square
+    EXPECT_EQ(lastUiDrawStats().images, 1);
+
+    img->setColor({0.5f, 1, 1, 1});  // the tint multiplies the art
+    draw();
+    EXPECT_NEAR(at({500, 500}).r, 128, 4);
+
+    img->setColor({1, 1, 1, 1});
+    img->setPreserveAspect(true);  // 2:1 inside a square: centred, 100 units above and below
+    draw();
+    EXPECT_LT(at({640, 530}).r + at({640, 530}).g, 10);
+    EXPECT_GT(at({500, 440}).r, 200);
+
+    // A radial fill shows the part of the art it sweeps: a quarter from the top is the
+    // upper right, which is green.
+    img->setPreserveAspect(false);
+    img->setFill(Image::Fill::Radial);
+    img->setFillAmount(0.25f);
+    draw();
+    EXPECT_GT(at({780, 500}).g, 200);
+    EXPECT_LT(at({780, 200}).g, 10);
+    EXPECT_LT(at({500, 500}).r, 10);
+
+    // The gray look desaturates: red becomes a gray of equal channels.
+    img->setFill(Image::Fill::None);
+    img->setGray(true);
+    draw();
+    const auto p = at({500, 500});
+    EXPECT_GT(p.r, 20);
+    EXPECT_NEAR(p.r, p.g, 3);
+    EXPECT_NEAR(p.g, p.b, 3);
+
+    // An unknown sprite draws nothing (no white box) and is counted.
+    img->setGray(false);
+    img->setSprite("no/such");
+    draw();
+    EXPECT_LT(at({500, 500}).r, 10);
+    EXPECT_EQ(lastUiDrawStats().missing, 1);
 }
 
 }  // namespace

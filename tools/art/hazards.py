@@ -118,7 +118,7 @@ def flyer(phase, body=BODY, wingc=WINGC, belly=BELLY, swift=False):
     wing += path("M-2 -8 Q-2 -26 6 -38", stroke=light(wingc, 0.25), sw=3)
     s += g(wing, "translate(62 44) rotate(%d)" % rot)
     s += g(bird_head(0, "round", body), "translate(36 38)")
-    return svg(120, 90, s)
+    return svg(120, 90, g(s, "translate(0 9)"))
 
 def birds():
     W = write

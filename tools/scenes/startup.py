@@ -1,0 +1,34 @@
+"""The start-up scene."""
+
+from scenes.common import ui
+
+
+def startup_scene():
+    canvas = {
+        "name": "StartupCanvas",
+        "components": [{"type": "Canvas", "sortOrder": 100},
+                       {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                       {"type": "StartupCanvas"}],
+        "children": [
+            ui("WhitePage", (0, 0), (1, 1), (0, 0), (0, 0),
+               [{"type": "Image", "sprite": "ui/loading_bg"},
+                {"type": "Animator", "controller": "white_page"}],
+               [ui("Logo", (0.5, 0.5), (0.5, 0.5), (0, 90), (800, 200),
+                   [{"type": "Image", "sprite": "ui/logo"}])]),
+            ui("LoadingText", (0.5, 0), (0.5, 0), (0, 110), (600, 80),
+               [{"type": "Text", "text": "LOADING", "font": "display", "size": 48,
+                 "color": "#ffffff", "outline": 3, "align": "center"},
+                {"type": "LoadingText"}]),
+        ],
+    }
+    return {
+        "objects": [
+            {"name": "Startup", "components": [{"type": "Startup"}]},
+            {"name": "CBSocial", "components": [{"type": "CBSocial"}]},
+            {"name": "StartupCamera", "position": [0, 0, -10],
+             "components": [{"type": "Camera", "orthographicSize": 4.8,
+                             "background": "#7cc8f5"}]},
+            canvas,
+        ]
+    }
+
