@@ -179,7 +179,7 @@ protected:
         if (ch >= 0) Mix_HaltChannel(ch);
         if (ch < 0) ch = freeChannel(loop);
         Channel& c = channels_[size_t(ch)];
-        c = Channel{&source, scale, loop, ++serial_};
+        c = Channel{&source, audibleVolume(source), scale, loop, ++serial_};
         applyVolume(ch);
         if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) c = Channel{};
     }
@@ -194,7 +194,10 @@ protected:
 
     void volumeOutput(AudioSource& source) override {
         for (size_t i = 0; i < channels_.size(); ++i)
-            if (channels_[i].owner == &source) applyVolume(int(i));
+            if (channels_[i].owner == &source) {
+                channels_[i].sourceVolume = audibleVolume(source);
+                applyVolume(int(i));
+            }
     }
 
     void mutedOutput() override {
@@ -203,7 +206,8 @@ protected:
 
 private:
     struct Channel {
-        const AudioSource* owner = nullptr;  // compared only, never followed once stopped
+        const AudioSource* owner = nullptr;  // compared only, never followed
+        float sourceVolume = 0;              // the owner's audible volume, kept up to date
         float scale = 1;
         bool loop = false;
         uint64_t serial = 0;  // start order, to find the oldest one-shot
@@ -246,7 +250,7 @@ private:
     void applyVolume(int ch) {
         const Channel& c = channels_[size_t(ch)];
         float v = 0;
-        if (c.owner && !muted()) v = clamp01(audibleVolume(*c.owner) * c.scale);
+        if (c.owner && !muted()) v = clamp01(c.sourceVolume * c.scale);
         Mix_Volume(ch, int(v * MIX_MAX_VOLUME + 0.5f));
     }
 

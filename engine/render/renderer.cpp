@@ -279,6 +279,7 @@ void Renderer::draw() {
                 it.order = sr->order();
                 it.id = o.id();
                 it.sprite = sr;
+                it.info = sr->textureSprite();
                 it.material = sr->material();
                 it.origin = toScreen(q.origin);
                 it.axisX = dirToScreen(q.axisX);
@@ -321,8 +322,8 @@ void Renderer::draw() {
         for (size_t k = sorted_.size(); k-- > 0;) {
             const Item& it = items_[sorted_[k]];
             if (it.color.a != 255 || !covers(it)) continue;
-            const TextureCache::Entry* tex = cache_.forDraw(
-                it.sprite->textureSprite()->name, it.pixelW, it.pixelH, it.sprite->variant());
+            const TextureCache::Entry* tex =
+                cache_.forDraw(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
             if (tex && tex->opaque) {
                 first = k;
                 covered = true;
@@ -339,8 +340,8 @@ void Renderer::draw() {
         batchTexture_ = nullptr;
         for (size_t k = first; k < sorted_.size(); ++k) {
             const Item& it = items_[sorted_[k]];
-            const TextureCache::Entry* tex = cache_.forDraw(
-                it.sprite->textureSprite()->name, it.pixelW, it.pixelH, it.sprite->variant());
+            const TextureCache::Entry* tex =
+                cache_.forDraw(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
             if (!tex) {
                 ++stats_.missing;
                 continue;

@@ -105,6 +105,7 @@ private:
         int order;
         unsigned id;
         const SpriteRenderer* sprite;
+        const SpriteInfo* info;  // the texture's sprite
         const Material* material;
         Vec2 origin, axisX, axisY;  // screen space, flips applied
         SDL_Color color;

@@ -50,7 +50,9 @@ bool Button::hit(Vec2 p) const {
     return f.toCanvas.invert(inv) && f.local.contains(inv.apply(p));
 }
 
-void Button::tick(float) { routePresses(engine()); }
+void Button::tick(float) {
+    routePresses(engine());
+}
 
 void Button::onLive() {
     if (registeredIn_) return;
@@ -66,8 +68,12 @@ void Button::onUnlive() {
     registeredIn_ = nullptr;
 }
 
-void Button::onRemoved() { onUnlive(); }
-Button::~Button() { onUnlive(); }
+void Button::onRemoved() {
+    onUnlive();
+}
+Button::~Button() {
+    onUnlive();
+}
 
 namespace {
 

@@ -144,9 +144,8 @@ bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, floa
     TextTextures& t = label.textures();
     if (label.text().empty() || label.size() <= 0 || pxPerUnit <= 0) return false;
     const bool same = t.renderer == r && t.rendererAlive && *t.rendererAlive &&
-                      t.text == label.text() && t.font == label.font() &&
-                      t.size == label.size() && t.outlineWidth == label.outline() &&
-                      t.align == label.align();
+                      t.text == label.text() && t.font == label.font() && t.size == label.size() &&
+                      t.outlineWidth == label.outline() && t.align == label.align();
     // Grow when drawn noticeably larger than rendered; shrink only when far smaller
     // (drawing a little smaller than rendered looks fine and saves re-rendering).
     if (same && !t.empty() && pxPerUnit <= t.pxPerUnit * 1.1f && pxPerUnit >= t.pxPerUnit / 1.5f)
@@ -165,9 +164,8 @@ bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, floa
     ++t.renders;
 
     const int px = std::max(1, int(std::lround(label.size() * pxPerUnit)));
-    const int opx = label.outline() > 0
-                        ? std::max(1, int(std::lround(label.outline() * pxPerUnit)))
-                        : 0;
+    const int opx =
+        label.outline() > 0 ? std::max(1, int(std::lround(label.outline() * pxPerUnit))) : 0;
     TTF_Font* face = fonts().get(fontFile, std::min(px, 1024), 0);
     TTF_Font* edge = opx > 0 ? fonts().get(fontFile, std::min(px, 1024), opx) : nullptr;
     if (!face) return false;
@@ -237,10 +235,8 @@ void Text::describe(TypeBuilder<Text>& b) {
         .field("color", &Text::color_)
         .field("align",
                [](Text& self, const Json& j, LoadContext& ctx) { self.align_ = readAlign(j, ctx); })
-        .field("valign",
-               [](Text& self, const Json& j, LoadContext& ctx) {
-                   self.valign_ = readVAlign(j, ctx);
-               })
+        .field("valign", [](Text& self, const Json& j,
+                            LoadContext& ctx) { self.valign_ = readVAlign(j, ctx); })
         .field("outline", &Text::outline_);
 }
 

@@ -23,17 +23,27 @@ constexpr int kCornerSegments = 8;  // per rounded corner
 
 UiDrawStats gStats;
 
-uint8_t channel(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
-SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+uint8_t channel(float v) {
+    return uint8_t(std::lround(clamp01(v) * 255.0f));
+}
+SDL_Color toSdl(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-Color dimmed(Color c) { return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a * 0.7f}; }
+Color dimmed(Color c) {
+    return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a * 0.7f};
+}
 Color desaturated(Color c) {
     const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {l, l, l, c.a};
 }
 
-float columnLength(float x, float y) { return std::sqrt(x * x + y * y); }
+float columnLength(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 const std::string& fontFile(const Assets& assets, const std::string& font) {
     // The font files do not change while the game runs; look each up once.
@@ -176,7 +186,8 @@ private:
         const int first = int(verts_.size());
         for (Vec2 p : outline) vertex(q, p);
         const int n = int(outline.size());
-        for (int i = 0; i + 1 < n; ++i) indices_.insert(indices_.end(), {c, first + i, first + i + 1});
+        for (int i = 0; i + 1 < n; ++i)
+            indices_.insert(indices_.end(), {c, first + i, first + i + 1});
         if (closed) indices_.insert(indices_.end(), {c, first + n - 1, first});
     }
 
@@ -250,10 +261,9 @@ private:
             if (img.preserveAspect()) fitAspect(r, spriteName);
             const float sx = columnLength(f.toCanvas.a, f.toCanvas.b);
             const float sy = columnLength(f.toCanvas.c, f.toCanvas.d);
-            const auto* entry =
-                cache_.forDraw(spriteName, std::max(1.0f, r.w * sx * k_),
-                               std::max(1.0f, r.h * sy * k_),
-                               img.gray() ? SpriteVariant::Gray : SpriteVariant::Normal);
+            const auto* entry = cache_.forDraw(
+                spriteName, std::max(1.0f, r.w * sx * k_), std::max(1.0f, r.h * sy * k_),
+                img.gray() ? SpriteVariant::Gray : SpriteVariant::Normal);
             if (!entry || !entry->texture) {
                 ++gStats.missing;
                 return;
@@ -384,8 +394,12 @@ void drawUi(Engine& engine, SDL_Renderer* renderer, TextureCache& textures,
     SDL_RenderSetClipRect(renderer, clipped ? &oldClip : nullptr);
 }
 
-const UiDrawStats& lastUiDrawStats() { return gStats; }
+const UiDrawStats& lastUiDrawStats() {
+    return gStats;
+}
 
-void forgetUiRenderer(SDL_Renderer* renderer) { ui_detail::dropRendererToken(renderer); }
+void forgetUiRenderer(SDL_Renderer* renderer) {
+    ui_detail::dropRendererToken(renderer);
+}
 
 }  // namespace eng

@@ -30,7 +30,9 @@ std::vector<Canvas*> orderedCanvases(const Engine& e);
 // Children in draw order: those named "Shadow" first (they sit behind their parent's own
 // graphics), the others after the parent, in child order. Inactive children are left out,
 // and so are canvases inside a tree: each canvas is drawn in its own turn.
-inline bool isShadow(const SceneObject& o) { return o.name() == "Shadow"; }
+inline bool isShadow(const SceneObject& o) {
+    return o.name() == "Shadow";
+}
 inline bool drawnHere(const SceneObject& c) {
     return c.activeSelf() && !c.removed() && !c.get<Canvas>();
 }

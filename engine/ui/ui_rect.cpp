@@ -44,7 +44,9 @@ static std::unordered_map<const Engine*, Registry>& registries() {
     return map;
 }
 
-Registry& registry(const Engine& e) { return registries()[&e]; }
+Registry& registry(const Engine& e) {
+    return registries()[&e];
+}
 void forgetIfEmpty(const Engine& e) {
     auto it = registries().find(&e);
     if (it != registries().end() && !it->second.routing && it->second.canvases.empty() &&
@@ -65,7 +67,9 @@ std::vector<Canvas*> orderedCanvases(const Engine& e) {
 
 // ---- Canvas -----------------------------------------------------------------------------
 
-void Canvas::describe(TypeBuilder<Canvas>& b) { b.field("sortOrder", &Canvas::sortOrder); }
+void Canvas::describe(TypeBuilder<Canvas>& b) {
+    b.field("sortOrder", &Canvas::sortOrder);
+}
 
 void Canvas::onLive() {
     registeredIn_ = &engine();
@@ -79,8 +83,12 @@ void Canvas::onUnlive() {
     registeredIn_ = nullptr;
 }
 
-void Canvas::onRemoved() { onUnlive(); }
-Canvas::~Canvas() { onUnlive(); }
+void Canvas::onRemoved() {
+    onUnlive();
+}
+Canvas::~Canvas() {
+    onUnlive();
+}
 
 // ---- layout -----------------------------------------------------------------------------
 
@@ -123,7 +131,9 @@ std::vector<const SceneObject*> chainBelowCanvas(const SceneObject* o) {
 
 }  // namespace
 
-UiFrame canvasFrame() { return {Affine2D{}, UiRectF{0, 0, kCanvasWidth, kCanvasHeight}}; }
+UiFrame canvasFrame() {
+    return {Affine2D{}, UiRectF{0, 0, kCanvasWidth, kCanvasHeight}};
+}
 
 UiFrame childFrame(const UiFrame& parent, const SceneObject& child) {
     const Transform& t = child.transform();
@@ -136,7 +146,9 @@ UiFrame childFrame(const UiFrame& parent, const SceneObject& child) {
     return f;
 }
 
-Vec2 UIRect::anchoredPosition() const { return transform().localPosition().xy(); }
+Vec2 UIRect::anchoredPosition() const {
+    return transform().localPosition().xy();
+}
 
 void UIRect::setAnchoredPosition(Vec2 p) {
     const Vec3 old = transform().localPosition();
@@ -158,8 +170,12 @@ static UiFrame frameOf(const SceneObject* o) {
     return f;
 }
 
-UiRectF UIRect::localRect() const { return frameOf(object()).local; }
-Affine2D UIRect::canvasMatrix() const { return frameOf(object()).toCanvas; }
+UiRectF UIRect::localRect() const {
+    return frameOf(object()).local;
+}
+Affine2D UIRect::canvasMatrix() const {
+    return frameOf(object()).toCanvas;
+}
 
 std::array<Vec2, 4> UIRect::canvasCorners() const {
     const UiFrame f = frameOf(object());

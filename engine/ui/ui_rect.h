@@ -30,8 +30,8 @@ struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float determinant() const { return a * d - b * c; }
     // Identity when the map is degenerate (a zero scale).
@@ -60,9 +60,9 @@ class UIRect : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rectangle
     Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};      // 0..1 of this rectangle
-    Vec2 size{100, 100};         // added to the anchor box, canvas units
-    float alpha = 1;             // multiplies the alpha of this element and its descendants
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 of this rectangle
+    Vec2 size{100, 100};     // added to the anchor box, canvas units
+    float alpha = 1;         // multiplies the alpha of this element and its descendants
 
     static void describe(TypeBuilder<UIRect>& b);
 

@@ -190,78 +190,66 @@ TEST_F(RenderTest, ChildInheritsParentZ) {
 // ---- the world matrix ------------------------------------------------------------------------
 
 TEST_F(RenderTest, TransformPlacesMirrorsAndRotates) {
+    // 1 × 2 units: red on top, blue below.
+    writeArt("stack", svgRect(100, 200,
+                              "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+                              "<rect y=\"100\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>"));
     struct Probe {
         float x, y;
         Rgb expect;
     };
     struct Case {
         const char* what;
+        const char* sprite;
         Vec3 euler, scale;
-        bool flipX;
+        bool flipX, flipY;
         Probe probes[3];
     };
     // "halves" is 2 × 1 units: red on its left, blue on its right.
+    // clang-format off
     const Case cases[] = {
-        {"as authored",
-         {},
-         {1, 1, 1},
-         false,
+        {"as authored", "halves", {}, {1, 1, 1}, false, false,
          {{-0.5f, 0, kRed}, {0.5f, 0, kBlue}, {0, 0.8f, kBackground}}},
-        {"180 degrees about y",
-         {0, 180, 0},
-         {1, 1, 1},
-         false,
+        {"180 degrees about y", "halves", {0, 180, 0}, {1, 1, 1}, false, false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {0, 0.8f, kBackground}}},
-        {"negative x scale",
-         {},
-         {-1, 1, 1},
-         false,
+        {"negative x scale", "halves", {}, {-1, 1, 1}, false, false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {1.5f, 0, kBackground}}},
-        {"flipX",
-         {},
-         {1, 1, 1},
-         true,
+        {"flipX", "halves", {}, {1, 1, 1}, true, false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {1.5f, 0, kBackground}}},
-        {"90 degrees about z: red below",
-         {0, 0, 90},
-         {1, 1, 1},
-         false,
+        {"flipX and 180 about y cancel", "halves", {0, 180, 0}, {1, 1, 1}, true, false,
+         {{-0.5f, 0, kRed}, {0.5f, 0, kBlue}, {1.5f, 0, kBackground}}},
+        {"90 degrees about z: red below", "halves", {0, 0, 90}, {1, 1, 1}, false, false,
          {{0, -0.5f, kRed}, {0, 0.5f, kBlue}, {0.8f, 0, kBackground}}},
-        {"270 degrees about z: red above",
-         {0, 0, 270},
-         {1, 1, 1},
-         false,
+        {"270 degrees about z: red above", "halves", {0, 0, 270}, {1, 1, 1}, false, false,
          {{0, 0.5f, kRed}, {0, -0.5f, kBlue}, {0.8f, 0, kBackground}}},
-        {"180 degrees about z",
-         {0, 0, 180},
-         {1, 1, 1},
-         false,
+        {"180 degrees about z", "halves", {0, 0, 180}, {1, 1, 1}, false, false,
          {{-0.5f, 0, kBlue}, {0.5f, 0, kRed}, {0, 0.8f, kBackground}}},
-        {"90 about z, then 180 about y (texture's y mirrored)",
-         {0, 180, 90},
-         {1, 1, 1},
-         false,
+        {"90 about z, then 180 about y", "halves", {0, 180, 90}, {1, 1, 1}, false, false,
          {{0, -0.5f, kRed}, {0, 0.5f, kBlue}, {0.8f, 0, kBackground}}},
-        {"45 degrees about z",
-         {0, 0, 45},
-         {1, 1, 1},
-         false,
+        {"45 degrees about z", "halves", {0, 0, 45}, {1, 1, 1}, false, false,
          {{-0.45f, -0.45f, kRed}, {0.45f, 0.45f, kBlue}, {0.6f, -0.6f, kBackground}}},
-        {"scaled twice",
-         {},
-         {2, 2, 1},
-         false,
+        {"scaled twice", "halves", {}, {2, 2, 1}, false, false,
          {{-1.5f, 0.8f, kRed}, {1.5f, -0.8f, kBlue}, {2.5f, 0, kBackground}}},
+        {"upright as authored", "stack", {}, {1, 1, 1}, false, false,
+         {{0, 0.5f, kRed}, {0, -0.5f, kBlue}, {0.8f, 0, kBackground}}},
+        {"flipY", "stack", {}, {1, 1, 1}, false, true,
+         {{0, 0.5f, kBlue}, {0, -0.5f, kRed}, {0.8f, 0, kBackground}}},
+        {"180 degrees about x", "stack", {180, 0, 0}, {1, 1, 1}, false, false,
+         {{0, 0.5f, kBlue}, {0, -0.5f, kRed}, {0.8f, 0, kBackground}}},
+        {"90 about z and flipY: red right", "stack", {0, 0, 90}, {1, 1, 1}, false, true,
+         {{0.5f, 0, kRed}, {-0.5f, 0, kBlue}, {0, 0.8f, kBackground}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine_.reset();
         renderer_.reset();
         camera();
-        SpriteRenderer* r = sprite("halves");
+        SpriteRenderer* r = sprite(c.sprite);
         r->transform().setLocalEuler(c.euler);
         r->transform().setLocalScale(c.scale);
         r->setFlipX(c.flipX);
+        r->setFlipY(c.flipY);
         draw();
         for (const Probe& p : c.probes) {
             SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.y);

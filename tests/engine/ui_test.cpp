@@ -1,17 +1,17 @@
 // The user-interface layer: anchored layout, press routing to buttons, and what the drawing
 // puts on a software renderer's pixels.
+#include "engine/ui/ui.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
 #include <memory>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -19,7 +19,6 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
-#include "engine/ui/ui.h"
 #include "engine/ui/text_textures.h"
 
 using namespace eng;
@@ -101,7 +100,9 @@ struct RectCase {
     Vec2 aMin, aMax, pivot, size, pos;
     UiRectF expected;
 };
-void PrintTo(const RectCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class UILayoutAnchors : public UITest, public ::testing::WithParamInterface<RectCase> {};
 
@@ -118,29 +119,63 @@ TEST_P(UILayoutAnchors, RectInCanvas) {
 INSTANTIATE_TEST_SUITE_P(
     UI, UILayoutAnchors,
     ::testing::Values(
-        RectCase{"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0},
+        RectCase{"stretch with margins",
+                 {0, 0},
+                 {1, 1},
+                 {0.5f, 0.5f},
+                 {-20, -40},
+                 {0, 0},
                  {10, 20, 1260, 680}},
-        RectCase{"stretch moved", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {30, -5},
-                 {30, -5, 1280, 720}},
-        RectCase{"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20},
-                 {10, 20, 100, 50}},
-        RectCase{"top-right corner", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20},
+        RectCase{
+            "stretch moved", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {30, -5}, {30, -5, 1280, 720}},
+        RectCase{
+            "bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {10, 20, 100, 50}},
+        RectCase{"top-right corner",
+                 {1, 1},
+                 {1, 1},
+                 {1, 1},
+                 {100, 50},
+                 {-10, -20},
                  {1170, 650, 100, 50}},
-        RectCase{"centre, middle pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100},
-                 {0, 0}, {540, 310, 200, 100}},
-        RectCase{"centre, off-centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f},
-                 {200, 100}, {0, 0}, {590, 285, 200, 100}},
-        RectCase{"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 80}, {0, -10},
+        RectCase{"centre, middle pivot",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {200, 100},
+                 {0, 0},
+                 {540, 310, 200, 100}},
+        RectCase{"centre, off-centre pivot",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.25f, 0.75f},
+                 {200, 100},
+                 {0, 0},
+                 {590, 285, 200, 100}},
+        RectCase{"top bar stretched across",
+                 {0, 1},
+                 {1, 1},
+                 {0.5f, 1},
+                 {-40, 80},
+                 {0, -10},
                  {20, 630, 1240, 80}},
-        RectCase{"left column, pivot on the right", {0, 0}, {0, 1}, {1, 0.5f}, {120, -100},
-                 {150, 0}, {30, 50, 120, 620}},
-        RectCase{"anchor box inside, grown", {0.25f, 0.5f}, {0.75f, 1}, {0, 0}, {10, 20},
-                 {0, 0}, {320, 360, 650, 380}}));
+        RectCase{"left column, pivot on the right",
+                 {0, 0},
+                 {0, 1},
+                 {1, 0.5f},
+                 {120, -100},
+                 {150, 0},
+                 {30, 50, 120, 620}},
+        RectCase{"anchor box inside, grown",
+                 {0.25f, 0.5f},
+                 {0.75f, 1},
+                 {0, 0},
+                 {10, 20},
+                 {0, 0},
+                 {320, 360, 650, 380}}));
 
 TEST_F(UITest, NestedRectsFollowTheirParents) {
     SceneObject* panel = box("Panel", canvas, {640, 360}, {400, 300});  // 440..840, 210..510
-    SceneObject* quarter =
-        element("Quarter", panel, {0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    SceneObject* quarter = element("Quarter", panel, {0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0});
     SceneObject* tag = element("Tag", quarter, {0, 1}, {0, 1}, {0, 1}, {20, 10}, {5, -5});
     // An object without a rectangle fills its parent and passes its position on.
     SceneObject* group = engine.create("Group", panel);
@@ -167,7 +202,9 @@ struct ContainsCase {
     Vec2 point;
     bool inside;
 };
-void PrintTo(const ContainsCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ContainsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class UIContains : public UITest, public ::testing::WithParamInterface<ContainsCase> {};
 
@@ -189,15 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         ContainsCase{"unscaled, past the end", {1, 1, 1}, 0, {1, 1, 1}, {845, 360}, false},
         ContainsCase{"unscaled, left of the pivot", {1, 1, 1}, 0, {1, 1, 1}, {635, 360}, false},
         ContainsCase{"doubled: past the old end", {2, 2, 1}, 0, {1, 1, 1}, {1000, 375}, true},
-        ContainsCase{"doubled: beyond the new end", {2, 2, 1}, 0, {1, 1, 1}, {1045, 360},
-                     false},
+        ContainsCase{"doubled: beyond the new end", {2, 2, 1}, 0, {1, 1, 1}, {1045, 360}, false},
         ContainsCase{"halved by its parent", {1, 1, 1}, 0, {0.5f, 0.5f, 1}, {745, 360}, false},
-        ContainsCase{"halved by its parent, inside", {1, 1, 1}, 0, {0.5f, 0.5f, 1}, {735, 362},
-                     true},
+        ContainsCase{
+            "halved by its parent, inside", {1, 1, 1}, 0, {0.5f, 0.5f, 1}, {735, 362}, true},
         ContainsCase{"scale 0 contains nothing", {0, 0, 1}, 0, {1, 1, 1}, {640, 360}, false},
         ContainsCase{"turned upright", {1, 1, 1}, 90, {1, 1, 1}, {642, 500}, true},
-        ContainsCase{"turned upright, old place", {1, 1, 1}, 90, {1, 1, 1}, {740, 360},
-                     false}));
+        ContainsCase{"turned upright, old place", {1, 1, 1}, 90, {1, 1, 1}, {740, 360}, false}));
 
 // ---- press routing ------------------------------------------------------------------------
 
@@ -206,7 +241,9 @@ struct RouteCase {
     std::vector<std::vector<Input::UiPress>> frames;
     int clicks;
 };
-void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class UIButtonRouting : public UITest, public ::testing::WithParamInterface<RouteCase> {};
 
@@ -225,10 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"up outside", {{{{600, 350}, true}}, {{{800, 350}, false}}}, 0},
         RouteCase{"down outside, up inside", {{{{800, 350}, true}}, {{{600, 350}, false}}}, 0},
         RouteCase{"release without a press", {{{{600, 350}, false}}}, 0},
-        RouteCase{"two taps", {{{{600, 350}, true}, {{600, 350}, false}},
-                               {{{610, 360}, true}}, {{{610, 360}, false}}}, 2},
+        RouteCase{"two taps",
+                  {{{{600, 350}, true}, {{600, 350}, false}},
+                   {{{610, 360}, true}},
+                   {{{610, 360}, false}}},
+                  2},
         RouteCase{"a press elsewhere cancels the held one",
-                  {{{{600, 350}, true}}, {{{100, 100}, true}}, {{{600, 350}, false}}}, 0}));
+                  {{{{600, 350}, true}}, {{{100, 100}, true}}, {{{600, 350}, false}}},
+                  0}));
 
 TEST_F(UITest, ButtonHeldStateFollowsThePress) {
     Button* b = button("B", canvas, {640, 360}, {200, 100});
@@ -392,8 +433,8 @@ TEST_F(UITest, ContentBuildsButtonsAndImagesFromJson) {
                  "align": "left", "valign": "top", "outline": 3},
                 {"type": "Button", "target": "Receiver", "operation": "Hit", "argument": 4}
             ]}]})");
-    const auto receiverEntry = nlohmann::json::parse(
-        R"({"name": "Receiver", "components": [{"type": "HitTarget"}]})");
+    const auto receiverEntry =
+        nlohmann::json::parse(R"({"name": "Receiver", "components": [{"type": "HitTarget"}]})");
     LoadContext ctx(engine, "ui_test.json");
     SceneObject* menu = engine.content().build(entry, ctx, nullptr, nullptr);
     SceneObject* receiver = engine.content().build(receiverEntry, ctx, nullptr, nullptr);
@@ -503,7 +544,9 @@ struct FillCase {
     float amount;
     bool upperRight, lowerRight, lowerLeft, upperLeft;  // which quadrants are filled
 };
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class UIDrawFill : public UIDraw, public ::testing::WithParamInterface<FillCase> {};
 
@@ -530,28 +573,27 @@ using F = Image::Fill;
 using O = Image::Origin;
 INSTANTIATE_TEST_SUITE_P(
     UI, UIDrawFill,
-    ::testing::Values(
-        FillCase{"radial 0", F::Radial, O::Top, true, 0, false, false, false, false},
-        FillCase{"radial quarter from the top", F::Radial, O::Top, true, 0.25f, true, false,
-                 false, false},
-        FillCase{"radial full", F::Radial, O::Top, true, 1, true, true, true, true},
-        FillCase{"radial half from the top", F::Radial, O::Top, true, 0.5f, true, true, false,
-                 false},
-        FillCase{"radial quarter counter-clockwise", F::Radial, O::Top, false, 0.25f, false,
-                 false, false, true},
-        FillCase{"radial quarter from the left", F::Radial, O::Left, true, 0.25f, false, false,
-                 false, true},
-        FillCase{"radial quarter from the bottom", F::Radial, O::Bottom, true, 0.25f, false,
-                 false, true, false},
-        FillCase{"horizontal half from the left", F::Horizontal, O::Auto, true, 0.5f, false,
-                 false, true, true},
-        FillCase{"horizontal half from the right", F::Horizontal, O::Right, true, 0.5f, true,
-                 true, false, false},
-        FillCase{"vertical half from the bottom", F::Vertical, O::Auto, true, 0.5f, false, true,
-                 true, false},
-        FillCase{"vertical half from the top", F::Vertical, O::Top, true, 0.5f, true, false,
-                 false, true},
-        FillCase{"none", F::None, O::Auto, true, 0.1f, true, true, true, true}));
+    ::testing::Values(FillCase{"radial 0", F::Radial, O::Top, true, 0, false, false, false, false},
+                      FillCase{"radial quarter from the top", F::Radial, O::Top, true, 0.25f, true,
+                               false, false, false},
+                      FillCase{"radial full", F::Radial, O::Top, true, 1, true, true, true, true},
+                      FillCase{"radial half from the top", F::Radial, O::Top, true, 0.5f, true,
+                               true, false, false},
+                      FillCase{"radial quarter counter-clockwise", F::Radial, O::Top, false, 0.25f,
+                               false, false, false, true},
+                      FillCase{"radial quarter from the left", F::Radial, O::Left, true, 0.25f,
+                               false, false, false, true},
+                      FillCase{"radial quarter from the bottom", F::Radial, O::Bottom, true, 0.25f,
+                               false, false, true, false},
+                      FillCase{"horizontal half from the left", F::Horizontal, O::Auto, true, 0.5f,
+                               false, false, true, true},
+                      FillCase{"horizontal half from the right", F::Horizontal, O::Right, true,
+                               0.5f, true, true, false, false},
+                      FillCase{"vertical half from the bottom", F::Vertical, O::Auto, true, 0.5f,
+                               false, true, true, false},
+                      FillCase{"vertical half from the top", F::Vertical, O::Top, true, 0.5f, true,
+                               false, false, true},
+                      FillCase{"none", F::None, O::Auto, true, 0.1f, true, true, true, true}));
 
 TEST_F(UIDraw, RadialFillFollowsTheRectangleCorners) {
     // An eighth from the top ends exactly at the top-right corner of a square: the triangle
@@ -570,10 +612,10 @@ TEST_F(UIDraw, CanvasScalesIntoTheLetterboxedViewport) {
     cache = std::make_unique<TextureCache>(target->renderer, engine.assets());
     viewport = Viewport::letterbox(400, 300);
     ASSERT_EQ(viewport.y, 37);
-    element("Corner", canvas, {0, 0}, {0, 0}, {0, 0}, {128, 72})->add<Image>()->setColor(
-        {0, 1, 0, 1});
-    element("Top", canvas, {1, 1}, {1, 1}, {1, 1}, {128, 72})->add<Image>()->setColor(
-        {0, 0, 1, 1});
+    element("Corner", canvas, {0, 0}, {0, 0}, {0, 0}, {128, 72})
+        ->add<Image>()
+        ->setColor({0, 1, 0, 1});
+    element("Top", canvas, {1, 1}, {1, 1}, {1, 1}, {128, 72})->add<Image>()->setColor({0, 0, 1, 1});
     draw();
     // 128 x 72 canvas units are 40 x 22.5 output pixels.
     EXPECT_GT(target->pixel(5, 37 + 225 - 3).g, 200);
@@ -649,8 +691,7 @@ TEST_F(UIDraw, ButtonsShowDimmingAndPress) {
     SceneObject* face = box("Face", canvas, {640, 360}, {200, 100});
     face->add<Image>()->setColor({1, 0, 0, 1});
     Button* b = face->add<Button>();
-    SceneObject* shadow =
-        element("Shadow", face, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, -12});
+    SceneObject* shadow = element("Shadow", face, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, -12});
     shadow->add<Image>()->setColor({0, 0, 1, 1});
     draw();
     EXPECT_EQ(at({640, 360}).r, 255);  // the face is over its shadow
