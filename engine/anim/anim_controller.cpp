@@ -25,7 +25,7 @@ constexpr PropertyInfo kProperties[] = {
     {"scale.x", AnimProperty::ScaleX},       {"scale.y", AnimProperty::ScaleY},
     {"rotation.z", AnimProperty::RotationZ}, {"alpha", AnimProperty::Alpha},
     {"color", AnimProperty::Color},          {"sprite", AnimProperty::Sprite},
-    {"active", AnimProperty::Active},
+    {"active", AnimProperty::Active},        {"groupAlpha", AnimProperty::GroupAlpha},
 };
 
 // Where in the file a message points: "state 'Idle', track 2 (Body rotation.z), keys[1]".

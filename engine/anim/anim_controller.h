@@ -34,6 +34,7 @@ enum class AnimProperty {
     Color,      // [r, g, b, a] of every Animatable component on the target
     Sprite,     // sprite name shown by every Animatable component on the target
     Active,     // the target's active flag
+    GroupAlpha,  // alpha of the target's group (a panel), multiplying all under it
 };
 
 enum class AnimEase { Linear, Step, Smooth };

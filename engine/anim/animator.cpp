@@ -238,6 +238,10 @@ void Animator::apply() {
             case AnimProperty::Active:
                 if (o->activeSelf() != v.flag) o->setActive(v.flag);
                 continue;
+            case AnimProperty::GroupAlpha:
+                if (auto* g = o->get<GroupAlphaTarget>(); g && g->groupAlpha() != v.v[0])
+                    g->setGroupAlpha(v.v[0]);
+                continue;
         }
         setIfChanged(tr, pos, euler, scale);
     }

@@ -32,7 +32,7 @@ public:
     virtual ~AudioSystem() = default;
 
     // The clip of that name (content/sound/NAME.json), synthesised on first use; null if
-    // there is no such recipe.
+    // there is no such recipe. A recipe that cannot be synthesised throws ContentError.
     virtual const AudioClip* clip(std::string_view name) = 0;
     virtual bool hasClip(std::string_view name) const = 0;
 
@@ -73,6 +73,8 @@ class AudioSource : public Component {
 public:
     static void describe(TypeBuilder<AudioSource>& t);
 
+    // Plays a clip once over whatever plays. A source that is not live plays nothing; an
+    // unknown clip is reported once on stderr and plays nothing.
     void playOneShot(const ClipName& clip, float volumeScale = 1);
     void playOneShot(std::string_view clip, float volumeScale = 1);
     void play();  // the source's own clip (looping if loop_)

@@ -17,4 +17,13 @@ public:
     virtual bool setAnimSprite(std::string_view) { return false; }
 };
 
+// A group whose alpha multiplies everything drawn under it (a user-interface panel), so one
+// animation track can fade a whole panel.
+class GroupAlphaTarget {
+public:
+    virtual ~GroupAlphaTarget() = default;
+    virtual float groupAlpha() const = 0;
+    virtual void setGroupAlpha(float a) = 0;
+};
+
 }  // namespace eng

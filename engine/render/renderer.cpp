@@ -173,7 +173,7 @@ void Renderer::flush() {
 }
 
 void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
-    if (tex.texture != batchTexture_) {
+    if (tex.texture != batchTexture_ || software_) {
         flush();
         batchTexture_ = tex.texture;
     }

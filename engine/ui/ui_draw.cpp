@@ -73,7 +73,7 @@ public:
         if (auto* r = root.get<UIRect>()) alpha = r->alpha;
         if (alpha <= 0) return;
         const UiFrame frame = canvasFrame();
-        auto child = [&](SceneObject& c) { visit(c, frame, alpha, false, 0); };
+        auto child = [&](SceneObject& o) { visit(o, frame, alpha, false, 0); };
         ui_detail::forEachShadowChild(root, child);
         ui_detail::forEachOtherChild(root, child);
         flush();

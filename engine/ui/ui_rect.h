@@ -8,6 +8,7 @@
 // scales it about its pivot and rotation.z turns it.
 #include <array>
 
+#include "engine/core/animatable.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/type_registry.h"
@@ -56,7 +57,7 @@ private:
     Engine* registeredIn_ = nullptr;
 };
 
-class UIRect : public Component {
+class UIRect : public Component, public GroupAlphaTarget {
 public:
     Vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rectangle
     Vec2 anchorMax{0.5f, 0.5f};
@@ -70,8 +71,8 @@ public:
     void setAnchoredPosition(Vec2 p);
     Vec2 sizeDelta() const { return size; }
     void setSizeDelta(Vec2 s) { size = s; }
-    float groupAlpha() const { return alpha; }
-    void setGroupAlpha(float a) { alpha = a; }
+    float groupAlpha() const override { return alpha; }
+    void setGroupAlpha(float a) override { alpha = a; }
 
     // The element's rectangle in canvas coordinates as laid out, without the scale and
     // rotation of it and its ancestors.

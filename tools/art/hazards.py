@@ -136,7 +136,7 @@ def birds():
     W("hazards/bird_fall_2.svg", falling(-190, "x"))
     for i in range(4):
         W("hazards/bird_fly_%d.svg" % i, flyer(i))
-        W("hazards/bird_left_fly_%d.svg" % i, flyer(i, "#3d3f66", "#2f3152", "#ff9a52", swift=True))
+        W("hazards/bird_left_fly_%d.svg" % i, flyer(i, "#4a4d82", "#34366a", "#ff9a52", swift=True))
 
 def open_body(svgtext):
     a = svgtext.index(">") + 1
@@ -164,26 +164,26 @@ def dog(legs=(0, 0, 0, 0), body_dy=0, lean=0, head_rot=0, mouth=0, tail=0, ears=
     s += g(inner, "rotate(%s 72 %s) translate(72 %s) scale(1 %s) translate(-72 %s)" % (f(lean), f(by), f(by), f(squash), f(-by)))
     s += leg(42, legs[0], FUR) + leg(88, legs[2], FUR)
     # head (centre 108, by-22), rotates about the neck
-    hx, hy = 106, by - 22
+    hx, hy = 104, by - 24
     h = ""
-    h += path("M%s %s Q%s %s %s %s Q%s %s %s %sZ" % (f(hx - 16), f(hy - 10), f(hx - 26), f(hy - 2 + ears), f(hx - 20), f(hy + 16 + ears),
-                                                   f(hx - 10), f(hy + 10), f(hx - 6), f(hy - 12)), FUR2, O, SW)  # back ear
+    # (one ear is enough at this size)
     h += circ(hx, hy, 19, FUR, O, SW)
-    # muzzle with jaw
-    jaw = path("M%s %s L%s %s Q%s %s %s %s L%s %sZ" % (f(hx + 2), f(hy + 6), f(hx + 28), f(hy + 8), f(hx + 30), f(hy + 16), f(hx + 22), f(hy + 17), f(hx + 2), f(hy + 16)), MUZ, O, SW)
-    h += g(jaw, "rotate(%s %s %s)" % (f(mouth), f(hx + 4), f(hy + 8))) if mouth else jaw
+    h += path("M%s %s Q%s %s %s %s" % (f(hx - 8), f(hy - 12), f(hx), f(hy - 16), f(hx + 8), f(hy - 13)), stroke=light(FUR, 0.35), sw=3.5)
+    # lower jaw (rotates open), mouth, upper muzzle
+    jaw = path("M%s %s L%s %s Q%s %s %s %s L%s %sZ" % (f(hx + 4), f(hy + 8), f(hx + 26), f(hy + 9), f(hx + 27), f(hy + 16), f(hx + 20), f(hy + 17), f(hx + 4), f(hy + 16)), MUZ, O, SW)
+    h += g(jaw, "rotate(%s %s %s)" % (f(mouth), f(hx + 4), f(hy + 9))) if mouth else jaw
     if mouth:
-        h += path("M%s %s L%s %s L%s %sZ" % (f(hx + 4), f(hy + 7), f(hx + 26), f(hy + 7), f(hx + 6), f(hy + 7 + mouth * 0.5)), "#b8323f", O, 3)
-    h += path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %sZ" % (f(hx), f(hy - 6), f(hx + 24), f(hy - 8), f(hx + 31), f(hy + 2), f(hx + 30), f(hy + 8),
-                                                        f(hx + 14), f(hy + 9), f(hx + 2), f(hy + 8)), MUZ, O, SW)
+        h += path("M%s %s L%s %s L%s %sZ" % (f(hx + 4), f(hy + 9), f(hx + 26), f(hy + 9), f(hx + 6), f(hy + 10 + mouth * 0.5)), "#b8323f", O, 3)
+    h += path("M%s %s Q%s %s %s %s Q%s %s %s %s L%s %sZ" % (f(hx + 2), f(hy - 2), f(hx + 20), f(hy - 4), f(hx + 31), f(hy + 1), f(hx + 32), f(hy + 10),
+                                                        f(hx + 16), f(hy + 11), f(hx + 2), f(hy + 10)), MUZ, O, SW)
     if mouth:  # fangs
-        h += path("M%s %s l2 5 l2 -5Z M%s %s l2 5 l2 -5Z" % (f(hx + 12), f(hy + 8), f(hx + 22), f(hy + 8)), "#ffffff", O, 2)
-    h += ell(hx + 30, hy - 1, 5, 4, O)                       # nose
-    h += circ(hx + 30, hy - 2.5, 1.4, "#ffffff")
-    h += circ(hx + 6, hy - 7, 5.5, "#ffffff", O, 2.5) + circ(hx + 8, hy - 6, 2.8, O)
-    h += path("M%s %s L%s %s" % (f(hx - 2), f(hy - 17), f(hx + 12), f(hy - 11)), stroke=O, sw=4)   # brow
-    h += path("M%s %s Q%s %s %s %s Q%s %s %s %sZ" % (f(hx - 12), f(hy - 14), f(hx - 16), f(hy + ears), f(hx - 8), f(hy + 14 + ears),
-                                                   f(hx - 2), f(hy + 4), f(hx - 2), f(hy - 16)), FUR2, O, SW)  # front ear
+        h += path("M%s %s l2 5 l2 -5Z M%s %s l2 5 l2 -5Z" % (f(hx + 10), f(hy + 10), f(hx + 20), f(hy + 10)), "#ffffff", O, 2)
+    h += ell(hx + 30, hy + 1, 5, 4, O)                       # nose
+    h += circ(hx + 29, hy - 0.5, 1.4, "#ffffff")
+    h += circ(hx + 7, hy - 6, 5.5, "#ffffff", O, 2.5) + circ(hx + 9, hy - 5.5, 2.8, O) + circ(hx + 9.8, hy - 6.8, 1, "#ffffff")
+    h += path("M%s %s L%s %s" % (f(hx + 1), f(hy - 13.5), f(hx + 12), f(hy - 10)), stroke=O, sw=3.5)   # brow
+    h += path("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %sZ" % (f(hx - 6), f(hy - 13), f(hx - 20), f(hy - 10), f(hx - 19), f(hy + 8 + ears),
+              f(hx - 17), f(hy + 20 + ears), f(hx - 9), f(hy + 16 + ears), f(hx - 4), f(hy), f(hx + 1), f(hy - 11)), FUR2, O, 3.5)  # front ear
     # red spiked collar
     h += path("M%s %s Q%s %s %s %s" % (f(hx - 14), f(hy + 11), f(hx - 6), f(hy + 20), f(hx + 4), f(hy + 18)), stroke=O, sw=10)
     h += path("M%s %s Q%s %s %s %s" % (f(hx - 14), f(hy + 11), f(hx - 6), f(hy + 20), f(hx + 4), f(hy + 18)), stroke=RED, sw=5)

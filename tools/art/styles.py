@@ -446,7 +446,7 @@ def sky_neon():
 # ------------------------------------------------------------------ filters (64x64 tints, stretched, drawn translucent)
 def filters():
     write("styles/filter_0_cool.svg", svg(64, 64, rect(0, 0, 64, 64, "url(#a)"), linear("a", [(0, "#6fa8ff", 1), (1, "#b8e0ff", 1)])))
-    d = radial("v", [(0, "#d9a35c", 1), (0.6, "#b07a3e", 1), (1, "#3b2412", 1)], r="75%")
+    d = radial("v", [(0, "#e0ac66", 1), (0.55, "#b9823f", 1), (1, "#4a2c12", 1)], r="72%")
     write("styles/filter_1_sepia.svg", svg(64, 64, rect(0, 0, 64, 64, "url(#v)"), d))
     write("styles/filter_2_autumn.svg", svg(64, 64, rect(0, 0, 64, 64, "url(#a)"), linear("a", [(0, "#ff7a2a", 1), (0.6, "#ffab4a", 1), (1, "#ffd27a", 1)])))
     write("styles/filter_3_dusk.svg", svg(64, 64, rect(0, 0, 64, 64, "url(#a)"), linear("a", [(0, "#4a2f8a", 1), (0.55, "#c0507a", 1), (1, "#ff9a4a", 1)])))
@@ -547,7 +547,7 @@ def clouds():
     write("styles/cloud_mist_1.svg", svg(500, 140, ell(250, 70, 250, 70, "url(#m)") + ell(330, 84, 150, 46, "url(#m)"), d))
 
 # ------------------------------------------------------------------ lights: they hang from the top edge of the view
-def bulb(x, y, col, r=11):
+def bulb(x, y, col, r=14):
     return circ(x, y + r + 6, r * 3, "url(#gl_%s)" % col[1:]) + rect(x - 5, y, 10, 8, "#5b5566", O, 2.5, rx=2) + circ(x, y + r + 6, r, col, O, 3) + circ(x - r * 0.35, y + r + 2, r * 0.3, "#ffffff")
 
 def gl_defs(cols, a=0.75):
@@ -561,15 +561,15 @@ def lights():
         t = (i + 0.5) / len(cols); x = 600 * t; y = 8 + 2 * (1 - t) * t * 142 * 1.0
         s += bulb(x, y, c)
     write("styles/light_0_garland.svg", svg(600, 200, s, gl_defs(set(cols))))
-    # 1: paper lantern on a string
-    s = path("M60 0 L60 80", stroke=O, sw=4)
-    s += circ(60, 150, 95, "url(#gl_ffb84a)")
+    # 1: paper lantern on a string (drawn at x 60, moved to the middle of a 200 wide canvas)
+    s = circ(60, 150, 98, "url(#gl_ffb84a)")
+    s += path("M60 0 L60 80", stroke=O, sw=4)
     s += rect(40, 78, 40, 14, "#5b5566", O, 3, rx=4) + rect(40, 208, 40, 14, "#5b5566", O, 3, rx=4)
     s += ell(60, 150, 52, 62, "#ff6a3d", O, 4)
     s += path("M60 90 Q20 150 60 210 M60 90 Q100 150 60 210 M60 90 L60 210", stroke="#c8402a", sw=3)
     s += ell(60, 150, 22, 44, "#ffcf6a", extra=' opacity="0.7"')
     s += path("M50 222 L46 252 M60 222 L60 256 M70 222 L74 252", stroke="#ffc83d", sw=4)
-    write("styles/light_1_lantern.svg", svg(120, 260, s, gl_defs(["#ffb84a"], 0.8)))
+    write("styles/light_1_lantern.svg", svg(200, 260, g(s, "translate(40 0)"), gl_defs(["#ffb84a"], 0.8)))
     # 2: hanging pendant lamp with a cone of light
     d = linear("cone", [(0, "#fff1b0", 0.7), (1, "#fff1b0", 0)])
     s = path("M100 176 L10 400 L190 400Z", "url(#cone)")
@@ -583,20 +583,20 @@ def lights():
         s += path("M0 %d Q400 %d 800 %d" % (y0, y0 + 2 * sag, y0), stroke=O, sw=3)
         for i in range(18):
             t = (i + 0.5 + ph * 0.5) / 18.5; x = 800 * t; y = y0 + 2 * (1 - t) * t * 2 * sag
-            s += circ(x, y + 4, 14, "url(#gl_%s)" % cs[i % 2][1:]) + circ(x, y + 4, 4.5, cs[i % 2], O, 2)
+            s += circ(x, y + 5, 20, "url(#gl_%s)" % cs[i % 2][1:]) + circ(x, y + 5, 6.5, cs[i % 2], O, 2.5)
     write("styles/light_3_fairy.svg", svg(800, 160, s, gl_defs(cs, 0.9)))
     # 4: a star lantern on a chain
-    s = path("M70 0 L70 70", stroke=O, sw=4) + path("".join("M66 %dh8" % y for y in range(8, 70, 12)), stroke="#8a859a", sw=3)
-    s += circ(70, 140, 90, "url(#gl_fff1a0)")
+    s = circ(70, 140, 98, "url(#gl_fff1a0)")
+    s += path("M70 0 L70 70", stroke=O, sw=4) + path("".join("M66 %dh8" % y for y in range(8, 70, 12)), stroke="#8a859a", sw=3)
     s += poly(star_pts(70, 140, 62, 28, 5), "#ffd43b", O, 5)
     s += poly(star_pts(70, 140, 36, 16, 5), "#fff6c8")
-    write("styles/light_4_star.svg", svg(140, 240, s, gl_defs(["#fff1a0"], 0.9)))
+    write("styles/light_4_star.svg", svg(200, 240, g(s, "translate(30 0)"), gl_defs(["#fff1a0"], 0.9)))
 
 def disco():
     # 0: disco ball
     rr = 70; cx, cy = 100, 170
     s = path("M100 0 L100 100", stroke=O, sw=4)
-    s += circ(cx, cy, 150, "url(#gl_b8f0ff)")
+    s += circ(cx, cy, 100, "url(#gl_b8f0ff)")
     s += circ(cx, cy, rr, "#9aa6c8", O, 5)
     tiles = ""; hi = ""
     for j in range(-5, 6):
@@ -628,9 +628,9 @@ def disco():
             s += g(hs, "translate(%d 40) rotate(%d)" % (W / 2, a))
         s = rect(W / 2 - 60, 0, 120, 14, "#5b5566", O, 4, rx=5) + s
         write("styles/%s.svg" % name, svg(W, H, s, defs))
-    spot("disco_1_spot_pink", ["#ff5ad9"], [18])
-    spot("disco_2_spot_cyan", ["#3df2ff"], [-18])
-    spot("disco_3_spot_twin", ["#ffe14a", "#7dff6a"], [24, -24], 560)
+    spot("disco_1_spot_pink", ["#ff5ad9"], [12], 580)
+    spot("disco_2_spot_cyan", ["#3df2ff"], [-12], 580)
+    spot("disco_3_spot_twin", ["#ffe14a", "#7dff6a"], [14, -14], 620)
 
 if __name__ == "__main__":
     houses()

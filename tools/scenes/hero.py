@@ -9,7 +9,7 @@ def hero():
     return {
         "name": "Player", "tag": "Player", "layer": 11, "position": [0, 1, 0],
         "components": [
-            {"type": "RigidBody2D", "mass": 1.668, "gravityScale": 2.2, "angularDamping": 1.5},
+            {"type": "RigidBody2D", "mass": 1.31, "gravityScale": 2.8, "angularDamping": 1.5},
             {"type": "Collider2D", "shape": "circle", "radius": 0.4, "friction": 0},
             {"type": "Animator", "controller": "hero"},
             {"type": "AudioSource", "volume": 1},
