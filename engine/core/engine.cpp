@@ -340,6 +340,10 @@ void Engine::processRemovals() {
         removeQueue_.clear();
         for (SceneObject* o : queue) removeNow(o);
     }
+    sweepDead();
+}
+
+void Engine::sweepDead() {
     // Routine frames may refer to their hosts: destroy them before the objects.
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled; });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -357,12 +361,7 @@ void Engine::unloadScene() {
         removeNow(o.get());
     }
     removeQueue_.clear();
-    std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled; });
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
-    for (auto& o : objects_)
-        if (o && o->dead_) o.reset();
-    std::erase(objects_, nullptr);
-    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    sweepDead();
     std::erase(behaviours_, nullptr);
     std::erase(ticking_, nullptr);
     std::erase(pendingStart_, nullptr);

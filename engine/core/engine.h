@@ -152,6 +152,7 @@ private:
     void runInvokes();
     void processRemovals();
     void removeNow(SceneObject* o);
+    void sweepDead();  // frees removed objects and the routines and calls they hosted
     void unloadScene();
     void prepareResume(RoutineEntry& e);
     bool routineReady(const RoutineEntry& e) const;
