@@ -96,7 +96,7 @@ def falling(rot, eye="wide"):
     fe = ""
     for (x, y, a) in ((14, 20, 30), (104, 18, -40), (18, 84, 70)):
         fe += g(path("M0 -8 Q5 0 0 8 Q-5 0 0 -8Z", BELLY, O, 2.5) + path("M0 -7 L0 9", stroke=O, sw=1.5), "translate(%d %d) rotate(%d)" % (x, y, a))
-    return svg(120, 100, g(inner, "rotate(%s 62 58)" % f(rot)) + fe)
+    return svg(120, 100, g(inner, "translate(60 52) scale(0.86) rotate(%s) translate(-62 -58)" % f(rot)) + fe)
 
 def flyer(phase, body=BODY, wingc=WINGC, belly=BELLY, swift=False):
     """Flying bird, 120x90, facing left; phase 0 up, 1 mid, 2 down, 3 mid."""
@@ -125,7 +125,7 @@ def birds():
     W("hazards/bird_idle_0.svg", perched())
     W("hazards/bird_pelk_0.svg", perched((38, 50), -20))
     W("hazards/bird_pelk_1.svg", perched((34, 64), -45))
-    W("hazards/bird_pelk_2.svg", perched((34, 74), -70))
+    W("hazards/bird_pelk_2.svg", perched((36, 68), -62))
     W("hazards/bird_ghar_0.svg", perched((44, 36), 25, 20, 25))
     W("hazards/bird_ghar_1.svg", perched((46, 32), 35, 34, 45, cry=True))
     W("hazards/bird_turn_0.svg", perched((44, 40), 0, 0, 0))

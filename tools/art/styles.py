@@ -194,13 +194,13 @@ def coping(W, th, night):
         s += rect(OW / 2, 10, W - OW, 26, cop, O, OW, rx=6)
         snow = "#ffffff" if not night else "#c9d0ee"
         rnd = random.Random(W)
-        d = "M%s 24" % f(OW / 2)
+        d = "M%s 22" % f(OW / 2)
         x = OW / 2
         while x < W - OW / 2 - 10:
             w = rnd.uniform(40, 80); w = min(w, W - OW / 2 - x)
-            d += "Q%s %s %s 24" % (f(x + w / 2), f(rnd.uniform(-8, 2)), f(x + w))
+            d += "Q%s %s %s 22" % (f(x + w / 2), f(rnd.uniform(-11, -5)), f(x + w))
             x += w
-        d += "L%s 24Q%s 34 %s 30Q%s 36 %s 24Z" % (f(W - OW / 2), f(W * 0.7), f(W * 0.5), f(W * 0.25), f(OW / 2))
+        d += "L%s 22Q%s 36 %s 31Q%s 38 %s 22Z" % (f(W - OW / 2), f(W * 0.7), f(W * 0.5), f(W * 0.25), f(OW / 2))
         s += path(d, snow, O, OW)
         ic = "#bfe6fa" if not night else "#8c97c8"
         s += path("".join("M%d 34l5 %d l5 -%d z" % (x, 10 + (x * 7) % 14, 10 + (x * 7) % 14) for x in range(18, W - 18, 37)), ic, O, 2.5)
@@ -387,7 +387,7 @@ def sky_jungle():
     # vines hanging from the top edge
     rnd = random.Random(4)
     for x0 in (60, 240, 520, 980, 1300, 1700, 1860):
-        L = rnd.uniform(160, 380)
+        L = rnd.uniform(110, 230)
         s += path("M%d 0 Q%d %d %d %d" % (x0, x0 + 30, L / 2, x0 - 10, L), stroke="#2f7a4a", sw=8)
         for k in range(4):
             y = 40 + k * (L - 40) / 4; x = x0 + 10 * math.sin(k)
@@ -410,11 +410,11 @@ def sky_spooky():
     for (x, y, r) in ((1390, 250, 30), (1500, 360, 22), (1480, 220, 14), (1380, 380, 12)):
         s += circ(x, y, r, "#d8dcb8")
     rnd = random.Random(13)
-    for i in range(9):   # bats
-        x, y, r = rnd.uniform(100, 1800), rnd.uniform(80, 600), rnd.uniform(16, 30)
+    for i in range(7):   # bats, small and faint so they stay in the background
+        x, y, r = rnd.uniform(100, 1800), rnd.uniform(80, 560), rnd.uniform(11, 20)
         bat = [(0, -0.2), (0.25, -0.45), (0.55, -0.5), (1, -0.2), (0.8, 0.05), (0.62, -0.02), (0.45, 0.15), (0.22, 0.02), (0, 0.25),
                (-0.22, 0.02), (-0.45, 0.15), (-0.62, -0.02), (-0.8, 0.05), (-1, -0.2), (-0.55, -0.5), (-0.25, -0.45)]
-        s += poly([(x + px * r, y + py * r) for px, py in bat], "#1a1228")
+        s += poly([(x + px * r, y + py * r) for px, py in bat], "#1a1228", extra=' opacity="0.7"')
     s += sparkles(21, 26, "#e8e0ff", size=(4, 10))
     for y in (700, 820, 930):   # fog bands
         s += path("M0 %d Q480 %d 960 %d Q1440 %d 1920 %d V%d Q1440 %d 960 %d Q480 %d 0 %dZ" % (y, y - 40, y, y + 40, y, y + 60, y + 100, y + 60, y + 20, y + 60), "#b9a6d8", extra=' opacity="0.18"')
