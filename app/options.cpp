@@ -108,6 +108,7 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
     return o;
 }
 
+// --content DIR (another content directory, for tests and tools) is left out on purpose.
 std::string usageText() {
     return R"(usage:
   roofhop [flags]                          play in a window
@@ -134,7 +135,6 @@ flags:
                          report frame times
   --validate-content     load every scene and template file, print the errors
   --render-sounds DIR    write every sound clip to DIR/NAME.wav, then exit
-  --content DIR          use the content directory DIR
   --help                 this text
 )";
 }

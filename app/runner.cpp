@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include "engine/platform/platform.h"
+
 #include <SDL2/SDL.h>
 
 #include <csignal>
@@ -41,6 +43,18 @@ extern "C" void onStopSignal(int) {
 
 void printLine(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+bool saveScreenshot(View& view, const std::string& file) {
+    if (view.screenshot(file)) return true;
+    printLine("cannot write the screenshot " + file + ": " + SDL_GetError());
+    return false;
 }
 
 double secondsSince(uint64_t start) {
@@ -114,8 +128,7 @@ std::vector<std::string> Session::screenshotsDue() const {
 bool Session::finish() {
     for (const Screenshot& s : options_.screenshots)
         if (frameAt(s.at) > frames_)
-            printLine("no screenshot " + s.file + ": the run ended before " + std::to_string(s.at) +
-                      " s");
+            printLine("no screenshot " + s.file + ": the run ended before " + seconds(s.at) + " s");
     if (options_.reportFile.empty()) return true;
     return writeReport(options_.reportFile, buildReport(*engine_, record_));
 }
@@ -125,6 +138,15 @@ bool Session::finish() {
 int runHeadless(const RunnerOptions& options) {
     Session session(options, /*realAudio=*/false, /*defaultPrefsPath=*/"");
     eng::Engine& engine = session.engine();
+    // The local clock of a headless run starts at a fixed moment and advances with frame
+    // time, so the same script gives the same run on any day.
+    const eng::platform::LocalTime start{2026, 6, 1, 12, 0, 0};
+    eng::platform::setNowSource([&session, start] {
+        return eng::platform::addSeconds(start, session.frames() / 60);
+    });
+    struct ClockReset {
+        ~ClockReset() { eng::platform::setNowSource(nullptr); }
+    } clockReset;
     std::unique_ptr<View> view;
     if (options.render) view = View::offscreen(engine, 1280, 720);
     bool ok = true;
@@ -137,7 +159,7 @@ int runHeadless(const RunnerOptions& options) {
         if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
         if (view && (options.render || !due.empty())) view->draw();
         if (options.render) session.record().frameTimes.add(secondsSince(start) * 1000.0);
-        for (const auto& file : due) ok = view->screenshot(file) && ok;
+        for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
     }
     if (options.render && view) session.record().rendererName = view->name();
     ok = session.finish() && ok;
@@ -320,6 +342,7 @@ int runWindow(const RunnerOptions& options) {
     Session session(options, /*realAudio=*/true, eng::PrefStore::defaultPath());
     eng::Engine& engine = session.engine();
     std::unique_ptr<View> view = View::window(engine, window.window);
+    view->prewarm();
     WindowFrontEnd frontEnd(window.window, session, *view);
 
     bool ok = true;
@@ -337,7 +360,7 @@ int runWindow(const RunnerOptions& options) {
         if (!frontEnd.pollEvents()) break;
         session.runFrame(realDt);
         view->draw();
-        for (const auto& file : session.screenshotsDue()) ok = view->screenshot(file) && ok;
+        for (const auto& file : session.screenshotsDue()) ok = saveScreenshot(*view, file) && ok;
         view->present();
         // The work of the frame, without the pacing sleep.
         session.record().frameTimes.add(secondsSince(start) * 1000.0);
@@ -381,6 +404,20 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
         } catch (const std::exception& e) {
             err << naming((fs::path(dir) / "scenes" / "index.json").string(), e.what()) << "\n";
             ++errors;
+        }
+    }
+    // A scene file the index does not list can never be loaded: most likely a mistake.
+    {
+        std::set<fs::path> listed;
+        for (const auto& f : sceneFiles)
+            listed.insert((fs::path(dir) / "scenes" / f).lexically_normal());
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(fs::path(dir) / "scenes", ec), end;
+             !ec && it != end; it.increment(ec)) {
+            const fs::path p = it->path().lexically_normal();
+            if (it->is_regular_file() && p.extension() == ".json" && p.filename() != "index.json" &&
+                !listed.count(p))
+                err << "warning: " << p.string() << " is not listed in scenes/index.json\n";
         }
     }
     for (size_t i = 0; i < sceneFiles.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "app/view.h"
 
+#include "engine/core/engine.h"
+#include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_draw.h"
 
@@ -69,6 +71,14 @@ void View::resizeToOutput() {
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     impl_->renderer->resize(ow, oh);
     impl_->renderer->setWindowSize(ww, wh);
+}
+
+void View::prewarm() {
+    // The game camera settles at a view half-height of 4.7 units.
+    constexpr float kGameViewHalfHeight = 4.7f;
+    eng::Renderer& r = *impl_->renderer;
+    const float ppu = float(r.viewport().h) / (2 * kGameViewHalfHeight);
+    r.textures().prewarmAsync(impl_->engine.assets().spriteNames(), ppu);
 }
 
 void View::draw() {

@@ -26,6 +26,9 @@ public:
     void resize(int w, int h);
     void resizeToOutput();
     void draw();
+    // Starts rasterising every sprite on a worker thread at the game camera's scale, so the
+    // game scene's first frames do not wait on art (called while the start-up scene waits).
+    void prewarm();
     void present();
     bool screenshot(const std::string& pngFile);
     std::string name() const;

@@ -11,6 +11,7 @@
 #include "app/script.h"
 #include "app/view.h"
 #include "engine/core/engine.h"
+#include "engine/core/report.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 
@@ -46,20 +47,46 @@ void flyOneFrame(eng::Engine& engine, long n) {
     engine.frame(app::kFrameTime);
 }
 
-void report(benchmark::State& state, eng::Engine& engine, long frames) {
+// The hero has crashed (the "hero" section of the runner's report says so): the rest of
+// the run would measure the game-over screen, not flight.
+bool heroDown(eng::Engine& engine) {
+    auto& sections = eng::ReportSections::all();
+    auto it = sections.find("hero");
+    if (it == sections.end()) return false;
+    const auto hero = it->second(engine);
+    return hero.is_object() && hero.value("isDead", false);
+}
+
+// Every second of play, a hero that is down is replaced by a fresh game (not measured).
+void restartIfDown(benchmark::State& state, std::unique_ptr<eng::Engine>& engine, long n,
+                   long& restarts) {
+    if (n % 60 != 0 || !heroDown(*engine)) return;
+    state.PauseTiming();
+    engine.reset();
+    engine = startGame(state);
+    ++restarts;
+    state.ResumeTiming();
+}
+
+void report(benchmark::State& state, eng::Engine& engine, long frames, long restarts) {
     state.SetItemsProcessed(frames);  // items_per_second: frames per CPU-second
     state.counters["frames_per_cpu_s"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["objects_peak"] = double(engine.peakObjectCount());
     state.counters["game_time_s"] = engine.time();
+    state.counters["restarts"] = double(restarts);
 }
 
 void BM_GameFrame(benchmark::State& state) {
     auto engine = startGame(state);
     if (!engine) return;
-    long n = 0;
-    for (auto _ : state) flyOneFrame(*engine, n++);
-    report(state, *engine, n);
+    long n = 0, restarts = 0;
+    for (auto _ : state) {
+        flyOneFrame(*engine, n++);
+        restartIfDown(state, engine, n, restarts);
+        if (!engine) break;
+    }
+    if (engine) report(state, *engine, n, restarts);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +99,7 @@ void BM_GameFrameDrawn(benchmark::State& state) {
         flyOneFrame(*engine, n++);
         view->draw();
     }
-    report(state, *engine, n);
+    report(state, *engine, n, 0);
 }
 BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMillisecond);
 

@@ -19,7 +19,7 @@ Engine* gCurrent = nullptr;
 
 Engine* Engine::current() { return gCurrent; }
 
-void linkBuiltinTypes();
+const void* linkBuiltinTypes();
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     linkBuiltinTypes();

@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include <functional>
+
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -29,7 +31,14 @@ Kind kind() {
 #endif
 }
 
+namespace {
+std::function<LocalTime()> gNowSource;
+}  // namespace
+
+void setNowSource(std::function<LocalTime()> source) { gNowSource = std::move(source); }
+
 LocalTime now() {
+    if (gNowSource) return gNowSource();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return LocalTime{};
@@ -125,6 +134,23 @@ std::optional<LocalTime> parseTime(std::string_view text) {
     if (hour < 1 || hour > 12 || minute > 59 || second > 59) return std::nullopt;
     int hour24 = hour % 12 + (pm ? 12 : 0);
     return LocalTime{year, month, day, hour24, minute, second};
+}
+
+LocalTime addSeconds(const LocalTime& t, int64_t seconds) {
+    int64_t s = secondsOf(t) + seconds;
+    int64_t days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+    int64_t rest = s - days * 86400;
+    // Civil date from days since 1970-01-01 (the inverse of daysFromCivil).
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    return LocalTime{int(y), int(m), int(d), int(rest / 3600), int(rest / 60 % 60), int(rest % 60)};
 }
 
 double minutesBetween(const LocalTime& a, const LocalTime& b) {

@@ -2,6 +2,8 @@
 // The device and application: which platform we run on, local date and time in the text
 // form the game stores, opening links, quitting.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,10 @@ struct LocalTime {
 };
 
 LocalTime now();
+// Replaces the system clock (headless runs use a fixed start advanced by frame time, so
+// the same script gives the same run); an empty source restores the system clock.
+void setNowSource(std::function<LocalTime()> source);
+LocalTime addSeconds(const LocalTime& t, int64_t seconds);
 // "M/D/YYYY h:mm:ss AM|PM" (12-hour clock, no leading zero on month, day and hour).
 std::string formatTime(const LocalTime& t);
 // Parses the form above; nullopt when the text does not have that form or names no real

@@ -173,7 +173,7 @@ void Renderer::flush() {
 }
 
 void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
-    if (tex.texture != batchTexture_ || software_) {
+    if (tex.texture != batchTexture_) {
         flush();
         batchTexture_ = tex.texture;
     }
@@ -199,44 +199,98 @@ void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
     tiling.x = std::max(tiling.x, 1e-4f);
     tiling.y = std::max(tiling.y, 1e-4f);
 
-    // SDL's software renderer turns two triangles that make an upright rectangle into a
-    // plain copy, and gets the texture wrong when the texture's x runs up or down the screen
-    // (sprites turned by 90 or 270 degrees). Four triangles around the centre take its
-    // general path, which is right.
-    const bool fan = software_ && std::fabs(ax.x) < std::fabs(ax.y);
-
     Segment us[kMaxSegments], vs[kMaxSegments];
     const int nu = splitAxis(offset.x, tiling.x, us);
     const int nv = splitAxis(offset.y, tiling.y, vs);
+    const bool upright = std::fabs(ax.y) < 0.01f && std::fabs(ay.x) < 0.01f;
     for (int j = 0; j < nv; ++j) {
         // Texture v runs up from the bottom here; SDL's runs down from the top.
         const float t0 = vs[j].s0, t1 = vs[j].s1;
         const float v0 = 1 - vs[j].u0, v1 = 1 - vs[j].u1;
         for (int i = 0; i < nu; ++i) {
-            const float s0 = us[i].s0, s1 = us[i].s1;
-            const float u0 = us[i].u0, u1 = us[i].u1;
-            auto vert = [&](float s, float t, float u, float v) {
-                const Vec2 p = origin + ax * s + ay * t;
-                vertices_.push_back({{p.x, p.y}, it.color, {u, v}});
-            };
+            const Piece piece{us[i].s0, us[i].s1, t0, t1, us[i].u0, us[i].u1, v0, v1};
+            if (!software_)
+                quad(origin, ax, ay, piece, it.color);
+            else if (upright)
+                copy(origin, ax, ay, piece, it.color, tex);
+            else
+                tessellate(origin, ax, ay, piece, it.color);
+            ++stats_.pieces;
+        }
+    }
+}
+
+void Renderer::quad(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color) {
+    const int base = int(vertices_.size());
+    auto vert = [&](float s, float t, float u, float v) {
+        const Vec2 q = origin + ax * s + ay * t;
+        vertices_.push_back({{q.x, q.y}, color, {u, v}});
+    };
+    vert(p.s0, p.t0, p.u0, p.v0);
+    vert(p.s1, p.t0, p.u1, p.v0);
+    vert(p.s1, p.t1, p.u1, p.v1);
+    vert(p.s0, p.t1, p.u0, p.v1);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+// SDL's software renderer (2.26) has two faults in SDL_RenderGeometry: two triangles that
+// make an upright rectangle become a plain copy that maps the texture wrongly when the
+// texture's x runs up or down the screen (a sprite turned by 90 degrees), and its triangle
+// filler reads out of bounds on triangles of about 1000 × 600 px and more, depending on
+// the order of the corners. So there, upright pieces are drawn as copies (fast, and right)
+// and the others as fans of four triangles around each cell's centre (never taken for a
+// rectangle) on cells of at most kMaxCell px.
+void Renderer::copy(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color,
+                    const TextureCache::Entry& tex) {
+    flush();  // what was batched before is behind this
+    const Vec2 a = origin + ax * p.s0 + ay * p.t0, b = origin + ax * p.s1 + ay * p.t1;
+    const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                        std::fabs(b.y - a.y)};
+    const int x0 = int(std::lround(p.u0 * tex.width)), x1 = int(std::lround(p.u1 * tex.width));
+    const int y0 = int(std::lround(std::min(p.v0, p.v1) * tex.height));
+    const int y1 = int(std::lround(std::max(p.v0, p.v1) * tex.height));
+    const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    // Unflipped, the texture's x runs right and its top (small v) is the piece's top.
+    int flip = SDL_FLIP_NONE;
+    if (ax.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (ay.y > 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex.texture, color.a);
+    SDL_RenderCopyExF(sdl_, tex.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+}
+
+void Renderer::tessellate(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color) {
+    const float lenX = ax.length() * (p.s1 - p.s0), lenY = ay.length() * (p.t1 - p.t0);
+    const int nx = std::clamp(int(std::ceil(lenX / kMaxCell)), 1, 16);
+    const int ny = std::clamp(int(std::ceil(lenY / kMaxCell)), 1, 16);
+    auto vert = [&](float s, float t, float u, float v) {
+        const Vec2 q = origin + ax * s + ay * t;
+        vertices_.push_back({{q.x, q.y}, color, {u, v}});
+    };
+    for (int j = 0; j < ny; ++j) {
+        const float f0 = float(j) / ny, f1 = float(j + 1) / ny;
+        const float t0 = p.t0 + (p.t1 - p.t0) * f0, t1 = p.t0 + (p.t1 - p.t0) * f1;
+        const float v0 = p.v0 + (p.v1 - p.v0) * f0, v1 = p.v0 + (p.v1 - p.v0) * f1;
+        for (int i = 0; i < nx; ++i) {
+            const float e0 = float(i) / nx, e1 = float(i + 1) / nx;
+            const float s0 = p.s0 + (p.s1 - p.s0) * e0, s1 = p.s0 + (p.s1 - p.s0) * e1;
+            const float u0 = p.u0 + (p.u1 - p.u0) * e0, u1 = p.u0 + (p.u1 - p.u0) * e1;
             const int base = int(vertices_.size());
             vert(s0, t0, u0, v0);
             vert(s1, t0, u1, v0);
             vert(s1, t1, u1, v1);
             vert(s0, t1, u0, v1);
-            if (fan) {
-                vert((s0 + s1) / 2, (t0 + t1) / 2, (u0 + u1) / 2, (v0 + v1) / 2);
-                for (int k : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) indices_.push_back(base + k);
-            } else {
-                for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
-            }
-            ++stats_.pieces;
+            vert((s0 + s1) / 2, (t0 + t1) / 2, (u0 + u1) / 2, (v0 + v1) / 2);
+            for (int k : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) indices_.push_back(base + k);
         }
     }
 }
 
 void Renderer::draw() {
     stats_ = {};
+    cache_.pump();  // textures warmed in the background
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);

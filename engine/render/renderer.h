@@ -111,8 +111,19 @@ private:
         SDL_Color color;
         float pixelW, pixelH;
     };
+    // A part of a sprite's quad within one repeat of its texture: the quad's edge fractions
+    // s (along x) and t (along y) and the texture coordinates there (v as SDL's, from the top).
+    struct Piece {
+        float s0, s1, t0, t1, u0, u1, v0, v1;
+    };
+    static constexpr float kMaxCell = 256;  // px; see copy()
+
     bool covers(const Item& it) const;
     void emit(const Item& it, const TextureCache::Entry& tex);
+    void quad(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color);
+    void copy(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color,
+              const TextureCache::Entry& tex);
+    void tessellate(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color);
     void flush();
 
     Engine& engine_;

@@ -46,13 +46,42 @@ int ladder(float pixels) {
     return TextureCache::bucket(64.0f * std::exp2(k / 4.0f));
 }
 
+// Rasterises SVG text at exactly w × h in a look. Touches no shared state, so the warming
+// worker can call it.
+SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVariant v,
+                              bool& opaque) {
+    const std::string sized = svg::resized(text, w, h);
+    SDL_Surface* raw = nullptr;
+    if (!sized.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    }
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (s) opaque = applyVariant(s, v);
+    return s;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const Assets& assets)
     : renderer_(renderer), assets_(assets) {}
 
 TextureCache::~TextureCache() {
+    stopWorker();
     clear();
+}
+
+void TextureCache::stopWorker() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    stop_ = false;
+    for (Job& j : done_)
+        if (j.surface) SDL_FreeSurface(j.surface);
+    jobs_.clear();
+    done_.clear();
+    outstanding_ = 0;
 }
 
 void TextureCache::clear() {
@@ -104,26 +133,24 @@ const TextureCache::Entry* TextureCache::find(const Record& rec, int w, int h,
 const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record& rec, int w, int h,
                                                    SpriteVariant v) {
     ++rasterCount_;
-    const std::string sized = svg::resized(rec.text, w, h);
-    SDL_Surface* raw = nullptr;
-    if (!sized.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
-        raw = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    }
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    bool opaque = false;
+    SDL_Surface* s = rasteriseSurface(rec.text, w, h, v, opaque);
     if (!s) {
         std::fprintf(stderr, "roofhop: sprite '%.*s' cannot be rasterised: %s\n", int(name.size()),
                      name.data(), SDL_GetError());
         rec.failed = true;
         return nullptr;
     }
+    return upload(name, rec, s, w, h, v, opaque);
+}
+
+const TextureCache::Entry* TextureCache::upload(std::string_view name, Record& rec, SDL_Surface* s,
+                                                int w, int h, SpriteVariant v, bool opaque) {
     Entry e;
     e.variant = v;
     e.width = w;
     e.height = h;
-    e.opaque = applyVariant(s, v);
+    e.opaque = opaque;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     if (!e.texture) {
@@ -158,8 +185,10 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
     if (!rec) return nullptr;
     const int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
     const Entry* best = nullptr;
+    bool any = false;
     for (const Entry& e : rec->entries) {
         if (e.variant != variant) continue;
+        any = true;
         // Large enough (or already at the cap) and not wastefully large.
         const bool wideEnough = e.width >= bw || e.width == kMaxSize;
         const bool tallEnough = e.height >= bh || e.height == kMaxSize;
@@ -168,7 +197,9 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
         if (!best || e.width * e.height < best->width * best->height) best = &e;
     }
     if (best) return best;
-    const int w = ladder(pixelWidth), h = ladder(pixelHeight);
+    // The first texture of a sprite is made at its exact bucket (drawn 1:1, which the
+    // software renderer copies fastest); a sprite whose size changes moves up the ladder.
+    const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
     if (const Entry* e = find(*rec, w, h, variant)) return e;
     return rasterise(name, *rec, w, h, variant);
 }
@@ -181,6 +212,81 @@ void TextureCache::prewarm(const std::vector<std::string>& names, float pixelsPe
         entry(n, int(std::ceil(info->size.x * pixelsPerUnit - 1e-3f)),
               int(std::ceil(info->size.y * pixelsPerUnit - 1e-3f)), variant);
     }
+}
+
+void TextureCache::prewarmAsync(const std::vector<std::string>& names, float pixelsPerUnit,
+                                SpriteVariant variant) {
+    finishPrewarm();
+    // The catalogue and the files are read here; the worker only rasterises.
+    std::vector<Job> jobs;
+    for (const std::string& n : names) {
+        const SpriteInfo* info = assets_.sprite(n);
+        Record* rec = info ? record(n) : nullptr;
+        if (!rec) continue;
+        const int w = bucket(std::ceil(info->size.x * pixelsPerUnit - 1e-3f));
+        const int h = bucket(std::ceil(info->size.y * pixelsPerUnit - 1e-3f));
+        if (find(*rec, w, h, variant)) continue;
+        jobs.push_back({n, rec->text, w, h, variant, nullptr, false});
+    }
+    if (jobs.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_ = std::move(jobs);
+        outstanding_ = jobs_.size();
+    }
+    worker_ = std::thread([this] {
+        for (size_t i = 0;; ++i) {
+            Job job;
+            {
+                std::lock_guard lock(mutex_);
+                if (i >= jobs_.size() || stop_) return;
+                job = std::move(jobs_[i]);
+            }
+            job.surface =
+                rasteriseSurface(job.text, job.width, job.height, job.variant, job.opaque);
+            job.text.clear();
+            std::lock_guard lock(mutex_);
+            done_.push_back(std::move(job));
+            doneChanged_.notify_all();
+        }
+    });
+}
+
+size_t TextureCache::pump() {
+    std::vector<Job> ready;
+    {
+        std::lock_guard lock(mutex_);
+        if (done_.empty()) return 0;
+        ready.swap(done_);
+        outstanding_ -= ready.size();
+    }
+    size_t made = 0;
+    for (Job& j : ready) {
+        Record* rec = record(j.name);
+        if (!j.surface || !rec || find(*rec, j.width, j.height, j.variant)) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+            continue;  // failed (drawing will say so) or made meanwhile
+        }
+        ++rasterCount_;
+        if (upload(j.name, *rec, j.surface, j.width, j.height, j.variant, j.opaque)) ++made;
+    }
+    return made;
+}
+
+size_t TextureCache::warming() const {
+    std::lock_guard lock(mutex_);
+    return outstanding_;
+}
+
+void TextureCache::finishPrewarm() {
+    {
+        std::unique_lock lock(mutex_);
+        doneChanged_.wait(lock, [this] { return done_.size() == outstanding_; });
+    }
+    pump();
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard lock(mutex_);
+    jobs_.clear();
 }
 
 }  // namespace eng

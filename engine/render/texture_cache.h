@@ -4,10 +4,14 @@
 // silhouette look.
 #include <SDL2/SDL.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/render/assets.h"
@@ -40,8 +44,9 @@ public:
     const Entry* entry(std::string_view name, int pixelWidth, int pixelHeight,
                        SpriteVariant variant = SpriteVariant::Normal);
     // For drawing a sprite at a size that may change every frame (animated scale): reuses
-    // a cached texture up to 1.5 times larger, else rasterises on a coarse ladder of sizes
-    // (about four a doubling) so a growing sprite makes only a few textures.
+    // a cached texture up to 1.5 times larger, else rasterises: the first time at the size
+    // bucket, later on a coarse ladder of sizes (about four a doubling) so a growing sprite
+    // makes only a few textures.
     const Entry* forDraw(std::string_view name, float pixelWidth, float pixelHeight,
                          SpriteVariant variant);
 
@@ -49,6 +54,18 @@ public:
     // unit, so the first frames that show them do not wait.
     void prewarm(const std::vector<std::string>& names, float pixelsPerUnit,
                  SpriteVariant variant = SpriteVariant::Normal);
+
+    // The same on a worker thread: returns at once; pump() (called by every draw) turns
+    // what is done into textures on this thread. Sprites drawn before their turn are
+    // rasterised on the spot as usual. One batch at a time: a new call waits for the last.
+    void prewarmAsync(const std::vector<std::string>& names, float pixelsPerUnit,
+                      SpriteVariant variant = SpriteVariant::Normal);
+    // Makes textures of what the worker has finished; returns how many.
+    size_t pump();
+    // Sprites of the last prewarmAsync() not yet turned into textures.
+    size_t warming() const;
+    // Waits for the worker, then pumps everything.
+    void finishPrewarm();
 
     // The size bucket of a pixel length: rounded up to a multiple of 8, within [8, 2048].
     static int bucket(float pixels);
@@ -65,14 +82,34 @@ private:
         std::string text;           // the SVG, read once
         std::deque<Entry> entries;  // stable addresses
     };
+    struct Job {
+        std::string name;
+        std::string text;
+        int width = 0, height = 0;
+        SpriteVariant variant = SpriteVariant::Normal;
+        SDL_Surface* surface = nullptr;  // the result (null: failed)
+        bool opaque = false;
+    };
     Record* record(std::string_view name);
     const Entry* find(const Record& rec, int w, int h, SpriteVariant v) const;
     const Entry* rasterise(std::string_view name, Record& rec, int w, int h, SpriteVariant v);
+    const Entry* upload(std::string_view name, Record& rec, SDL_Surface* s, int w, int h,
+                        SpriteVariant v, bool opaque);
+    void stopWorker();
 
     SDL_Renderer* renderer_;
     const Assets& assets_;
     std::map<std::string, Record, std::less<>> records_;
     size_t rasterCount_ = 0;
+
+    // Background warming: the worker takes jobs_ in order and moves them to done_.
+    mutable std::mutex mutex_;
+    std::condition_variable doneChanged_;
+    std::vector<Job> jobs_;
+    std::vector<Job> done_;
+    size_t outstanding_ = 0;  // jobs not yet pumped
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
 };
 
 }  // namespace eng

@@ -1,68 +1,254 @@
 #include "game/menus/menu_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
 
 namespace game {
 
 void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.field("MainMenuHolder", &MenuManager::MainMenuHolder);
-    t.field("PlayMenu", &MenuManager::PlayMenu);
+    t.field("PlayMenuHolder", &MenuManager::PlayMenuHolder);
+    t.field("GameOverMenuHolder", &MenuManager::GameOverMenuHolder);
+    t.field("BurgerShopMenuHolder", &MenuManager::BurgerShopMenuHolder);
+    t.field("StoreMenuHolder", &MenuManager::StoreMenuHolder);
+    t.field("SettingMenuHolder", &MenuManager::SettingMenuHolder);
     t.field("PauseMenu", &MenuManager::PauseMenu);
-    t.field("GameOverMenu", &MenuManager::GameOverMenu);
+    t.field("LastScoreText", &MenuManager::LastScoreText);
+    t.field("BestScoreText", &MenuManager::BestScoreText);
+    t.field("ScoreText", &MenuManager::ScoreText);
+    t.field("ReviveCircle", &MenuManager::ReviveCircle);
+    t.field("BurgarNumber", &MenuManager::BurgarNumber);
+    t.field("FinalScoreText", &MenuManager::FinalScoreText);
+    t.field("HelpFinger", &MenuManager::HelpFinger);
+    t.field("ReviveNumberText", &MenuManager::ReviveNumberText);
+    t.field("ShieldIGM", &MenuManager::ShieldIGM);
+    t.field("TurboIGM", &MenuManager::TurboIGM);
+    t.field("ShieldNumberIGM", &MenuManager::ShieldNumberIGM);
+    t.field("TurboNumberIGM", &MenuManager::TurboNumberIGM);
+    t.field("NewRecord", &MenuManager::NewRecord);
+    t.field("NewRecordFX", &MenuManager::NewRecordFX);
+    t.field("StoreSystem", &MenuManager::StoreSystem);
+    t.field("WinPrizeBTN", &MenuManager::WinPrizeBTN);
+    t.field("FreeGiftBTN", &MenuManager::FreeGiftBTN);
+    t.field("SettingTabMenu", &MenuManager::SettingTabMenu);
+    t.field("RateUsTabMenu", &MenuManager::RateUsTabMenu);
+    t.field("RateUsFirstTabMenu", &MenuManager::RateUsFirstTabMenu);
+    t.field("PopUpTabMenu", &MenuManager::PopUpTabMenu);
+    t.field("CriditsTabMenu", &MenuManager::CriditsTabMenu);
+    t.field("ExitTabMenu", &MenuManager::ExitTabMenu);
+    t.field("AudioManager", &MenuManager::AudioManager);
+    t.field("OtherGamesButton", &MenuManager::OtherGamesButton);
+    t.field("BurgerReviveBTN", &MenuManager::BurgerReviveBTN);
+    t.field("VideoReviveBTN", &MenuManager::VideoReviveBTN);
+    t.field("WinPrizeButton", &MenuManager::WinPrizeButton);
+    t.field("WinPrizeText", &MenuManager::WinPrizeText);
+    t.field("FinalBurger", &MenuManager::FinalBurger);
+
+    t.op("ScoreUpdate", &MenuManager::ScoreUpdate);
     t.op("MainMenuGoUp", &MenuManager::MainMenuGoUp);
     t.op("PlayMenuGoDown", &MenuManager::PlayMenuGoDown);
     t.op("ShowPuwerUps", &MenuManager::ShowPuwerUps);
+    t.op("FadeInShield", &MenuManager::FadeInShield);
+    t.op("FadeInTurbo", &MenuManager::FadeInTurbo);
     t.op("HidePuwerUps", &MenuManager::HidePuwerUps);
+    t.op("RestartMainMenuAnimate", &MenuManager::RestartMainMenuAnimate);
     t.op("Pause", &MenuManager::Pause);
     t.op("Resume", &MenuManager::Resume);
     t.op("Restart", &MenuManager::Restart);
     t.op("GameOver", &MenuManager::GameOver);
+    t.op("ResetGiftButtons", &MenuManager::ResetGiftButtons);
+    t.op("ShowNewRecord", &MenuManager::ShowNewRecord);
+    t.op("SaveGameData", &MenuManager::SaveGameData);
     t.op("Revive", &MenuManager::Revive);
+    t.op("SettingEnter", &MenuManager::SettingEnter);
+    t.op("SettingExit", &MenuManager::SettingExit);
+    t.op("SettingClose", &MenuManager::SettingClose);
+    t.op("RateUs", &MenuManager::RateUs);
+    t.op("FocusLost", &MenuManager::FocusLost);
 }
 ROOFHOP_COMPONENT(MenuManager);
 
-void MenuManager::onFirstFrame() {
-    if (eng::SceneObject* o = engine().findByName("LoadingText"))
-        if (auto* t = o->get<eng::Text>()) LoadingText_ = t;
-    setLoadingAlpha(0);
+namespace {
+
+void show(const eng::Ref<eng::Text>& label, int32_t value) {
+    if (label) label->setText(std::to_string(value));
 }
 
-void MenuManager::setLoadingAlpha(float a) {
-    if (!LoadingText_) return;
-    eng::Color c = LoadingText_->color();
-    c.a = a;
-    LoadingText_->setColor(c);
+void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+// Sets the alpha of an image or label, keeping its colour.
+template <class T>
+void setAlpha(T& c, float a) {
+    eng::Color col = c.color();
+    col.a = a;
+    c.setColor(col);
+}
+
+eng::Ref<eng::Animator> animatorOf(const eng::Ref<eng::SceneObject>& holder) {
+    return holder ? eng::Ref<eng::Animator>(holder->get<eng::Animator>())
+                  : eng::Ref<eng::Animator>();
+}
+
+}  // namespace
+
+// ---- helpers --------------------------------------------------------------------------------
+
+void MenuManager::sendAudio(const char* message) {
+    if (AudioManager) AudioManager->send(message);
 }
 
 void MenuManager::click() {
-    if (eng::SceneObject* audio = engine().findByName("AudioManager")) audio->send("ButtonClick");
+    sendAudio("ButtonClick");
+}
+
+void MenuManager::setLoadingAlpha(float a) {
+    if (LoadingText) setAlpha(*LoadingText, a);
+}
+
+void MenuManager::play(const eng::Ref<eng::Animator>& a, const char* state) {
+    if (a) a->play(state);
+}
+
+// ---- main menu and run start -----------------------------------------------------------------
+
+void MenuManager::onFirstFrame() {
+    startRoutine(Start());
+}
+
+eng::Routine MenuManager::Start() {
+    invokeRepeating("ScoreUpdate", 0.5f, 0.5f);
+    DataManager = std::make_unique<GameDataManager>();
+
+    show(LastScoreText, GameDataManager::GetData("LastScore"));
+    show(BestScoreText, GameDataManager::GetData("BestScore"));
+    show(BurgarNumber, DataManager->GetBurgar());
+
+    MainMenuAnimator = animatorOf(MainMenuHolder);
+    PlayMenuAnimator = animatorOf(PlayMenuHolder);
+    GameOverMenuAnimator = animatorOf(GameOverMenuHolder);
+    BurgerShopMenuAnimator = animatorOf(BurgerShopMenuHolder);
+    StoreMenuAnimator = animatorOf(StoreMenuHolder);
+    SettingMenuAnimator = animatorOf(SettingMenuHolder);
+    play(MainMenuAnimator, "idle");
+
+    if (NewRecord) {
+        NewRecordText.reset(NewRecord->get<eng::Text>());
+        NewRecordTransform.reset(NewRecord->get<eng::UIRect>());
+    }
+
+    // The start-up canvas survives the load of this scene; without it (a game scene opened
+    // on its own) there is simply no white page to wait for and no loading text to hide.
+    if (eng::SceneObject* o = engine().findByName("WhitePage"))
+        WhitePage.reset(o->get<eng::Image>());
+    if (eng::SceneObject* o = engine().findByName("LoadingText"))
+        LoadingText.reset(o->get<eng::Text>());
+
+    if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
+    setLoadingAlpha(0);
+
+    const int32_t played = GameDataManager::GetData("GamePlayed");
+    if (played == 3) {
+        co_await eng::NextFrame();
+        SettingEnter(2);
+    }
+    if (played == 15 || played == 32 || played == 60) {
+        co_await eng::NextFrame();
+        SettingEnter(1);
+    }
+}
+
+void MenuManager::ScoreUpdate() {
+    show(ScoreText, GameManager::Score);
+    if (DataManager) show(BurgarNumber, DataManager->GetBurgar());
 }
 
 eng::Routine MenuManager::MainMenuGoUp() {
-    if (MainMenuHolder) MainMenuHolder->setActive(false);
-    co_return;
+    play(MainMenuAnimator, "GoUp");
+    co_await eng::Wait(1.0f);
+    setActive(MainMenuHolder, false);
 }
 
 eng::Routine MenuManager::PlayMenuGoDown() {
-    if (PlayMenu) PlayMenu->setActive(true);
-    co_return;
+    RunStarted = true;
+    co_await eng::Wait(0.5f);
+    play(PlayMenuAnimator, "GoDown");
+    co_await eng::Wait(0.5f);
+    ShowPuwerUps();
+    setActive(HelpFinger, true);
+    co_await eng::Wait(3.5f);
+    setActive(HelpFinger, false);
 }
 
-void MenuManager::ShowPuwerUps() {}
-void MenuManager::HidePuwerUps() {}
+void MenuManager::ShowPuwerUps() {
+    const int32_t shields = GameDataManager::GetData("ShieldNumber");
+    const int32_t turbos = GameDataManager::GetData("TurboNumber");
+    show(ShieldNumberIGM, shields);
+    show(TurboNumberIGM, turbos);
+    const bool shieldOn = shields > 0, turboOn = turbos > 0;
+    if (ShieldIGM) ShieldIGM->setEnabled(shieldOn);
+    if (ShieldNumberIGM) ShieldNumberIGM->setEnabled(shieldOn);
+    if (shieldOn) startRoutine(FadeInShield());
+    if (TurboIGM) TurboIGM->setEnabled(turboOn);
+    if (TurboNumberIGM) TurboNumberIGM->setEnabled(turboOn);
+    if (turboOn) startRoutine(FadeInTurbo());
+}
+
+namespace {
+
+// Raises the alpha of a button image and its count by 0.05 a frame until the image is opaque.
+eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> label) {
+    while (image && image->color().a < 1) {
+        setAlpha(*image, std::min(1.0f, image->color().a + 0.05f));
+        if (label) setAlpha(*label, std::min(1.0f, label->color().a + 0.05f));
+        co_await eng::NextFrame();
+    }
+}
+
+}  // namespace
+
+eng::Routine MenuManager::FadeInShield() {
+    return fadeIn(ShieldIGM, ShieldNumberIGM);
+}
+eng::Routine MenuManager::FadeInTurbo() {
+    return fadeIn(TurboIGM, TurboNumberIGM);
+}
+
+void MenuManager::HidePuwerUps() {
+    if (ShieldIGM) ShieldIGM->setEnabled(false);
+    if (ShieldNumberIGM) ShieldNumberIGM->setEnabled(false);
+    if (TurboIGM) TurboIGM->setEnabled(false);
+    if (TurboNumberIGM) TurboNumberIGM->setEnabled(false);
+}
+
+void MenuManager::RestartMainMenuAnimate() {
+    play(MainMenuAnimator, "idle");
+}
+
+// ---- pause, resume, restart ------------------------------------------------------------------
 
 void MenuManager::Pause() {
     engine().clock().setTimeScale(0);
     GameManager::InMenu = true;
-    if (PauseMenu) PauseMenu->setActive(true);
+    setActive(PauseMenu, true);
     click();
 }
 
 eng::Routine MenuManager::Resume() {
     engine().clock().setTimeScale(1);
-    if (PauseMenu) PauseMenu->setActive(false);
+    setActive(PauseMenu, false);
+    // The press that resumed must not also reach the hero as a tap.
     co_await eng::NextFrame();
     GameManager::InMenu = false;
     click();
@@ -76,18 +262,185 @@ eng::Routine MenuManager::Restart() {
     engine().loadScene(1);
 }
 
+void MenuManager::FocusLost() {
+    // The run counts from the press of play, before the hero takes off 0.2 s later.
+    const bool inRun = RunStarted || GameManager::Enable;
+    if (!inRun || GameManager::InGameOver || GameManager::InMenu) return;
+    Pause();
+}
+
+// ---- game over, record, revive ---------------------------------------------------------------
+
 eng::Routine MenuManager::GameOver() {
+    // A revive that arrived after the previous game over had settled left the flag set; it
+    // must not cut this countdown short.
+    CancelRevive = false;
+
+    HidePuwerUps();
     GameManager::InGameOver = true;
-    if (PlayMenu) PlayMenu->setActive(false);
-    if (GameOverMenu) GameOverMenu->setActive(true);
-    co_return;
+    setActive(GameOverMenuHolder, true);
+
+    show(FinalScoreText, GameManager::Score);
+    show(FinalBurger, GameManager::InPlayBurger);
+
+    if (GameManager::ReviveNumber < kRevivePriceLimit) {
+        show(ReviveNumberText, GameManager::ReviveNumber);
+    } else {
+        if (BurgerReviveBTN) BurgerReviveBTN->setInteractable(false);
+        if (ReviveNumberText) ReviveNumberText->setText("");
+    }
+    if (GameManager::ReviveVideo >= kVideoReviveLimit && VideoReviveBTN)
+        VideoReviveBTN->setInteractable(false);
+
+    const int32_t burgers = DataManager ? DataManager->GetBurgar() : 0;
+    if (burgers < kPrizePrice) {
+        if (WinPrizeButton) WinPrizeButton->setInteractable(false);
+        if (WinPrizeText)
+            WinPrizeText->setText(std::to_string(kPrizePrice - burgers) + " BURGER \nTO GO");
+    } else {
+        if (WinPrizeButton) WinPrizeButton->setInteractable(true);
+        if (WinPrizeText) WinPrizeText->setText("WIN A PRIZE");
+    }
+    ResetGiftButtons();
+
+    play(PlayMenuAnimator, "GoUp");
+    co_await eng::Wait(0.5f);
+    play(GameOverMenuAnimator, "Come");
+    co_await eng::Wait(0.5f);
+    sendAudio("GameOver");
+    co_await eng::Wait(0.5f);
+
+    if (GameDataManager::GetData("BestScore") < GameManager::Score) NewRecordRegister = true;
+    SaveGameData();
+
+    while (ReviveCircle && ReviveCircle->fillAmount() < 1 && !CancelRevive) {
+        ReviveCircle->setFillAmount(ReviveCircle->fillAmount() +
+                                    engine().deltaTime() * kCountdownRate);
+        co_await eng::NextFrame();
+    }
+    co_await eng::Wait(0.1f);
+
+    if (CancelRevive) {
+        CancelRevive = false;
+        if (ReviveCircle) ReviveCircle->setFillAmount(0);
+        co_return;
+    }
+    if (NewRecordRegister) {
+        startRoutine(ShowNewRecord());
+        NewRecordRegister = false;
+    }
+    play(GameOverMenuAnimator, "Come2");
+}
+
+bool MenuManager::giftDue(int32_t tier, double elapsedMinutes) {
+    switch (tier) {
+        case 0:
+            return true;
+        case 1:
+            return elapsedMinutes > 2;
+        case 2:
+            return elapsedMinutes > 5;
+        case 3:
+            return elapsedMinutes > 15;
+        default:
+            return tier > 3 && elapsedMinutes / 60.0 > 6;
+    }
+}
+
+bool MenuManager::CalculateGiftTime() {
+    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    if (tier == 0) return true;
+    if (tier < 0) return false;
+    const auto last =
+        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+    // An unreadable time counts as long past, like the first-run seed: the gift is offered and
+    // the next free gift writes a fresh time.
+    if (!last) return true;
+    return giftDue(tier, std::fabs(eng::platform::minutesBetween(*last, eng::platform::now())));
+}
+
+void MenuManager::ResetGiftButtons() {
+    const bool free = CalculateGiftTime();
+    setActive(WinPrizeBTN, !free);
+    setActive(FreeGiftBTN, free);
+}
+
+eng::Routine MenuManager::ShowNewRecord() {
+    if (NewRecordText) setAlpha(*NewRecordText, 1);
+    if (!NewRecord) co_return;
+    eng::Transform& tr = NewRecord->transform();
+    eng::Vec3 s = tr.localScale();
+    s.x = -1.5f;
+    tr.setLocalScale(s);
+    while (NewRecord && NewRecord->transform().localScale().x < 1) {
+        s = NewRecord->transform().localScale();
+        s.x += 0.15f;
+        NewRecord->transform().setLocalScale(s);
+        co_await eng::NextFrame();
+    }
+    if (!NewRecord) co_return;
+    s = NewRecord->transform().localScale();
+    s.x = 1;
+    NewRecord->transform().setLocalScale(s);
+    setActive(NewRecordFX, true);
+}
+
+void MenuManager::SaveGameData() {
+    eng::PrefStore& prefs = GameDataManager::store();
+    prefs.setInt("LastScore", GameManager::Score);
+    if (prefs.getInt("BestScore") < GameManager::Score)
+        prefs.setInt("BestScore", GameManager::Score);
+    if (eng::SceneObject* social = engine().findByName("CBSocial"))
+        social->send("PostLeaderboardScore", prefs.getInt("BestScore"));
 }
 
 eng::Routine MenuManager::Revive() {
+    sendAudio("Revive");
+    CancelRevive = true;
     GameManager::InGameOver = false;
-    if (GameOverMenu) GameOverMenu->setActive(false);
-    if (PlayMenu) PlayMenu->setActive(true);
-    co_return;
+    play(GameOverMenuAnimator, "Out");
+    if (ReviveCircle) ReviveCircle->setFillAmount(0);
+    co_await eng::Wait(0.7f);
+    play(PlayMenuAnimator, "GoDown");
+    ShowPuwerUps();
+    setActive(GameOverMenuHolder, false);
+}
+
+// ---- settings pop-up -------------------------------------------------------------------------
+
+void MenuManager::SettingEnter(int type) {
+    if (SettingActive) return;
+    SettingActive = true;
+    click();
+    const eng::Ref<eng::SceneObject>* tabs[] = {&SettingTabMenu,     &RateUsTabMenu,
+                                                &RateUsFirstTabMenu, &PopUpTabMenu,
+                                                &CriditsTabMenu,     &ExitTabMenu};
+    // Type 4 is the exit prompt, the sixth tab; credits have no type of their own.
+    const int tabOfType[] = {0, 1, 2, 3, 5};
+    if (type >= 0 && type <= 4) {
+        const int on = tabOfType[type];
+        for (int i = 0; i < 6; ++i) setActive(*tabs[i], i == on);
+    }
+    setActive(SettingMenuHolder, true);
+    play(SettingMenuAnimator, "Come");
+}
+
+void MenuManager::SettingExit() {
+    click();
+    play(SettingMenuAnimator, "Out");
+    startRoutine(SettingClose());
+}
+
+eng::Routine MenuManager::SettingClose() {
+    co_await eng::Wait(0.3f);
+    setActive(SettingMenuHolder, false);
+    SettingActive = false;
+}
+
+void MenuManager::RateUs() {
+    click();
+    if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("OpenURL");
+    SettingExit();
 }
 
 }  // namespace game

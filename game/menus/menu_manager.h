@@ -1,40 +1,131 @@
 #pragma once
-// The menu flow: main menu, play menu, pause, restart and the game-over screen.
+// The menu flow of the game scene: the main menu, the play menu (the in-run overlay), pause,
+// restart, the game-over panel with its revive offer and countdown ring, the new-record
+// caption, and the settings pop-up with the rate-us prompts.
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
+#include "game/core/game_data_manager.h"
 
 namespace eng {
+class Animator;
+class Button;
+class Image;
 class Text;
-}
+class UIRect;
+}  // namespace eng
 
 namespace game {
+
+// The two other-games links (one for Android, one for every other platform).
+struct StoreData {
+    std::string android;
+    std::string ios;
+};
 
 class MenuManager : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<MenuManager>& t);
-    void onFirstFrame() override;
 
+    // ---- authored ----
+    eng::Ref<eng::SceneObject> MainMenuHolder;
+    eng::Ref<eng::SceneObject> PlayMenuHolder;
+    eng::Ref<eng::SceneObject> GameOverMenuHolder;
+    eng::Ref<eng::SceneObject> BurgerShopMenuHolder;
+    eng::Ref<eng::SceneObject> StoreMenuHolder;
+    eng::Ref<eng::SceneObject> SettingMenuHolder;
+    eng::Ref<eng::SceneObject> PauseMenu;
+    eng::Ref<eng::Text> LastScoreText;
+    eng::Ref<eng::Text> BestScoreText;
+    eng::Ref<eng::Text> ScoreText;
+    eng::Ref<eng::Image> ReviveCircle;
+    eng::Ref<eng::Text> BurgarNumber;
+    eng::Ref<eng::Text> FinalScoreText;
+    eng::Ref<eng::SceneObject> HelpFinger;
+    eng::Ref<eng::Text> ReviveNumberText;
+    eng::Ref<eng::Image> ShieldIGM, TurboIGM;
+    eng::Ref<eng::Text> ShieldNumberIGM, TurboNumberIGM;
+    eng::Ref<eng::SceneObject> NewRecord;
+    eng::Ref<eng::SceneObject> NewRecordFX;
+    eng::Ref<eng::SceneObject> StoreSystem;
+    eng::Ref<eng::SceneObject> WinPrizeBTN, FreeGiftBTN;
+    eng::Ref<eng::SceneObject> SettingTabMenu, RateUsTabMenu, RateUsFirstTabMenu, PopUpTabMenu,
+        CriditsTabMenu, ExitTabMenu;
+    eng::Ref<eng::SceneObject> AudioManager;
+    eng::Ref<eng::SceneObject> OtherGamesButton;
+    eng::Ref<eng::Button> BurgerReviveBTN, VideoReviveBTN, WinPrizeButton;
+    eng::Ref<eng::Text> WinPrizeText, FinalBurger;
+
+    // ---- operations ----
+    void onFirstFrame() override;  // starts the start routine
+    virtual eng::Routine Start();
+    virtual void ScoreUpdate();
     virtual eng::Routine MainMenuGoUp();
     virtual eng::Routine PlayMenuGoDown();
     virtual void ShowPuwerUps();
+    virtual eng::Routine FadeInShield();
+    virtual eng::Routine FadeInTurbo();
     virtual void HidePuwerUps();
+    virtual void RestartMainMenuAnimate();
     virtual void Pause();
     virtual eng::Routine Resume();
     virtual eng::Routine Restart();
     virtual eng::Routine GameOver();
+    virtual bool CalculateGiftTime();
+    virtual void ResetGiftButtons();
+    virtual eng::Routine ShowNewRecord();
+    virtual void SaveGameData();
     virtual eng::Routine Revive();
+    virtual void SettingEnter(int type);
+    virtual void SettingExit();
+    virtual eng::Routine SettingClose();
+    virtual void RateUs();
+    // The window lost focus: a run under way pauses as the pause button would. Nothing
+    // resumes by itself when the focus comes back.
+    virtual void FocusLost();
 
-    // Authored.
-    eng::Ref<eng::SceneObject> MainMenuHolder;
-    eng::Ref<eng::SceneObject> PlayMenu;
-    eng::Ref<eng::SceneObject> PauseMenu;
-    eng::Ref<eng::SceneObject> GameOverMenu;
+    // The free gift waits by gift tier (the number of gifts taken): a gift is due when this
+    // many minutes have passed since the last free one; 0 means always, below 0 never.
+    static bool giftDue(int32_t tier, double elapsedMinutes);
+
+    // ---- read by tests ----
+    bool cancelRevive() const { return CancelRevive; }
+    bool newRecordRegister() const { return NewRecordRegister; }
+    bool settingActive() const { return SettingActive; }
+    eng::Animator* mainMenuAnimator() const { return MainMenuAnimator.get(); }
+    eng::Animator* playMenuAnimator() const { return PlayMenuAnimator.get(); }
+    eng::Animator* gameOverMenuAnimator() const { return GameOverMenuAnimator.get(); }
+    eng::Animator* settingMenuAnimator() const { return SettingMenuAnimator.get(); }
+
+    static inline StoreData storeData{};
+
+    // Prices and limits of the game-over panel.
+    static constexpr int32_t kRevivePriceLimit = 2600;
+    static constexpr int32_t kVideoReviveLimit = 7;
+    static constexpr int32_t kPrizePrice = 100;
+    static constexpr float kCountdownRate = 0.21f;  // of the ring per second
 
 private:
     void click();
+    void sendAudio(const char* message);
     void setLoadingAlpha(float a);
-    eng::Ref<eng::Text> LoadingText_;
+    static void play(const eng::Ref<eng::Animator>& a, const char* state);
+
+    eng::Ref<eng::Animator> MainMenuAnimator, PlayMenuAnimator, GameOverMenuAnimator,
+        BurgerShopMenuAnimator, StoreMenuAnimator, SettingMenuAnimator;
+    eng::Ref<eng::Image> WhitePage;
+    eng::Ref<eng::Text> LoadingText;
+    std::unique_ptr<GameDataManager> DataManager;
+    bool CancelRevive = false;
+    eng::Ref<eng::Text> NewRecordText;
+    eng::Ref<eng::UIRect> NewRecordTransform;
+    bool NewRecordRegister = false;
+    bool SettingActive = false;
+    bool RunStarted = false;  // play was pressed in this load of the scene
 };
 
 }  // namespace game

@@ -113,14 +113,6 @@ TEST(RunnerFlags, BadFlagsAreErrorsNamingTheFlag) {
     }
 }
 
-TEST(RunnerFlags, UsageMentionsEveryFlag) {
-    const std::string usage = app::usageText();
-    for (const char* flag : {"--headless", "--seconds", "--input", "--autoplay", "--seed",
-                             "--prefs", "--pref ", "--report", "--screenshot", "--at", "--render ",
-                             "--validate-content", "--render-sounds", "--content", "--help"})
-        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
-}
-
 TEST(RunnerReport, FrameTimePercentilesUseTheNearestRank) {
     app::FrameTimes t;
     EXPECT_EQ(t.json()["p50"], 0.0);

@@ -34,6 +34,7 @@ protected:
 
 TEST_F(E2EGame, StartUpWritesTheFirstRunDefaultsAndMovesOnAfterTwoSeconds) {
     const auto before = runGame("before", {"--seconds", "1.9"});
+    ASSERT_TRUE(before.is_object());
     EXPECT_EQ(before["scene"], 0);
     EXPECT_EQ(before["scene_loads"], 1);
     const auto prefs = before["prefs"];
@@ -43,6 +44,7 @@ TEST_F(E2EGame, StartUpWritesTheFirstRunDefaultsAndMovesOnAfterTwoSeconds) {
     EXPECT_TRUE(prefs["LastTimePlayed"].is_string());
 
     const auto after = runGame("after", {"--seconds", "2.3"});
+    ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["frames"], 138);
     EXPECT_EQ(after["scene"], 1);
     EXPECT_EQ(after["scene_loads"], 2);
@@ -56,6 +58,7 @@ TEST_F(E2EGame, ScriptedMessagesReachTheGameAndTheSameSeedGivesTheSameRun) {
     const std::vector<std::string> flags{"--seconds", "6", "--seed", "7", "--input", script};
     const auto a = runGame("a", flags);
     const auto b = runGame("b", flags);
+    ASSERT_TRUE(a.is_object());
     EXPECT_EQ(a["messages"]["GameManager"]["GameStart"], 1);
     EXPECT_EQ(a["frames"], 360);
     EXPECT_EQ(a, b);
@@ -63,7 +66,8 @@ TEST_F(E2EGame, ScriptedMessagesReachTheGameAndTheSameSeedGivesTheSameRun) {
 
 TEST_F(E2EGame, HeadlessScreenshotShowsTheGame) {
     const std::string shot = dir.file("game.png");
-    runGame("shot", {"--seconds", "2.5", "--screenshot", shot, "--at", "2.5"});
+    ASSERT_TRUE(
+        runGame("shot", {"--seconds", "2.5", "--screenshot", shot, "--at", "2.5"}).is_object());
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -140,6 +140,14 @@ TEST_F(E2ERunner, ScreenshotsArePngsOf1280By720) {
     EXPECT_NE(r.err.find(never), std::string::npos) << r.err;
 }
 
+TEST_F(E2ERunner, AScreenshotThatCannotBeWrittenFailsTheRunButNotTheReport) {
+    const std::string bad = dir.file("no such dir/shot.png");
+    const auto r = run({"--seconds", "0.5", "--screenshot", bad, "--at", "0.25"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    EXPECT_EQ(readReport(report())["frames"], 30);
+}
+
 TEST_F(E2ERunner, RenderDrawsEveryFrameAndReportsFrameTimes) {
     const auto r = run({"--seconds", "0.5", "--render"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -197,8 +205,12 @@ TEST_F(E2ERunner, BrokenContentFailsWithTheFileNamed) {
 }
 
 TEST_F(E2ERunner, ValidateContentNamesEveryBrokenFile) {
+    // A scene file the index does not list is only a warning.
+    e2e::writeFile(fs::path(content) / "scenes" / "stray.json", R"({"objects": []})");
     auto r = runRoofhop(dir, {"--validate-content", "--content", content});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("stray.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("1 scenes"), std::string::npos) << r.out;
 
     e2e::writeFile(fs::path(content) / "scenes" / "index.json",
                    R"({"scenes": ["only.json", "second.json"]})");
@@ -218,8 +230,9 @@ TEST_F(E2ERunner, HelpListsEveryFlagAndBadFlagsExitTwo) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--seconds", "--input", "--autoplay", "--seed",
                              "--prefs", "--pref ", "--report", "--screenshot", "--at", "--render ",
-                             "--validate-content", "--render-sounds", "--content", "--help"})
+                             "--validate-content", "--render-sounds", "--help"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(r.out.find("--content"), std::string::npos);  // a hidden flag for tests and tools
 
     struct Case {
         std::vector<std::string> args;
@@ -257,14 +270,15 @@ TEST_F(E2ERunner, RenderSoundsWritesEveryClip) {
     }
 }
 
-// The window front end on SDL's off-screen video driver: no display needed.
+// The window front end on SDL's dummy video driver: a window with no display and no GL
+// stack (whose driver libraries would show up as leaks in sanitizer builds).
 TEST_F(E2ERunner, WindowRunsSecondsTooAndReportsFrameTimes) {
     const auto r = runRoofhop(dir,
                               {"--content", content, "--seconds", "0.5", "--prefs",
                                dir.file("prefs.sqlite3"), "--report", report()},
-                              {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                              {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos)
-        GTEST_SKIP() << "no off-screen video driver: " << r.err;
+        GTEST_SKIP() << "no dummy video driver: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = readReport(report());
     EXPECT_EQ(j["frames"], 30);

@@ -329,3 +329,27 @@ TEST_F(PlatformLinkLaunch, RefusedLinksStartNothing) {
 }
 
 }  // namespace
+
+TEST(PlatformClock, AddSecondsCrossesDaysMonthsAndLeapYears) {
+    using eng::platform::LocalTime;
+    struct Case {
+        LocalTime from;
+        int64_t seconds;
+        LocalTime want;
+    } cases[] = {
+        {{2024, 2, 28, 23, 59, 30}, 31, {2024, 2, 29, 0, 0, 1}},
+        {{2023, 2, 28, 23, 59, 59}, 1, {2023, 3, 1, 0, 0, 0}},
+        {{2026, 12, 31, 23, 0, 0}, 3600, {2027, 1, 1, 0, 0, 0}},
+        {{2010, 10, 10, 0, 10, 10}, -611, {2010, 10, 9, 23, 59, 59}},
+        {{2026, 12, 22, 12, 0, 0}, 0, {2026, 12, 22, 12, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eng::platform::addSeconds(c.from, c.seconds), c.want);
+}
+
+TEST(PlatformClock, ANowSourceReplacesTheSystemClockUntilCleared) {
+    using eng::platform::LocalTime;
+    eng::platform::setNowSource([] { return LocalTime{2030, 1, 2, 3, 4, 5}; });
+    EXPECT_EQ(eng::platform::now(), (LocalTime{2030, 1, 2, 3, 4, 5}));
+    eng::platform::setNowSource(nullptr);
+    EXPECT_GE(eng::platform::now().year, 2024);
+}

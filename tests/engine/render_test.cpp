@@ -258,6 +258,51 @@ TEST_F(RenderTest, TransformPlacesMirrorsAndRotates) {
     }
 }
 
+// Screen-filling sprites in every orientation, at a full 1280 × 720 (large quads are where
+// SDL's software triangle filler goes wrong).
+TEST_F(RenderTest, LargeSpritesDrawInEveryOrientation) {
+    struct Case {
+        float angle;
+        bool flipX;
+        Vec2 redAt, blueAt;
+    };
+    const Case cases[] = {
+        {0, false, {-3, 0}, {3, 0}},
+        {0, true, {3, 0}, {-3, 0}},
+        {90, false, {0, -3}, {0, 3}},
+        {90, true, {0, 3}, {0, -3}},
+        {180, false, {3, 0}, {-3, 0}},
+        {180, true, {-3, 0}, {3, 0}},
+        {270, false, {0, 3}, {0, -3}},
+        {270, true, {0, -3}, {0, 3}},
+        {30, false, {-2.6f, -1.5f}, {2.6f, 1.5f}},
+        {210, true, {-2.6f, -1.5f}, {2.6f, 1.5f}},
+    };
+    camera();
+    SpriteRenderer* r = sprite("halves");
+    Renderer& renderer = this->renderer(1280, 720);
+    for (Vec2 size : {Vec2{24, 24}, Vec2{18, 10}, Vec2{2 * kHalfViewW, 10}}) {
+        SCOPED_TRACE(testing::Message() << "size " << size.x << " x " << size.y);
+        r->setSize(size);
+        auto px = [&](Vec2 w) {
+            return target_->pixel(int((w.x + kHalfViewW) * 72), int((5 - w.y) * 72));
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.angle << (c.flipX ? " flipped" : ""));
+            r->transform().setLocalEuler({0, 0, c.angle});
+            r->setFlipX(c.flipX);
+            for (float alpha : {1.0f, 0.5f}) {  // opaque and blended
+                r->setColor({1, 1, 1, alpha});
+                renderer.draw();
+                const Rgb red{alpha == 1 ? 255 : 148, alpha == 1 ? 0 : 20, alpha == 1 ? 0 : 20};
+                const Rgb blue{red.b, red.g, red.r};
+                EXPECT_TRUE(near(px(c.redAt), red, 8));
+                EXPECT_TRUE(near(px(c.blueAt), blue, 8));
+            }
+        }
+    }
+}
+
 TEST_F(RenderTest, CameraPositionMovesTheView) {
     camera({10, 2, -10});
     sprite("red", {10, 2, 0});
@@ -646,7 +691,7 @@ TEST_F(RenderTest, GrayAndSilhouetteCopies) {
     // Orange on the left half, transparent on the right.
     writeArt("orange", svgRect(200, 100, "<rect width=\"100\" height=\"100\" fill=\"#ff8000\"/>"));
     camera();
-    SpriteRenderer* normal = sprite("orange", {-3, 0, 0});
+    sprite("orange", {-3, 0, 0});
     SpriteRenderer* gray = sprite("orange", {0, 0, 0});
     SpriteRenderer* black = sprite("orange", {3, 0, 0});
     gray->setGray(true);
@@ -662,7 +707,6 @@ TEST_F(RenderTest, GrayAndSilhouetteCopies) {
     EXPECT_TRUE(near(at(-2.5f, 0), kBackground));
     EXPECT_TRUE(near(at(0.5f, 0), kBackground));
     EXPECT_TRUE(near(at(3.5f, 0), kBackground));
-    (void)normal;
 }
 
 // ---- the catalogue ----------------------------------------------------------------------------
@@ -811,7 +855,7 @@ TEST_F(RenderTest, MissingSpritesDrawNothingAndDoNotCrash) {
     camera();
     SpriteRenderer* unknown = sprite("nope");
     SpriteRenderer* unnamed = sprite("", {2, 0, 0});
-    SpriteRenderer* emptyArt = sprite("empty-svg", {-2, 0, 0});
+    sprite("empty-svg", {-2, 0, 0});
     EXPECT_EQ(unknown->textureSprite(), nullptr);
     EXPECT_FALSE(unknown->isVisibleOnScreen());
     const Rect2 b = unnamed->bounds();  // a point at its position
@@ -824,7 +868,6 @@ TEST_F(RenderTest, MissingSpritesDrawNothingAndDoNotCrash) {
     EXPECT_EQ(renderer().stats().drawn, 1);  // the empty drawing draws, transparently
     EXPECT_TRUE(near(at(0, 0), kBackground));
     EXPECT_TRUE(near(at(-2, 0), kBackground));
-    (void)emptyArt;
 }
 
 TEST_F(RenderTest, SpriteNamesListTheArtTree) {
@@ -892,6 +935,32 @@ TEST_F(RenderTest, TexturesAreRasterisedOncePerBucket) {
     draw();
     EXPECT_EQ(cache.rasterCount(), warmed);
     EXPECT_EQ(r.stats().drawn, 2);
+}
+
+TEST_F(RenderTest, BackgroundWarmingFillsTheCache) {
+    camera();
+    sprite("red", {-2, 0, 0});
+    sprite("halves", {2, 0, 0})->setGray(true);
+    Renderer& r = renderer();
+    TextureCache& cache = r.textures();
+    cache.prewarmAsync({"red", "halves", "missing"}, r.pixelsPerUnit());
+    cache.prewarmAsync({"halves"}, r.pixelsPerUnit(), SpriteVariant::Gray);  // waits for the first
+    cache.finishPrewarm();
+    EXPECT_EQ(cache.warming(), 0u);
+    EXPECT_EQ(cache.textureCount(), 3u);
+    EXPECT_EQ(cache.rasterCount(), 3u);
+    draw();
+    EXPECT_EQ(cache.rasterCount(), 3u);  // nothing left to rasterise
+    EXPECT_TRUE(near(at(-2, 0), kRed));
+    const Pixel g = at(1.5f, 0);
+    EXPECT_EQ(g.r, g.b);
+    EXPECT_GT(g.r, 20);
+
+    // Already warm: nothing is queued. A cache destroyed while warming stops cleanly.
+    cache.prewarmAsync({"red"}, r.pixelsPerUnit());
+    EXPECT_EQ(cache.warming(), 0u);
+    cache.prewarmAsync({"white", "blue"}, 2 * r.pixelsPerUnit());
+    renderer_.reset();
 }
 
 TEST_F(RenderTest, GrowingSpriteMakesFewTextures) {

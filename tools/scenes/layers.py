@@ -1,36 +1,48 @@
-"""Physics layers and the layer collision matrix of the game scene."""
+"""Physics layers and the layer collision matrix of the game scene.
 
-# Physics layers: 0 default, 8 ground, 9 hazards, 10 turbo surfaces, 11 hero,
-# 12 protected hero, 13 items (burgers, gates, pick-ups), 14 kill zones, 15 magnet zone.
+Layers: 0 default, 8 ground, 9 hazards and dead zones (everything that kills), 10 turbo
+bounce surfaces, 11 hero, 12 protected hero (shield, turbo, just after a revive), 13 items
+(burgers, gates, pick-ups), 14 the hero's kill zones, 15 the magnet zone.
+
+The protected hero touches only what is known to be harmless (ground, turbo surfaces,
+items), so a deadly thing authored on any other layer cannot reach it. The kill zones touch
+hazards and nothing else, and the magnet zone only items.
+"""
+
+GROUND, HAZARD, TURBO_SURFACE, HERO, PROTECTED, ITEM, KILL_ZONE, MAGNET_ZONE = range(8, 16)
+
 ALLOWED = {
-    0: {0, 8, 9, 10, 11, 12, 13, 14, 15},
-    8: {0, 9, 11, 12},
-    9: {0, 8, 11, 14},
-    10: {0, 11, 12},
-    11: {0, 8, 9, 10, 13},
-    12: {0, 8, 10, 13},
-    13: {0, 11, 12, 15},
-    14: {0, 9},
-    15: {0, 13},
+    0: {0, GROUND, HAZARD, TURBO_SURFACE, HERO, ITEM},
+    GROUND: {0, HAZARD, HERO, PROTECTED},
+    HAZARD: {0, GROUND, HERO, KILL_ZONE},
+    TURBO_SURFACE: {0, HERO, PROTECTED},
+    HERO: {0, GROUND, HAZARD, TURBO_SURFACE, ITEM},
+    PROTECTED: {GROUND, TURBO_SURFACE, ITEM},
+    ITEM: {0, HERO, PROTECTED, MAGNET_ZONE},
+    KILL_ZONE: {HAZARD},
+    MAGNET_ZONE: {ITEM},
 }
 
 
-def ignore_pairs():
-    layers = sorted(ALLOWED)
-    pairs = []
-    for i, a in enumerate(layers):
-        for b in layers[i:]:
-            if b not in ALLOWED[a] or a not in ALLOWED[b]:
-                pairs.append([a, b])
-    return pairs
+# Layers whose list is exhaustive against every layer, listed here or not.
+STRICT = {PROTECTED, KILL_ZONE, MAGNET_ZONE}
+
+
+def collide(a, b):
+    """Whether layers a and b produce contacts. Between two listed layers both lists must
+    allow it; an unlisted layer (1-7) touches everything except the strict layers."""
+    if a in STRICT or b in STRICT:
+        return b in ALLOWED.get(a, set()) and a in ALLOWED.get(b, set())
+    if a not in ALLOWED or b not in ALLOWED:
+        return True
+    return b in ALLOWED[a] and a in ALLOWED[b]
 
 
 def ignore_pairs():
-    layers = sorted(ALLOWED)
+    """Every pair of layers 0-15 that must not touch, for the scene's physics section."""
     pairs = []
-    for i, a in enumerate(layers):
-        for b in layers[i:]:
-            if b not in ALLOWED[a] or a not in ALLOWED[b]:
+    for a in range(16):
+        for b in range(a, 16):
+            if not collide(a, b):
                 pairs.append([a, b])
     return pairs
-

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers the hazards share: finding the sound controller and the effect spawner by
+// their tags, switching an object's collider off, and the direction of an object's own x axis.
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics.h"
+#include "game/audio/audio_manager.h"
+#include "game/fx/fx_manager.h"
+
+namespace game::hazards {
+
+// The sound controller's behaviour on the object tagged "Audio", or null.
+inline AudioManager* findAudio(eng::Engine& e) {
+    eng::SceneObject* o = e.findByTag("Audio");
+    return o ? o->get<AudioManager>() : nullptr;
+}
+
+// The effect spawner's behaviour on the object tagged "FxManager", or null.
+inline FxManager* findFx(eng::Engine& e) {
+    eng::SceneObject* o = e.findByTag("FxManager");
+    return o ? o->get<FxManager>() : nullptr;
+}
+
+// Switches off the collider on the object itself (not those of its children).
+inline void switchOffCollider(eng::SceneObject* o) {
+    if (!o) return;
+    if (auto* c = o->get<eng::Collider2D>()) c->setEnabled(false);
+}
+
+// The unit direction, in world space, of the object's own +x axis (rotation only, no scale).
+inline eng::Vec3 ownAxisX(const eng::Transform& t) {
+    eng::Vec3 d = t.worldMatrix().applyDir({1, 0, 0});
+    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (len > 0) d = {d.x / len, d.y / len, d.z / len};
+    return d;
+}
+
+}  // namespace game::hazards

@@ -1,0 +1,607 @@
+#!/usr/bin/env python3
+"""Writes the stage chunks (content/templates/stages/*.json) and their index.
+
+Every chunk is one template whose root the stage generator places at (block x, -5, 2). The
+chunks are authored here as code: the special chunks by hand, the ordinary ones from a
+seeded skyline recipe per difficulty. Each candidate is flown by the flight check
+(tools/stages/flight_check.cpp) from a set of entry states; a recipe chunk that cannot be
+flown from every entry is drawn again with the next seed, burgers that no successful flight
+takes are dropped. The result is deterministic.
+
+Also written: content/templates/stages/index.json (the generator's authored lists by field
+name) and tools/stages/geometry.json (what the flight check reads).
+
+Run: python3 tools/stages/make_stages.py        (needs g++ for the flight check)
+"""
+import json
+import os
+import random
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import layout  # noqa: E402
+from layout import OBSTACLES, ROOF_W, Chunk, r2  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT = os.path.join(ROOT, "content", "templates", "stages")
+GEOMETRY = os.path.join(HERE, "geometry.json")
+CHECKER = os.environ.get("FLIGHT_CHECK", "/tmp/roofhop_flight_check")
+
+# Entry states of the flight check: y, vx, vy at x = -10.45 (just before the chunk).
+ENTRIES = [[y, vx, vy] for y in (-1.6, -0.4, 1.0, 2.4, 3.6) for vx in (1.0, 3.2)
+           for vy in (-4.0, 0.0, 4.0)]
+
+
+# The hero's values the chunks must be flyable with: the game scene's, and the first tuning
+# (gravity scale 2.2, mass 1.668) while the two differ.
+FIRST_TUNING = {"gravityScale": 2.2, "mass": 1.668, "Velocity": 6.0, "DirectionVelocity": 3.2,
+                "DirectionForce": 2.0, "radius": 0.4}
+
+
+def scene_hero():
+    try:
+        with open(os.path.join(ROOT, "content", "scenes", "game.json")) as fh:
+            scene = json.load(fh)
+    except (OSError, ValueError):
+        return dict(FIRST_TUNING)
+    for o in scene.get("objects", []):
+        if o.get("name") != "Player":
+            continue
+        h = dict(FIRST_TUNING)
+        for c in o.get("components", []):
+            if c.get("type") == "RigidBody2D":
+                h["gravityScale"] = c.get("gravityScale", 1.0)
+                h["mass"] = c.get("mass", h["mass"])
+            if c.get("type") == "MyPlayer":
+                for k in ("Velocity", "DirectionVelocity", "DirectionForce"):
+                    h[k] = c.get(k, h[k])
+            if c.get("type") == "Collider2D" and c.get("shape") == "circle":
+                h["radius"] = c.get("radius", 0.4)
+        return h
+    return dict(FIRST_TUNING)
+
+
+HEROES = [scene_hero()]
+if HEROES[0] != FIRST_TUNING:
+    HEROES.append(dict(FIRST_TUNING))
+layout.G = 9.81 * HEROES[0]["gravityScale"]
+
+
+def build_checker():
+    src = os.path.join(HERE, "flight_check.cpp")
+    if (not os.path.exists(CHECKER) or os.path.getmtime(CHECKER) < os.path.getmtime(src)):
+        subprocess.check_call(["g++", "-O2", "-std=c++20", src, "-o", CHECKER])
+
+
+def fly(chunks, jobs=6):
+    """Runs the flight check on the chunks with every hero tuning; per chunk name: the entries
+    that fail with some tuning, the burgers that some tuning cannot take, the least
+    clearance."""
+    build_checker()
+    procs = []
+    for h, hero in enumerate(HEROES):
+        for j in range(jobs):
+            part = chunks[j::jobs]
+            if not part:
+                continue
+            tmp = "%s.%d.%d.tmp" % (GEOMETRY, h, j)
+            with open(tmp, "w") as fh:
+                json.dump({"hero": hero, "entries": ENTRIES,
+                           "chunks": [c.geometry() for c in part]}, fh)
+            procs.append((tmp, subprocess.Popen([CHECKER, tmp], stdout=subprocess.PIPE)))
+    merged = {}
+    for tmp, p in procs:
+        out, _ = p.communicate()
+        os.remove(tmp)
+        if p.returncode:
+            raise SystemExit("the flight check failed on " + tmp)
+        for r in json.loads(out):
+            m = merged.setdefault(r["name"], {"failed_entries": set(), "unreached_burgers": set(),
+                                              "best_clearance": 99.0})
+            m["failed_entries"] |= set(r["failed_entries"])
+            m["unreached_burgers"] |= set(r["unreached_burgers"])
+            m["best_clearance"] = min(m["best_clearance"], r["best_clearance"])
+    for m in merged.values():
+        m["failed_entries"] = sorted(m["failed_entries"])
+        m["unreached_burgers"] = sorted(m["unreached_burgers"])
+    return merged
+
+
+# ---------------------------------------------------------------------------- recipe chunks
+# Difficulty recipes. gaps: count range; gap_w: width range; step: largest change of roof
+# height between neighbours; tops: roof height range; obst: obstacle count range; okinds:
+# obstacle kinds; otop: highest obstacle top (world y); kinds: roof kind weights (c is the
+# short 3-unit roof: more of them means fewer safe places to bounce).
+FIRST = [
+    dict(gaps=(0, 0), gap_w=(0, 0), step=0.2, tops=(-3.0, -2.2), obst=(0, 0)),
+    dict(gaps=(0, 0), gap_w=(0, 0), step=0.3, tops=(-3.0, -2.0), obst=(0, 0)),
+    dict(gaps=(0, 0), gap_w=(0, 0), step=0.45, tops=(-3.0, -1.9), obst=(0, 0)),
+    dict(gaps=(1, 1), gap_w=(1.0, 1.3), step=0.3, tops=(-3.0, -2.0), obst=(0, 0)),
+    dict(gaps=(1, 1), gap_w=(1.2, 1.6), step=0.35, tops=(-3.0, -2.0), obst=(0, 0)),
+    dict(gaps=(1, 1), gap_w=(1.4, 1.8), step=0.4, tops=(-3.0, -1.9), obst=(0, 0)),
+    dict(gaps=(1, 2), gap_w=(1.4, 1.9), step=0.4, tops=(-3.0, -1.9), obst=(0, 0)),
+    dict(gaps=(2, 2), gap_w=(1.5, 2.0), step=0.5, tops=(-3.1, -1.8), obst=(0, 0)),
+    dict(gaps=(1, 2), gap_w=(1.6, 2.1), step=0.5, tops=(-3.1, -1.8), obst=(1, 1),
+         okinds=("chimney_short",), otop=-0.9),
+]
+for r in FIRST:
+    r.setdefault("kinds", {"a": 3, "b": 3, "c": 1})
+    r.setdefault("okinds", ())
+    r.setdefault("otop", -1)
+    r.setdefault("high_row", 0.0)
+
+STAGES = {
+    1: dict(gaps=(1, 2), gap_w=(1.7, 2.4), step=0.55, tops=(-3.2, -1.8), obst=(0, 1),
+            okinds=("chimney_short",), otop=-0.6, kinds={"a": 3, "b": 3, "c": 1.5},
+            high_row=0.2),
+    2: dict(gaps=(2, 2), gap_w=(2.0, 2.8), step=0.75, tops=(-3.3, -1.5), obst=(1, 1),
+            okinds=("chimney_short", "chimney_tall"), otop=0.0,
+            kinds={"a": 3, "b": 2.5, "c": 2}, high_row=0.3),
+    3: dict(gaps=(2, 3), gap_w=(2.3, 3.1), step=0.95, tops=(-3.4, -1.2), obst=(1, 2),
+            okinds=("chimney_short", "chimney_tall", "antenna"), otop=0.6,
+            kinds={"a": 3, "b": 2, "c": 2.5}, high_row=0.4),
+    4: dict(gaps=(2, 3), gap_w=(2.6, 3.5), step=1.15, tops=(-3.5, -0.8), obst=(2, 2),
+            okinds=("chimney_tall", "antenna", "tank"), otop=1.2,
+            kinds={"a": 3, "b": 1.5, "c": 3}, high_row=0.5),
+    5: dict(gaps=(2, 3), gap_w=(3.0, 3.9), step=1.4, tops=(-3.5, -0.4), obst=(2, 3),
+            okinds=("chimney_tall", "antenna", "tank", "antenna_tall"), otop=1.8,
+            kinds={"a": 3, "b": 1, "c": 3.5}, high_row=0.6),
+    6: dict(gaps=(2, 3), gap_w=(3.3, 4.6), step=1.7, tops=(-3.6, 0.0), obst=(3, 3),
+            okinds=("chimney_tall", "antenna", "tank", "antenna_tall"), otop=2.3,
+            kinds={"a": 3, "b": 0.5, "c": 4}, high_row=0.7),
+}
+
+# Variants inside one stage set: the same difficulty leaning on different things.
+THEMES = {
+    "A": dict(),                                       # the recipe as it stands
+    "B": dict(gap_shift=0.3, obst_shift=-1),           # wider gaps, fewer obstacles
+    "C": dict(gap_count=-1, obst_shift=+1),            # fewer gaps, more obstacles
+    "D": dict(step_scale=1.3, gap_shift=-0.2),         # bigger steps, narrower gaps
+}
+
+
+def pick_kind(rng, weights):
+    kinds = sorted(weights)
+    return rng.choices(kinds, [weights[k] for k in kinds])[0]
+
+
+def fit_kind(w):
+    """A roof kind that can be stretched or squeezed to width w (0.8 ... 1.25 of its own)."""
+    for k in ("b", "a", "c"):
+        if ROOF_W[k] * 0.8 <= w <= ROOF_W[k] * 1.25:
+            return k
+    return None
+
+
+def fits(k, w):
+    return ROOF_W[k] * 0.8 - 1e-6 <= w <= ROOF_W[k] * 1.25 + 1e-6
+
+
+def finish_roofs(rng, P, total, n_gaps):
+    """Roof kinds and widths filling `total` units, at least n_gaps + 1 roofs, no kind twice
+    in a row (the three kinds have three colours)."""
+    kinds, widths = [], []
+    while True:
+        rem = r2(total - sum(widths))
+        prev = kinds[-1] if kinds else None
+        if len(widths) >= n_gaps:
+            one = [k for k in "abc" if k != prev and fits(k, rem)]
+            if one:
+                k = rng.choice(one)
+                return widths + [rem], kinds + [k]
+            for k1 in rng.sample("abc", 3):
+                if k1 == prev:
+                    continue
+                for k2 in rng.sample("abc", 3):
+                    if k2 == k1:
+                        continue
+                    lo = max(ROOF_W[k1] * 0.8, rem - ROOF_W[k2] * 1.25)
+                    hi = min(ROOF_W[k1] * 1.25, rem - ROOF_W[k2] * 0.8)
+                    if lo <= hi:
+                        w1 = r2(rng.uniform(lo, hi))
+                        return widths + [w1, r2(rem - w1)], kinds + [k1, k2]
+        if rem < 5.0:
+            return None, None
+        choices = {k: v for k, v in P["kinds"].items() if k != prev}
+        k = pick_kind(rng, choices)
+        w = r2(ROOF_W[k] * rng.uniform(0.88, 1.15))
+        if rem - w < 2.4:
+            return None, None
+        kinds.append(k)
+        widths.append(w)
+
+
+def skyline(rng, c, P):
+    span = c.x1 - c.x0
+    n_gaps = rng.randint(*P["gaps"])
+    while True:
+        gws = [r2(rng.uniform(*P["gap_w"])) for _ in range(n_gaps)]
+        if sum(gws) <= span - (n_gaps + 1) * 3.2:
+            break
+        n_gaps -= 1
+    total = span - sum(gws)
+    widths, kinds = finish_roofs(rng, P, total, n_gaps)
+    if widths is None:
+        return False
+    slots = rng.sample(range(1, len(widths)), n_gaps) if n_gaps else []
+    gap_after = dict(zip(sorted(slots), gws))
+    tmin, tmax = P["tops"]
+    tops = []
+    for i in range(len(widths)):
+        if i == 0:
+            t = rng.choice([-3.0, -2.9, -2.8, -2.7, -2.6])
+        elif i == len(widths) - 1:
+            t = rng.choice([-2.6, -2.5, -2.4, -2.3, -2.2])
+        else:
+            t = tops[-1] + rng.uniform(-P["step"], P["step"])
+            t = min(max(t, tmin), tmax)
+        tops.append(round(t, 1))
+    for i, (k, w, t) in enumerate(zip(kinds, widths, tops)):
+        if i in gap_after:
+            c.gap(gap_after[i])
+        c.roof(k, t, w)
+    # the float sums may leave a hair: make the last roof end at the edge exactly
+    kind, x0, w, top = c.roofs[-1]
+    c.roofs[-1] = (kind, x0, c.x1 - x0, top)
+    return True
+
+
+def place_obstacles(rng, c, P):
+    n = rng.randint(*P["obst"])
+    rs = sorted(c.roofs, key=lambda r: r[1])[1:]
+    xs = []
+    tries = 0
+    while len(xs) < n and tries < 200:
+        tries += 1
+        kind = rng.choice(P["okinds"])
+        ow, oh, _ = OBSTACLES[kind]
+        cand = [r for r in rs if r[2] >= ow + 1.4 and r[3] + oh <= P["otop"] + 1e-6]
+        if not cand:
+            continue
+        k, x0, w, top = rng.choice(cand)
+        x = r2(rng.uniform(x0 + 0.7 + ow / 2, x0 + w - 0.7 - ow / 2))
+        if any(abs(x - other) < 3.2 for other in xs) or x > c.x1 - 1.5 or x < c.x0 + 4:
+            continue
+        xs.append(x)
+        c.obstacle(kind, x)
+
+
+def place_burgers(rng, c, P):
+    rs = sorted(c.roofs, key=lambda r: r[1])
+    for ga, gb, ta, tb in c.gaps():
+        y0 = max(ta, tb) + 0.9 + rng.uniform(0.0, 0.7)
+        wide = gb - ga
+        c.tap_arc(ga - 0.9, y0, 4 + (wide > 2.6), dt=0.13,
+                  big_at=2 if wide > 2.2 and rng.random() < 0.6 else None)
+        if wide > 2.8 and rng.random() < 0.5:
+            # a big one low in the gap: worth a dive, not free
+            c.burger((ga + gb) / 2, min(ta, tb) + 0.5, big=True)
+    for kind, x0, w, top in rs[1:]:
+        blocked = any(x0 - 0.5 <= ox <= x0 + 4.0 for k, ox, b in c.obstacles)
+        if w >= 3.9 and not blocked and rng.random() < 0.6:
+            c.bounce_arc(x0 + 0.7, 4, dt=0.1, t0=0.12)
+        elif w >= 3.5 and rng.random() < 0.6:
+            y = top + rng.uniform(1.4, 2.2)
+            c.line(x0 + 0.6, y, x0 + min(w, 4.5) - 0.6, y, 4)
+    for kind, x, base in c.obstacles:
+        ow, oh, _ = OBSTACLES[kind]
+        otop = base + oh
+        if otop + 1.4 < 4.0:
+            c.line(x - 2.6, otop - 0.1, x - 1.0, otop + 0.8, 3)
+            if rng.random() < 0.6:
+                c.burger(x, otop + 1.35, big=True)
+    if rng.random() < P["high_row"]:
+        x = rng.uniform(c.x0 + 3, c.x1 - 5)
+        c.line(x, 3.3, x + 2.4, 3.3, 4)
+    if not c.burgers:   # a flat chunk: a wave over the middle
+        x = rng.uniform(-6, 0)
+        c.tap_arc(x, -1.2, 6, dt=0.12, big_at=3 if rng.random() < 0.5 else None)
+    clean_burgers(c)
+
+
+def clean_burgers(c):
+    boxes = c.obstacle_boxes()
+    kept = []
+    for x, y, big in c.burgers:
+        r = 0.5 if big else 0.34
+        if y > 4.3 or x < c.x0 + 0.2 or x > c.x1 - 0.2:
+            continue
+        top = c.top_at(x)
+        if top is not None and y < top + 0.55:
+            continue
+        if any(x0 - 0.45 - r < x < x1 + 0.45 + r and y0 - 0.45 - r < y < y1 + 0.45 + r
+               for x0, x1, y0, y1 in boxes):
+            continue
+        if any((x - a) ** 2 + (y - b) ** 2 < 0.6 ** 2 for a, b, _ in kept):
+            continue
+        kept.append((x, y, big))
+    c.burgers = kept
+
+
+def recipe(name, seed, P, theme, label):
+    P = dict(P)
+    T = THEMES[theme]
+    if "gap_shift" in T and P["gap_w"][1] > 0:
+        P["gap_w"] = (P["gap_w"][0] + T["gap_shift"], P["gap_w"][1] + T["gap_shift"])
+    if "gap_count" in T:
+        P["gaps"] = (max(0, P["gaps"][0] + T["gap_count"]), max(0, P["gaps"][1] + T["gap_count"]))
+    if "obst_shift" in T:
+        P["obst"] = (max(0, P["obst"][0] + T["obst_shift"]), max(0, P["obst"][1] + T["obst_shift"]))
+    if "step_scale" in T:
+        P["step"] = P["step"] * T["step_scale"]
+    rng = random.Random(seed)
+    c = Chunk(name, label=label)
+    if not skyline(rng, c, P):
+        c.roofs = []
+        return c
+    place_obstacles(rng, c, P)
+    place_burgers(rng, c, P)
+    c.set_gate(-5.0)
+    return c
+
+
+# ---------------------------------------------------------------------------- hand-made chunks
+def stage_empty():
+    c = Chunk("StageEmpty", label="empty: the menu and the start of a run")
+    c.roof("b", -2.6).roof("a", -2.3).roof("c", -2.5).roof("b", -2.4, 7.0)
+    c.tap_arc(2.2, -1.3, 5, dt=0.12)
+    # A wide gate from x -4 to +10.6: the first empty chunk (block -10) already touches the
+    # hero where it hangs at x 0 (so the second empty chunk is placed while the menu is up);
+    # the second one (block 10) is entered from its left edge at x 6 in the world.
+    c.set_gate(3.3)
+    c.gate_w = 14.6
+    c.notes.append("The gate spans x -4 .. +10.6 on purpose (see tools/stages/make_stages.py).")
+    return c
+
+
+def tractor_stage():
+    c = Chunk("Tractor", blocks=2, label="tractor: a long flat stretch for a tractor to drive")
+    c.roof("c", -2.8).gap(1.6).roof("a", -2.2)
+    # the stretch: x -1.4 .. 20.6 at one height
+    c.roof("b", -2.5).roof("b", -2.5).roof("b", -2.5).roof("a", -2.5)
+    c.gap(2.0).roof("b", -2.4, 7.4)
+    c.tap_arc(-7.9, -1.6, 4, dt=0.13)
+    c.line(3.0, 1.4, 8.0, 1.4, 7)
+    c.tap_arc(9.0, 1.2, 5, dt=0.12, big_at=2)
+    c.line(14.0, 1.6, 18.0, 1.6, 6)
+    c.tap_arc(19.6, -1.2, 5, dt=0.13, big_at=2)
+    c.set_gate(14.0)
+    c.notes.append("The flat stretch is x -1.4 .. 20.6 (roof top local y 2.5): the tractor "
+                   "goes on it; the burgers above it stay clear of a tractor up to 2 tall.")
+    return c
+
+
+def pre_turbo_stage():
+    c = Chunk("PreTurbo", label="pre-turbo: the jet pick-up")
+    c.roof("b", -2.7).roof("a", -2.4).gap(1.4).roof("c", -2.2).roof("b", -2.4, 5.6)
+    c.line(-9.6, 0.4, -8.0, 0.4, 3)
+    c.jet(-6.6, 0.4)
+    # The jet comes before the gate, so the gate right after it places the turbo stage.
+    c.set_gate(-4.6)
+    c.tap_arc(-1.0, -0.8, 5, dt=0.12, big_at=2)
+    c.bounce_arc(5.0, 4, dt=0.1)
+    c.notes.append("The Jet pick-up at x -6.6 comes before the gate at -4.6: taking it makes "
+                   "this gate place a turbo stage.")
+    return c
+
+
+def zigzag(c, x, y, up, x_end, every=7, big_every=4):
+    """Burgers along the turbo's bounce between y -1.7 and 3.5 (2.9 x the tap speed)."""
+    vel, dvel, g = HEROES[0]["Velocity"], HEROES[0]["DirectionVelocity"], layout.G
+    vx, vy = dvel * 1.6, vel * 2.9 * (1 if up else -1)
+    step = 0
+    peaks = 0
+    while x < x_end:
+        # frames of 1/60 s (the game steps physics at 50 Hz: close enough for placing burgers)
+        dt = 1 / 60
+        vy -= g * dt
+        x += vx * dt
+        y += vy * dt
+        if vx > 0.5:
+            vx -= 0.02
+        if y < -1.7:
+            vy, vx = vel * 2.9, dvel * 1.6
+        elif y > 3.5:
+            vy, vx = -vel * 2.9, dvel * 1.6
+            peaks += 1
+            if peaks % big_every == 0 and x < x_end - 0.5:
+                c.burger(x + 0.3, y + 0.05, big=True)
+                step = 1
+                continue
+        step += 1
+        if step % every == 0 and -1.5 <= y <= 3.4:
+            c.burger(x, y)
+
+
+def turbo_stage(name, variant):
+    c = Chunk(name, blocks=2, label="turbo: wide open after a jet pick-up")
+    if variant == 1:
+        c.roof("b", -2.8).roof("b", -3.0).roof("a", -2.9).gap(2.4).roof("b", -3.1)
+        c.roof("a", -3.2).gap(2.2).roof("b", -2.8).roof("a", -2.5, 3.4)
+        zigzag(c, -9.5, -1.6, True, 29.0)
+    else:
+        c.roof("a", -2.7).roof("b", -3.0).gap(2.6).roof("b", -2.9).roof("b", -3.2)
+        c.roof("a", -3.0, 4.4).gap(2.0).roof("b", -2.9, 5.4).roof("a", -2.4, 3.6)
+        zigzag(c, -9.5, 3.4, False, 29.0)
+    clean_burgers(c)
+    c.set_gate(14.0)
+    c.notes.append("No obstacles on purpose: a turbo or jet flight crosses it at speed.")
+    return c
+
+
+def sky_change_stage():
+    c = Chunk("SkyChange", label="sky change")
+    c.roof("b", -2.8).roof("a", -2.4).gap(1.5).roof("a", -2.0).roof("a", -2.4, 4.5)
+    c.bounce_arc(-9.0, 4, dt=0.1)
+    c.tap_arc(-3.0, -1.2, 5, dt=0.12, big_at=2)
+    c.line(2.0, 1.6, 5.0, 2.6, 4)
+    c.sky_changer(1.0)
+    c.set_gate(-5.0)
+    return c
+
+
+# ---------------------------------------------------------------------------- the whole set
+def draw_recipes(specs):
+    """Draws recipe chunks until each flies from every entry: specs are (name, recipe, theme,
+    label, seed); a failing draw is drawn again from seed + 1009, + 2018, ..."""
+    done = {}
+    attempt = {name: 0 for name, *_ in specs}
+    while len(done) < len(specs):
+        batch = []
+        for name, P, theme, label, seed in specs:
+            if name in done:
+                continue
+            while True:
+                if attempt[name] >= 40:
+                    raise SystemExit("no flyable draw for " + name)
+                c = recipe(name, seed + attempt[name] * 1009, P, theme, label)
+                attempt[name] += 1
+                if not c.problems():
+                    break
+            batch.append(c)
+        results = fly(batch)
+        for c in batch:
+            if not results[c.name]["failed_entries"]:
+                done[c.name] = c
+    return done
+
+
+def all_chunks():
+    empty = [stage_empty()]
+    specs = []
+    for i, P in enumerate(FIRST):
+        specs.append(("First%d" % i, P, "A", "opening %d of 9" % (i + 1), 100 + i))
+        if i >= 3:
+            specs.append(("First%db" % i, P, "A", "opening %d of 9" % (i + 1), 500 + i))
+    for n in range(1, 7):
+        for t in "ABCD":
+            specs.append(("Stage%d%s" % (n, t), STAGES[n], t, "stage %d, variant %s" % (n, t),
+                          1000 * n + ord(t)))
+    drawn = draw_recipes(specs)
+    first = []
+    for i in range(len(FIRST)):
+        first.append([drawn[n] for n in ("First%d" % i, "First%db" % i) if n in drawn])
+    stages = [[drawn["Stage%d%s" % (n, t)] for t in "ABCD"] for n in range(1, 7)]
+    special = dict(tractor=tractor_stage(), pre=pre_turbo_stage(),
+                   turbo=[turbo_stage("Turbo1", 1), turbo_stage("Turbo2", 2)],
+                   sky=sky_change_stage())
+    return empty, first, stages, special
+
+
+def world_templates():
+    """The pieces the chunks are made of (content/templates/world, items/jet_pickup)."""
+    world = os.path.join(ROOT, "content", "templates", "world")
+    items = os.path.join(ROOT, "content", "templates", "items")
+    out = {}
+    for kind, w in ROOF_W.items():
+        # The collider covers the roof and the wall below it (7 units): a building is solid
+        # down to the street, so a hero in a gap meets a wall, never the space under a roof.
+        out[os.path.join(world, "roof_%s.json" % kind)] = {
+            "name": "Roof" + kind.upper(), "tag": "Ground", "layer": 8,
+            "components": [
+                {"type": "SpriteRenderer", "sprite": "world/roof_" + kind, "order": 0},
+                {"type": "Collider2D", "shape": "box", "size": [w, 7], "offset": [0, -2],
+                 "friction": 0}],
+            "children": [
+                {"name": "Wall", "position": [0, -3.5, 0.01],
+                 "components": [{"type": "SpriteRenderer", "sprite": "world/wall_" + kind,
+                                 "size": [w, 4]}]}]}
+    for kind, (w, h, boxes) in OBSTACLES.items():
+        cols = [{"type": "Collider2D", "shape": "box", "size": [bw, bh], "offset": [ox, oy]}
+                for bw, bh, ox, oy in boxes]
+        e = {"name": "Obstacle", "tag": "Obstacle", "layer": 9,
+             "comment": "A solid rooftop piece that ends a flight on touch; the sprite's "
+                        "bottom edge stands on the roof (the root is its centre).",
+             "components": [{"type": "SpriteRenderer", "sprite": "world/obstacle_" + kind,
+                             "size": [w, h], "order": 2}, cols[0]]}
+        if len(cols) > 1:
+            e["children"] = [{"name": "Part%d" % i, "tag": "Obstacle", "layer": 9,
+                              "components": [col]} for i, col in enumerate(cols[1:], 1)]
+        out[os.path.join(world, "obstacle_%s.json" % kind)] = e
+    for name, tag in (("pass_gate", "Pass"), ("sky_changer", "SkyChanger")):
+        out[os.path.join(world, name + ".json")] = {
+            "name": tag, "tag": tag, "layer": 13,
+            "comment": "A tall trigger across the whole flight path (16 units high).",
+            "components": [{"type": "Collider2D", "shape": "box", "size": [0.6, 16],
+                            "trigger": True}]}
+    out[os.path.join(world, "dead_zone.json")] = {
+        "name": "DeadZone", "tag": "DeadZone", "layer": 9,
+        "components": [{"type": "Collider2D", "shape": "box", "size": [4, 1], "trigger": True}]}
+    out[os.path.join(items, "burger.json")] = {
+        "name": "Burger", "tag": "Burgar", "layer": 13,
+        "components": [
+            {"type": "SpriteRenderer", "sprite": "world/burger", "size": [0.7, 0.63], "order": 5},
+            {"type": "Collider2D", "shape": "circle", "radius": 0.34, "trigger": True}]}
+    out[os.path.join(items, "burger_big.json")] = {
+        "name": "BurgerBig", "tag": "BurgarBig", "layer": 13,
+        "components": [
+            {"type": "SpriteRenderer", "sprite": "world/burger_big", "size": [1.15, 1.03],
+             "order": 5},
+            {"type": "Collider2D", "shape": "circle", "radius": 0.5, "trigger": True}]}
+    out[os.path.join(items, "jet_pickup.json")] = {
+        "name": "JetPickup", "tag": "Jet", "layer": 13,
+        "components": [
+            {"type": "SpriteRenderer", "sprite": "world/jet_pickup", "size": [1.1, 1.1],
+             "order": 6},
+            {"type": "Collider2D", "shape": "circle", "radius": 0.5, "trigger": True}]}
+    for path, e in out.items():
+        with open(path, "w") as fh:
+            json.dump(e, fh, indent=1)
+            fh.write("\n")
+
+
+def main():
+    world_templates()
+    empty, first, stages, special = all_chunks()
+    chunks = (empty + [c for alts in first for c in alts] + [c for s in stages for c in s] +
+              [special["tractor"], special["pre"]] + special["turbo"] + [special["sky"]])
+    bad = [(c.name, p) for c in chunks for p in c.problems()]
+    if bad:
+        raise SystemExit("\n".join("%s: %s" % b for b in bad))
+    # Drop the burgers that no successful flight takes.
+    results = fly(chunks)
+    for c in chunks:
+        r = results[c.name]
+        if r["failed_entries"]:
+            raise SystemExit("%s cannot be flown from entries %s" % (c.name, r["failed_entries"]))
+        drop = set(r["unreached_burgers"])
+        c.burgers = [b for i, b in enumerate(c.burgers) if i not in drop]
+    os.makedirs(OUT, exist_ok=True)
+    for f in os.listdir(OUT):
+        if f.endswith(".json"):
+            os.remove(os.path.join(OUT, f))
+    for c in chunks:
+        with open(os.path.join(OUT, c.name + ".json"), "w") as fh:
+            json.dump(c.template(), fh, indent=1)
+            fh.write("\n")
+    t = lambda c: "stages/" + c.name
+    index = {
+        "StageEmpty": [t(c) for c in empty],
+        "FirstStage": [{"StageName": "Opening %d" % (i + 1), "StagePrefabs": [t(c) for c in alts]}
+                       for i, alts in enumerate(first)],
+        "Stages": [{"StageName": "Stage %d" % (n + 1), "StagePrefabs": [t(c) for c in s]}
+                   for n, s in enumerate(stages)],
+        "TractorStage": t(special["tractor"]),
+        "PreTurboStage": t(special["pre"]),
+        "TurboStage": [t(c) for c in special["turbo"]],
+        "SkyChangeStage": t(special["sky"]),
+    }
+    with open(os.path.join(OUT, "index.json"), "w") as fh:
+        json.dump(index, fh, indent=1)
+        fh.write("\n")
+    with open(GEOMETRY, "w") as fh:
+        json.dump({"heroes": HEROES, "entries": ENTRIES,
+                   "chunks": [c.geometry() for c in chunks]}, fh, indent=None)
+        fh.write("\n")
+    for c in chunks:
+        r = results[c.name]
+        print("%-12s %-44s roofs %2d gaps %d obstacles %d burgers %2d  clearance %.2f" %
+              (c.name, c.label, len(c.roofs), len(c.gaps()), len(c.obstacles), len(c.burgers),
+               r["best_clearance"]))
+
+
+if __name__ == "__main__":
+    main()
