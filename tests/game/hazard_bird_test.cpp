@@ -198,10 +198,10 @@ TEST(FlyingBirds, RemoveThemselvesOnlyWhenFarOnTheirOwnSide) {
         bool removed;
     };
     const Case cases[] = {
-        {"hazards/bird_fly", -30.5f, true},    // Bird2 more than 30 behind
-        {"hazards/bird_fly", -30.0f, false},   // exactly 30: strictly greater only
-        {"hazards/bird_fly", 500.0f, false},   // Bird2 far ahead: never
-        {"hazards/bird_left", 30.5f, true},    // BirdLeft more than 30 ahead
+        {"hazards/bird_fly", -30.5f, true},   // Bird2 more than 30 behind
+        {"hazards/bird_fly", -30.0f, false},  // exactly 30: strictly greater only
+        {"hazards/bird_fly", 500.0f, false},  // Bird2 far ahead: never
+        {"hazards/bird_left", 30.5f, true},   // BirdLeft more than 30 ahead
         {"hazards/bird_left", 30.0f, false},
         {"hazards/bird_left", -500.0f, false},  // BirdLeft far behind: never
     };
@@ -239,7 +239,8 @@ TEST(FlyingBirds, KillZoneRemovesThemWithTheBirdEffectAtTheirPosition) {
         eng::Ref<eng::SceneObject> bird = rig.place(templ, {4, 2, 0});
         rig.frames(3);
         const eng::Vec3 at = bird->transform().position();
-        for (auto* beh : bird->getAll<eng::Behaviour>()) beh->onTriggerEnter(contactFrom("KillTrigger"));
+        for (auto* beh : bird->getAll<eng::Behaviour>())
+            beh->onTriggerEnter(contactFrom("KillTrigger"));
         EXPECT_TRUE(gone(bird)) << templ;
         ASSERT_EQ(rig.fx->count("BirdDieFx"), 1) << templ;
         EXPECT_EQ(rig.fx->calls[0].pos, at);

@@ -1,6 +1,7 @@
 // Crates, fences, boxes, concrete and hanging burgers: each reacts to one kind of contact.
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "engine/store/pref_store.h"
 #include "game/hazards/beton.h"
 #include "game/hazards/bird1.h"
@@ -77,7 +78,9 @@ TEST(TopHit, BoxesAndConcreteReactOnlyToTheHeroLandingOnTop) {
                 const eng::Vec2 v = body->velocity();
                 // Always up and forwards, even for a hero flying left.
                 EXPECT_EQ(v.x == 4.7f && v.y == 6.5f, c.reacts) << label;
-                if (!c.reacts) EXPECT_FLOAT_EQ(v.x, -3) << label;
+                if (!c.reacts) {
+                    EXPECT_FLOAT_EQ(v.x, -3) << label;
+                }
             } else {
                 EXPECT_EQ(hero->get<BounceCounter>()->boxForces, c.reacts ? 1 : 0) << label;
             }
@@ -108,23 +111,29 @@ TEST(Box, SmallBoxesSmashOnAboutHalfTheLandingsLargeOnesNever) {
         float scale;
         int minSmash, maxSmash;  // of 200 landings
     };
-    for (const Case c : {Case{0.4f, 70, 130}, Case{0.49f, 70, 130}, Case{0.5f, 0, 0}, Case{0.9f, 0, 0}}) {
+    for (const Case c :
+         {Case{0.4f, 70, 130}, Case{0.49f, 70, 130}, Case{0.5f, 0, 0}, Case{0.9f, 0, 0}}) {
         HazardRig rig;
         eng::SceneObject* hero = stubHero(rig);
         int smashed = 0;
         std::vector<eng::Vec3> smashedAt;
+        eng::Random same(1);  // the rig's seed; each landing draws once, nothing else draws
+        int wrongDraw = 0;
         for (int i = 0; i < 200; ++i) {
             const eng::Vec3 pos{float(i), 1, 0};
             eng::Ref<eng::SceneObject> o = crateObject(rig, pos, c.scale);
             auto* box = o->add<game::Box>();
             rig.frames(1);
             box->onCollisionEnter(contactFrom("Player", hero, {{pos.x, 1 + c.scale / 2 + 0.01f}}));
+            const bool drewZero = same.rangeInt(0, 2) == 0;
             if (o->removed()) {
                 ++smashed;
                 smashedAt.push_back(pos);
             }
+            if (c.scale < 0.5f && o->removed() != drewZero) ++wrongDraw;
             rig.frames(1);
         }
+        EXPECT_EQ(wrongDraw, 0) << c.scale;  // a small box smashes exactly when it draws 0
         EXPECT_EQ(hero->get<BounceCounter>()->boxForces, 200) << c.scale;  // every landing bounces
         EXPECT_GE(smashed, c.minSmash) << c.scale;
         EXPECT_LE(smashed, c.maxSmash) << c.scale;
@@ -345,8 +354,8 @@ TEST(HangingBurger, TheHeroFlyingPastTheTriggerDropsTheBurger) {
     auto* body = hero->get<eng::RigidBody2D>();
     rig.frames(1);
     body->setVelocity({3, 0});
-    ASSERT_TRUE(rig.runUntil(
-        [&] { return rope->get<eng::Animator>()->currentState() == "FallRop"; }, 2));
+    ASSERT_TRUE(
+        rig.runUntil([&] { return rope->get<eng::Animator>()->currentState() == "FallRop"; }, 2));
     EXPECT_LT(hero->transform().position().x, -1.4f);  // reached the trigger 1.8 before the rope
     EXPECT_FALSE(rope->child("Burger")->get<eng::RigidBody2D>()->isKinematic());
 }

@@ -225,7 +225,9 @@ TEST(Dog, KillZoneRemovesItAtOnceDuringALegOrABark) {
         dog->get<game::Dog>()->ChangePos = 3;
         rig.seconds(2.2);
         const eng::Vec3 at = dog->transform().position();
-        if (run) EXPECT_LT(at.x, 5);
+        if (run) {
+            EXPECT_LT(at.x, 5);
+        }
         dog->get<game::Dog>()->onTriggerEnter(contactFrom("KillTrigger"));
         EXPECT_TRUE(gone(dog));
         EXPECT_FALSE(dog->get<eng::Collider2D>()->enabled());

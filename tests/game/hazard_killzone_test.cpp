@@ -114,10 +114,10 @@ TEST(KillZone, WithoutOneTheHazardsKillTheHero) {
         eng::Vec3 at;
     };
     const Deadly cases[] = {
-        {"hazards/bird", {0, 0.5f, 0}},        {"hazards/bird_fly", {0.3f, 1, 0}},
-        {"hazards/dog", {0, 0.3f, 0}},          {"hazards/smoke_chimney_1", {0, 1, 0}},
-        {"hazards/tnt", {0.2f, -0.2f, 0}},      {"hazards/chimney", {0.2f, 0, 0}},
-        {"hazards/tractor", {0, -0.2f, 0}},     {"hazards/fence", {0, 0.2f, 0}},
+        {"hazards/bird", {0, 0.5f, 0}},     {"hazards/bird_fly", {0.3f, 1, 0}},
+        {"hazards/dog", {0, 0.3f, 0}},      {"hazards/smoke_chimney_1", {0, 1, 0}},
+        {"hazards/tnt", {0.2f, -0.2f, 0}},  {"hazards/chimney", {0.2f, 0, 0}},
+        {"hazards/tractor", {0, -0.2f, 0}}, {"hazards/fence", {0, 0.2f, 0}},
     };
     for (const Deadly& c : cases) {
         KillZoneRig rig;
@@ -133,8 +133,8 @@ TEST(KillZone, WithoutOneTheHazardsKillTheHero) {
 
 // Boxes, concrete and the fence's breaking trigger are on layers the kill zone ignores.
 TEST(KillZone, LeavesBoxesConcreteAndFencesAlone) {
-    for (const char* templ : {"hazards/box_small", "hazards/box_large", "hazards/beton",
-                              "hazards/fence"}) {
+    for (const char* templ :
+         {"hazards/box_small", "hazards/box_large", "hazards/beton", "hazards/fence"}) {
         KillZoneRig rig;
         eng::SceneObject* placed = rig.game.engine.instantiate(templ, {1.4f, 0, 0});
         rig.game.frames(3);

@@ -186,12 +186,12 @@ TEST(Smoke, HorizontalSpeedMovesAlongYAndVerticalSpeedAlongX) {
         float wantDx, wantDy;  // after one second
     };
     const Case cases[] = {
-        {0, 1, 2, 0, false, 0, 2},          // HorizontalSpeed: upwards
-        {-0.5f, 0, 2, 0, false, -1, 0},     // VerticalSpeed: sideways
-        {0.5f, 0, 2, 0, false, 1, 0},       // no smoothing: no decay
-        {-0.5f, 0, 2, 3, false, -1, 0},     // a negative rate never decays
-        {0.5f, 0, 2, 3, true, 1, 0},        // FixVertical keeps it
-        {0.5f, 1, 1, 3, false, -1, 1},      // decays: the drift is computed below
+        {0, 1, 2, 0, false, 0, 2},       // HorizontalSpeed: upwards
+        {-0.5f, 0, 2, 0, false, -1, 0},  // VerticalSpeed: sideways
+        {0.5f, 0, 2, 0, false, 1, 0},    // no smoothing: no decay
+        {-0.5f, 0, 2, 3, false, -1, 0},  // a negative rate never decays
+        {0.5f, 0, 2, 3, true, 1, 0},     // FixVertical keeps it
+        {0.5f, 1, 1, 3, false, -1, 1},   // decays: the drift is computed below
     };
     for (const Case& c : cases) {
         HazardRig rig;
@@ -335,7 +335,8 @@ TEST(Chimney, PuffsFirstAfterOneSecondThenEveryTwoAboveItsSmokePoint) {
             EXPECT_EQ(all.size(), before + 1);  // one puff at a time
             EXPECT_EQ(anim->currentState(), "Shoot");
             // Placed 0.3 above the smoke point; its first frame has not moved it yet.
-            const eng::Vec3 want = chimney->SmokePoint->transform().position() + eng::Vec3{0, 0.3f, 0};
+            const eng::Vec3 want =
+                chimney->SmokePoint->transform().position() + eng::Vec3{0, 0.3f, 0};
             EXPECT_NEAR(all.back().second->transform().position().x, want.x, 1e-5f);
             EXPECT_NEAR(all.back().second->transform().position().y, want.y, 1e-5f);
         }

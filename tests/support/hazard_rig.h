@@ -153,7 +153,9 @@ struct HazardRig {
 };
 
 // Whether the object is gone (removed, or about to be at the end of this frame).
-inline bool gone(const eng::Ref<eng::SceneObject>& r) { return !r || r->removed(); }
+inline bool gone(const eng::Ref<eng::SceneObject>& r) {
+    return !r || r->removed();
+}
 
 // A contact as the physics would hand it over, with the other side described by hand.
 inline eng::Contact contactFrom(const std::string& tag, eng::SceneObject* other = nullptr,
