@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 #include "app/view.h"
 #include "engine/audio/audio.h"
@@ -17,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/store/pref_store.h"
+#include "game/world/flight_search.h"
 
 namespace fs = std::filesystem;
 
@@ -99,16 +101,19 @@ bool Session::over() const {
 void Session::beginFrame() {
     eng::Input& input = engine_->input();
     input.beginFrame();
-    if (!script_) return;
-    eng::Engine& engine = *engine_;
-    script_->apply(
-        frames_ + 1, input,
-        [&engine](const std::string& object, const std::string& message, eng::MsgArg arg) {
-            eng::SceneObject* o = engine.findByName(object);
-            if (!o) return false;
-            o->send(message, arg);
-            return true;
-        });
+    if (script_) {
+        eng::Engine& engine = *engine_;
+        script_->apply(
+            frames_ + 1, input,
+            [&engine](const std::string& object, const std::string& message, eng::MsgArg arg) {
+                eng::SceneObject* o = engine.findByName(object);
+                if (!o) return false;
+                o->send(message, arg);
+                return true;
+            });
+    }
+    // --autoplay: the game flies the hero by itself (and restarts after a death).
+    if (options_.autoplay) game::autopilotFrame(*engine_);
 }
 
 void Session::runFrame(float realDt) {
@@ -344,6 +349,15 @@ int runWindow(const RunnerOptions& options) {
     std::unique_ptr<View> view = View::window(engine, window.window);
     view->prewarm();
     WindowFrontEnd frontEnd(window.window, session, *view);
+    // Losing the focus during a run pauses it as the pause button would (the front end
+    // silences the sound itself); nothing resumes by itself.
+    runnerOnFocusChanged() = [&engine](bool focused) {
+        if (focused) return;
+        if (eng::SceneObject* menus = engine.findByName("MenuManager")) menus->send("FocusLost");
+    };
+    struct FocusHookReset {
+        ~FocusHookReset() { runnerOnFocusChanged() = nullptr; }
+    } focusHookReset;
 
     bool ok = true;
     uint64_t last = SDL_GetPerformanceCounter();
@@ -392,7 +406,6 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
         return eo;
     };
     int errors = 0;
-    int scenes = 0, templates = 0;
 
     std::vector<std::string> sceneFiles;
     std::string dir;
@@ -426,7 +439,6 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
         eng::Engine scratch(options());
         try {
             scratch.loadSceneNow(int(i));
-            ++scenes;
         } catch (const std::exception& e) {
             err << naming(file, e.what()) << "\n";
             ++errors;
@@ -440,7 +452,6 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
                 if (!t) throw eng::ContentError("no template " + name);
                 eng::SceneObject* o = scratch.instantiate(t, {0, 0, 0});
                 if (o) scratch.destroy(o);
-                ++templates;
             } catch (const std::exception& e) {
                 err << naming("template " + name, e.what()) << "\n";
                 ++errors;
@@ -451,7 +462,14 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
         err << errors << (errors == 1 ? " content error\n" : " content errors\n");
         return 1;
     }
-    out << "content OK: " << scenes << " scenes, " << templates << " templates\n";
+    // Everything loads: now the lists the behaviours index, and a flyable path through every
+    // stage chunk.
+    std::ostringstream world;
+    if (game::validateContent(contentDir, world) != 0) {
+        err << world.str();
+        return 1;
+    }
+    out << world.str();  // its summary counts the scenes, templates and chunks
     return 0;
 }
 

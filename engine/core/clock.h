@@ -21,11 +21,18 @@ public:
     long frame() const { return frame_; }
     double realTime() const { return realTime_; }
 
-    // Starts a frame of the given real duration; returns the number of fixed steps due.
+    // Counts a new frame; called first thing in a frame, so that anything started in it
+    // (first-frame steps included) knows which frame it began in.
+    void nextFrame() { ++frame_; }
+    // Starts a frame of the given real duration (nextFrame() and advance() together).
     int beginFrame(float realDt) {
+        nextFrame();
+        return advance(realDt);
+    }
+    // Advances the time of the current frame; returns the number of fixed steps due.
+    int advance(float realDt) {
         if (realDt > kMaxFrame) realDt = kMaxFrame;
         if (realDt < 0) realDt = 0;
-        ++frame_;
         unscaled_ = realDt;
         realTime_ += realDt;
         delta_ = realDt * scale_;

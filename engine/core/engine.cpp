@@ -270,8 +270,9 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::frame(float realDt) {
+    clock_.nextFrame();
     runPendingStarts();
-    const int steps = clock_.beginFrame(realDt);
+    const int steps = clock_.advance(realDt);
     clockTime_ = clock_.time();
     for (int s = 0; s < steps; ++s) {
         runPendingStarts();

@@ -25,13 +25,27 @@ void FxManager::spawn(eng::TemplateRef t, eng::Vec3 pos) {
     if (t) engine().instantiate(t, pos);
 }
 
-void FxManager::GetBurgarFx(eng::Vec3 pos) { spawn(BurgarFx, pos); }
-void FxManager::Bird1Fx(eng::Vec3 pos) { spawn(BirdFx, pos); }
-void FxManager::BlimboDie(eng::Vec3 pos) { spawn(BlimboDieFx, pos); }
-void FxManager::CircleFx(eng::Vec3 pos) { spawn(CircleEffect, pos); }
-void FxManager::BirdDieFx(eng::Vec3 pos) { spawn(BirdFx, pos); }
-void FxManager::TNTExplod(eng::Vec3 pos) { spawn(TntFx, pos); }
-void FxManager::Box(eng::Vec3 pos) { spawn(BoxFx, pos); }
+void FxManager::GetBurgarFx(eng::Vec3 pos) {
+    spawn(BurgarFx, pos);
+}
+void FxManager::Bird1Fx(eng::Vec3 pos) {
+    spawn(BirdFx, pos);
+}
+void FxManager::BlimboDie(eng::Vec3 pos) {
+    spawn(BlimboDieFx, pos);
+}
+void FxManager::CircleFx(eng::Vec3 pos) {
+    spawn(CircleEffect, pos);
+}
+void FxManager::BirdDieFx(eng::Vec3 pos) {
+    spawn(BirdFx, pos);
+}
+void FxManager::TNTExplod(eng::Vec3 pos) {
+    spawn(TntFx, pos);
+}
+void FxManager::Box(eng::Vec3 pos) {
+    spawn(BoxFx, pos);
+}
 
 // ---- TimedObjectDestructor ----------------------------------------------------------------
 
@@ -42,7 +56,9 @@ void TimedObjectDestructor::describe(eng::TypeBuilder<TimedObjectDestructor>& t)
 }
 ROOFHOP_COMPONENT(TimedObjectDestructor);
 
-void TimedObjectDestructor::onCreated() { invoke("DestroyNow", timeOut); }
+void TimedObjectDestructor::onCreated() {
+    invoke("DestroyNow", timeOut);
+}
 
 void TimedObjectDestructor::DestroyNow() {
     if (detachChildren) object()->detachChildren();

@@ -23,7 +23,11 @@ void BackHome::setAlpha(float a) {
     S->setColor(c);
 }
 
-void BackHome::SetNight() { setAlpha(0); }
-void BackHome::SetDay() { setAlpha(0.9f); }
+void BackHome::SetNight() {
+    setAlpha(0);
+}
+void BackHome::SetDay() {
+    setAlpha(0.9f);
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
+#include "engine/core/report.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -27,7 +28,7 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kStageY = -5;   // where the generator places every chunk
+constexpr float kStageY = -5;     // where the generator places every chunk
 constexpr float kHalfBlock = 10;  // a chunk's origin is the middle of its first block
 constexpr float kFellOut = -12;   // below every street: the hero is lost
 
@@ -158,7 +159,12 @@ struct Scratch {
         ++frames;
     }
     eng::Vec3 heroPos() const { return hero->transform().position(); }
-    bool dead() const { return MyPlayer::isDead || heroPos().y < kFellOut; }
+    // Above the ceiling counts as lost too: the hero would pass over the gates.
+    bool dead() const {
+        const float y = heroPos().y;
+        return MyPlayer::isDead || y < kFellOut || y > ceiling;
+    }
+    float ceiling = 1e9f;
 };
 
 // ---- the search ----------------------------------------------------------------------------
@@ -265,7 +271,8 @@ SearchOutcome depthFirst(const World& w, int k, long budget, int maxLevels, floa
 
 // ---- stage chunks --------------------------------------------------------------------------
 
-void collectTagged(eng::SceneObject* o, const std::string& tag, std::vector<eng::SceneObject*>& out) {
+void collectTagged(eng::SceneObject* o, const std::string& tag,
+                   std::vector<eng::SceneObject*>& out) {
     if (o->tag() == tag) out.push_back(o);
     for (eng::SceneObject* c : o->children()) collectTagged(c, tag, out);
 }
@@ -321,8 +328,7 @@ FlightResult searchStage(const std::string& contentDir, const HeroRecipe& hero,
         World w;
         w.make = [&, h] {
             auto s = std::make_unique<Scratch>(contentDir, hero, 1);
-            eng::SceneObject* stage =
-                s->engine->instantiate(stageTemplate, {0, kStageY, 2});
+            eng::SceneObject* stage = s->engine->instantiate(stageTemplate, {0, kStageY, 2});
             if (!stage) throw eng::ContentError("no template named '" + stageTemplate + "'");
             s->begin({left - 0.5f, h, 0}, {hero.directionVelocity, 0}, -175);
             return s;
@@ -401,6 +407,11 @@ void atLeast(const std::vector<T>& list, size_t n, const std::string& what, std:
 }  // namespace
 
 int validateContent(const std::string& contentDir, std::ostream& out) {
+    return validateContent(contentDir, out, ValidateOptions{});
+}
+
+int validateContent(const std::string& contentDir, std::ostream& out,
+                    const ValidateOptions& validate) {
     StaticsGuard guard;
     int errors = 0, scenes = 0, templates = 0, chunks = 0;
     auto options = [&] {
@@ -528,7 +539,7 @@ int validateContent(const std::string& contentDir, std::ostream& out) {
     }
 
     // Every chunk can be flown through.
-    if (!stageNames.empty()) {
+    if (validate.flights && !stageNames.empty()) {
         HeroRecipe hero;
         bool haveHero = true;
         try {
@@ -542,7 +553,8 @@ int validateContent(const std::string& contentDir, std::ostream& out) {
             if (!haveHero) break;
             FlightResult r;
             try {
-                r = searchStage(contentDir, hero, name, {}, twoBlocks.count(name) ? 2 : 1);
+                r = searchStage(contentDir, hero, name, validate.search,
+                                twoBlocks.count(name) ? 2 : 1);
             } catch (const std::exception& e) {
                 out << "stage chunk " << name << ": " << e.what() << "\n";
                 ++errors;
@@ -576,9 +588,10 @@ namespace {
 constexpr int kPlanDecision = 6;    // frames per decision while flying a live run
 constexpr int kPlanLevels = 16;     // a horizon of 1.6 s
 constexpr int kReplanEvery = 12;    // frames of a plan flown before planning again
-constexpr long kPlanBudget = 4000;  // simulated frames per plan
+constexpr long kPlanBudget = 2500;  // simulated frames per plan
 constexpr int kMenuWait = 90;       // frames the main menu shows before play is pressed
 constexpr int kDeadWait = 90;       // frames after a death before the restart
+constexpr float kCeiling = 5.5f;    // the top of the view, where a gate can still be met
 
 struct Autopilot {
     std::string contentDir;
@@ -630,8 +643,8 @@ void syncTree(eng::SceneObject* a, eng::SceneObject* b) {
         float bestD = 1e30f;
         for (size_t i = 0; i < live.size(); ++i) {
             if (used[i] || live[i]->removed() || live[i]->name() != c->name()) continue;
-            const float d = (live[i]->transform().localPosition() - c->transform().localPosition())
-                                .length();
+            const float d =
+                (live[i]->transform().localPosition() - c->transform().localPosition()).length();
             if (d < bestD) {
                 bestD = d;
                 best = int(i);
@@ -655,6 +668,7 @@ struct LiveView {
 // A scratch copy of the live world around the hero, in the state of the last live frame.
 std::unique_ptr<Scratch> mirror(const Autopilot& ap, const LiveView& v) {
     auto s = std::make_unique<Scratch>(ap.contentDir, *ap.recipe, 7);
+    s->ceiling = kCeiling;
     std::vector<std::pair<eng::SceneObject*, eng::SceneObject*>> pairs;
     for (const MapGenerator::Placement& p : v.stages)
         if (eng::SceneObject* copy = s->engine->instantiate(p.stage, p.position))
@@ -691,14 +705,30 @@ void planFlight(Autopilot& ap, const LiveView& v) {
         ap.stats.simulatedFrames += o.simulated;
     }
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ap.stats.worstPlanMs = std::max(ap.stats.worstPlanMs, ms);
 }
 
 }  // namespace
 
-const AutopilotStats& autopilotStats() { return pilot().stats; }
+const AutopilotStats& autopilotStats() {
+    return pilot().stats;
+}
+
+namespace {
+// The autopilot's figures in the runner's report (only once it has flown).
+const bool kReported = eng::ReportSections::add("autoplay", [](eng::Engine&) -> nlohmann::json {
+    const AutopilotStats& s = pilot().stats;
+    if (s.runs == 0) return nullptr;
+    return {{"runs", s.runs},
+            {"deaths", s.deaths},
+            {"longest_run_s", s.longestRun},
+            {"best_score", s.bestScore},
+            {"plans", s.plans},
+            {"simulated_frames", s.simulatedFrames},
+            {"worst_plan_ms", s.worstPlanMs}};
+});
+}  // namespace
 
 void autopilotFrame(eng::Engine& live) {
     Autopilot& ap = pilot();
@@ -758,8 +788,9 @@ void autopilotFrame(eng::Engine& live) {
     eng::RigidBody2D* body = v.player->body();
     const eng::Vec3 pos = v.hero->transform().position();
     if (v.player->jetOn() || !ap.recipe) {
-        // The jet carries the hero; keep it off the street with a simple rule.
-        if (body && pos.y < 0.5f && body->velocity().y <= 0) press(live);
+        // The jet carries the hero about level and keeps whatever climb a tap gives it, so
+        // tap only to save it from the street.
+        if (body && pos.y < -2.0f && body->velocity().y < -0.5f) press(live);
         return;
     }
     if (live.clock().timeScale() <= 0) return;  // paused
@@ -774,7 +805,13 @@ void autopilotFrame(eng::Engine& live) {
         }
         planFlight(ap, v);
     }
-    if (ap.planPos < ap.plan.size() && ap.plan[ap.planPos++]) press(live);
+    bool tap = ap.planPos < ap.plan.size() && ap.plan[ap.planPos++];
+    // A tap in the frame the jet is taken would stay in the jet's climb for its whole
+    // length (the jet holds any vertical speed) and carry the hero over the next gates.
+    if (tap)
+        for (eng::SceneObject* jet : live.findAllByTag("Jet"))
+            if ((jet->transform().position().xy() - pos.xy()).length() < 1.6f) tap = false;
+    if (tap) press(live);
 }
 
 }  // namespace game

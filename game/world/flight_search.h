@@ -34,20 +34,20 @@ struct HeroRecipe {
 HeroRecipe loadHeroRecipe(const std::string& contentDir);
 
 struct SearchOptions {
-    int framesPerDecision = 5;      // a decision (tap or not) every so many frames
-    long frameBudget = 400000;      // simulated frames before the search gives up
-    float maxSeconds = 40;          // of flight, before a chunk counts as a dead end
+    int framesPerDecision = 5;  // a decision (tap or not) every so many frames
+    long frameBudget = 150000;  // simulated frames per chunk before the search gives up
+    float maxSeconds = 40;      // of flight, before a chunk counts as a dead end
     std::vector<float> entryHeights{1.0f, 2.0f, 0.0f, 3.0f};
 };
 
 struct FlightResult {
     bool passed = false;
     float entryHeight = 0;
-    std::vector<int> taps;       // frames (from the start of the flight) with a tap
-    int frames = 0;              // frames of the path found
-    long simulatedFrames = 0;    // work done
-    float furthestX = 0;         // furthest x reached, relative to the chunk's left edge
-    std::string reason;          // why it failed
+    std::vector<int> taps;     // frames (from the start of the flight) with a tap
+    int frames = 0;            // frames of the path found
+    long simulatedFrames = 0;  // work done
+    float furthestX = 0;       // furthest x reached, relative to the chunk's left edge
+    std::string reason;        // why it failed
 };
 
 // Places a stage template alone (its origin at x 0, y -5, as the generator places chunks,
@@ -62,6 +62,12 @@ FlightResult searchStage(const std::string& contentDir, const HeroRecipe& hero,
 // every stage chunk flyable. Writes one line per problem (naming the file, list or chunk)
 // and a summary; returns 0 when all is well, else 1.
 int validateContent(const std::string& contentDir, std::ostream& out);
+struct ValidateOptions {
+    bool flights = true;  // search a path through every chunk
+    SearchOptions search;
+};
+int validateContent(const std::string& contentDir, std::ostream& out,
+                    const ValidateOptions& options);
 
 // --autoplay: call once per frame, after the frame's input has begun and before the engine
 // runs the frame. Flies the hero of the game scene by the search, restarts the run after a
@@ -70,13 +76,13 @@ void autopilotFrame(eng::Engine& live);
 
 // Figures of the autopilot for the runner's report and the issue.
 struct AutopilotStats {
-    int runs = 0;             // runs started
+    int runs = 0;  // runs started
     int deaths = 0;
-    float longestRun = 0;     // seconds of game time of the longest run so far
+    float longestRun = 0;  // seconds of game time of the longest run so far
     int bestScore = 0;
     long plans = 0;
     long simulatedFrames = 0;
-    double worstPlanMs = 0;   // the longest time one frame spent planning
+    double worstPlanMs = 0;  // the longest time one frame spent planning
 };
 const AutopilotStats& autopilotStats();
 

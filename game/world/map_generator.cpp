@@ -13,8 +13,8 @@ namespace game {
 
 namespace {
 constexpr float kStageZ = 2;
-constexpr float kCloudZ = 19;   // behind everything
-constexpr float kLightZ = -5;   // in front of the stages
+constexpr float kCloudZ = 19;  // behind everything
+constexpr float kLightZ = -5;  // in front of the stages
 constexpr size_t kKeptPlacements = 12;
 }  // namespace
 
@@ -121,7 +121,9 @@ std::vector<MapGenerator::Placement> MapGenerator::placedStages() const {
 
 // ---- the start routine --------------------------------------------------------------------
 
-void MapGenerator::onFirstFrame() { startRoutine(StartRoutine()); }
+void MapGenerator::onFirstFrame() {
+    startRoutine(StartRoutine());
+}
 
 eng::Routine MapGenerator::StartRoutine() {
     if (GameDataManager::GetData("GamePlayed") > 0) {
@@ -143,7 +145,9 @@ void MapGenerator::GenerateEmpty() {
     placeStage(pick(StageEmpty, -1));
 }
 
-void MapGenerator::SetJet() { GetTurbo = true; }
+void MapGenerator::SetJet() {
+    GetTurbo = true;
+}
 
 void MapGenerator::Generate() {
     ++generated;
@@ -217,7 +221,9 @@ void MapGenerator::placeLight() {
 
 // ---- the sky change -----------------------------------------------------------------------
 
-bool MapGenerator::hasSky(int i) const { return i < int(Sky.size()) && Sky[i]; }
+bool MapGenerator::hasSky(int i) const {
+    return i < int(Sky.size()) && Sky[i];
+}
 
 float MapGenerator::skyAlpha(int i) const {
     if (i >= int(Sky.size()) || !Sky[i]) return 0;

@@ -24,8 +24,7 @@ struct StageObjects {
     std::vector<eng::TemplateRef> StagePrefabs;
 
     static void read(StageObjects& out, const eng::Json& j, eng::LoadContext& ctx);
-    static void readList(std::vector<StageObjects>& out, const eng::Json& j,
-                         eng::LoadContext& ctx);
+    static void readList(std::vector<StageObjects>& out, const eng::Json& j, eng::LoadContext& ctx);
 };
 
 class MapGenerator : public eng::Behaviour {

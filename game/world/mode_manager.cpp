@@ -94,10 +94,11 @@ void ModeManager::SetMode() {
     RestartMode();
     Style = 0;
     const std::vector<eng::SpriteName>* houses[4] = {&HouseTextures1, &HouseTextures2,
-                                                      &HouseTextures3, &HouseTextures4};
+                                                     &HouseTextures3, &HouseTextures4};
     auto setHouses = [&](int texture) {
         for (int k = 0; k < 4; ++k)
-            if (const eng::MaterialName* m = entry(HouseMaterial, k)) setTexture(*m, *houses[k], texture);
+            if (const eng::MaterialName* m = entry(HouseMaterial, k))
+                setTexture(*m, *houses[k], texture);
     };
     setHouses(0);
     setTexture(HouseBackMaterial, HouseBackTextures, 0);

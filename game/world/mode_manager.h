@@ -28,7 +28,7 @@ public:
         std::vector<int> filters;    // entries of Filters switched on
         bool castomSky = false;
         bool castomSky2 = false;
-        int skyTexture = -1;  // entry of SkyTextures shown on the custom sky, -1: none
+        int skyTexture = -1;   // entry of SkyTextures shown on the custom sky, -1: none
         int houseTexture = 0;  // entry of every HouseTextures list
         int farTexture = 0;    // entry of HouseBackTextures
     };

@@ -3,7 +3,6 @@
 // pop-up the prompts open.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "engine/platform/platform.h"
@@ -15,20 +14,18 @@ using menu_rig::MenuRig;
 
 namespace {
 
-// The local time `minutes` from now in the stored text form (negative: in the past).
-std::string localTimeIn(int minutes) {
-    const eng::platform::LocalTime n = eng::platform::now();
-    std::tm tm{};
-    tm.tm_year = n.year - 1900;
-    tm.tm_mon = n.month - 1;
-    tm.tm_mday = n.day;
-    tm.tm_hour = n.hour;
-    tm.tm_min = n.minute + minutes;
-    tm.tm_sec = n.second;
-    tm.tm_isdst = -1;
-    std::mktime(&tm);
-    return eng::platform::formatTime(
-        {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+// Holds the local clock at a fixed moment for one test.
+struct FixedClock {
+    static constexpr eng::platform::LocalTime kNow{2026, 3, 1, 0, 30, 0};
+    FixedClock() {
+        eng::platform::setNowSource([] { return kNow; });
+    }
+    ~FixedClock() { eng::platform::setNowSource(nullptr); }
+};
+
+// The stored text of the moment `seconds` from the fixed now (negative: in the past).
+std::string timeIn(int seconds) {
+    return eng::platform::formatTime(eng::platform::addSeconds(FixedClock::kNow, seconds));
 }
 
 TEST(GameOver, RunsItsStepsInOrder) {
@@ -272,19 +269,23 @@ TEST(GiftTime, ReadsTheStoredTimeEitherWayRoundAndTreatsAnUnreadableOneAsLongPas
         bool due;
     };
     const Case cases[] = {
-        {1, localTimeIn(-3), true},
-        {1, localTimeIn(-1), false},
-        {1, localTimeIn(3), true},
-        {1, localTimeIn(1), false},  // clock set back
-        {4, localTimeIn(-60), false},
-        {4, localTimeIn(-400), true},
+        {1, timeIn(-121), true},
+        {1, timeIn(-120), false},  // exactly 2 minutes is not yet enough
+        {1, timeIn(180), true},    // a clock set back counts like one set forward
+        {1, timeIn(60), false},
+        {3, timeIn(-15 * 60), false},
+        {3, timeIn(-15 * 60 - 1), true},
+        {4, timeIn(-3600), false},
+        {4, timeIn(-6 * 3600 - 1), true},
+        {4, timeIn(-31 * 60), false},  // 23:59 the day before
         {4, "10/10/2010 12:10:10 AM", true},
         {2, "yesterday", true},
         {2, "", true},
         {2, "13/45/2026 99:00:00 XM", true},
-        {0, localTimeIn(0), true},
+        {0, timeIn(0), true},
         {-1, "10/10/2010 12:10:10 AM", false},
     };
+    FixedClock clock;
     for (const Case& c : cases) {
         MenuRig rig;
         rig.store("CharacterGift", c.tier);
@@ -297,7 +298,8 @@ TEST(GiftTime, ReadsTheStoredTimeEitherWayRoundAndTreatsAnUnreadableOneAsLongPas
 TEST(GiftButtons, ExactlyOneGroupShowsAndTheSlotMachineCanAskAgain) {
     MenuRig rig;
     rig.store("CharacterGift", 4);
-    rig.storeText("LastTimePlayed", localTimeIn(-10));
+    FixedClock clock;
+    rig.storeText("LastTimePlayed", timeIn(-600));
     rig.frames(1);
     rig.die();
     EXPECT_TRUE(rig.winPrizeGroup->activeSelf());

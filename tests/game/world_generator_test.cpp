@@ -31,11 +31,11 @@ std::string tinyContent() {
     if (!dir.empty()) return dir;
     dir = (fs::temp_directory_path() / ("world_gen_" + std::to_string(::getpid()))).string();
     const std::vector<std::string> names = {
-        "empty",   "first0",  "first1", "s1a", "s1b", "s2a", "s3a", "s4a", "s5a", "s6a",
-        "tractor", "preturbo", "turbo", "sky", "up0", "up1", "up2", "up3", "up4",
-        "down0",   "down1",   "down2",  "down3", "down4", "down5", "light0", "light1",
-        "light2",  "light3",  "light4", "light5", "disco0", "disco1", "disco2", "disco3",
-        "disco4"};
+        "empty",  "first0", "first1",  "s1a",      "s1b",    "s2a",    "s3a",    "s4a",
+        "s5a",    "s6a",    "tractor", "preturbo", "turbo",  "sky",    "up0",    "up1",
+        "up2",    "up3",    "up4",     "down0",    "down1",  "down2",  "down3",  "down4",
+        "down5",  "light0", "light1",  "light2",   "light3", "light4", "light5", "disco0",
+        "disco1", "disco2", "disco3",  "disco4"};
     fs::create_directories(dir + "/templates");
     for (const std::string& n : names) {
         std::ofstream(dir + "/templates/" + n + ".json") << "{\"name\": \"" << n << "\"}\n";
@@ -76,10 +76,10 @@ struct GenRig {
         gen->SkyChangeStage = t("sky");
         // One entry more than the rules use: the extra ones must never be placed.
         gen->CloudBackUp = {t("up0"), t("up1"), t("up2"), t("up3"), t("up4")};
-        gen->CloudBackDown = {t("down0"), t("down1"), t("down2"), t("down3"), t("down4"),
-                              t("down5")};
-        gen->Lights = {t("light0"), t("light1"), t("light2"), t("light3"), t("light4"),
-                       t("light5")};
+        gen->CloudBackDown = {t("down0"), t("down1"), t("down2"),
+                              t("down3"), t("down4"), t("down5")};
+        gen->Lights = {t("light0"), t("light1"), t("light2"),
+                       t("light3"), t("light4"), t("light5")};
         gen->LightsDisco = {t("disco0"), t("disco1"), t("disco2"), t("disco3"), t("disco4")};
         seen = engine.roots().size();
         if (start) frames(1);
@@ -91,7 +91,8 @@ struct GenRig {
     void advance(double s) {
         engine.clock().setTimeScale(30);
         const double until = engine.time() + s;
-        while (engine.time() < until) engine.frame(std::min(1.0f / 3, float(until - engine.time()) / 30 + 1e-4f));
+        while (engine.time() < until)
+            engine.frame(std::min(1.0f / 3, float(until - engine.time()) / 30 + 1e-4f));
         engine.clock().setTimeScale(1);
     }
     // Everything placed since the last call, in order.
@@ -211,7 +212,7 @@ TEST(StageGenerator, AJetDuringTheOpeningYieldsATurboChunkAndTheOpeningResumes) 
 
 TEST(StageGenerator, DueFlagsWinInTheirOrderAndLosersWaitForTheNextGate) {
     struct Case {
-        double after;                    // seconds after the run began
+        double after;                     // seconds after the run began
         std::vector<std::string> chunks;  // placed by consecutive gates
     };
     const Case cases[] = {
@@ -302,9 +303,9 @@ TEST(StageGenerator, LightsByStyleAndTimeOfDay) {
         const char* want;  // prefix of the light placed, or "" for none
     };
     const Case cases[] = {
-        {0, false, ""},       {0, true, "light"},   {5, true, "light"},  {9, true, "light"},
-        {3, false, ""},       {6, true, ""},        {7, false, ""},      {8, true, ""},
-        {12, true, ""},       {10, false, "disco"}, {10, true, "disco"}, {11, false, "disco"},
+        {0, false, ""}, {0, true, "light"},   {5, true, "light"},  {9, true, "light"},
+        {3, false, ""}, {6, true, ""},        {7, false, ""},      {8, true, ""},
+        {12, true, ""}, {10, false, "disco"}, {10, true, "disco"}, {11, false, "disco"},
     };
     for (const Case& c : cases) {
         GenRig rig;

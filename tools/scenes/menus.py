@@ -142,7 +142,7 @@ def play_menu():
             power("ShieldButton", "shield_button", 88, "SetShield", "ShieldNumber"),
             power("TurboButton", "turbo_button", 232, "SetTurbo", "TurboNumber"),
         ]),
-        ui("HelpFinger", (0.5, 0.5), (0.5, 0.5), (0, -110), (300, 200),
+        ui("HelpFinger", (0.5, 0.5), (0.5, 0.5), (0, -30), (300, 200),
            [animator("ui_help_finger")], [
                image("Finger", ART + "finger", (0, 16), (96, 112)),
                label("Hint", "TAP TO FLY", (0, -74), 40, (300, 50), outline=4),

@@ -1,23 +1,31 @@
 // Flight check of the stage chunks: a point-mass hero (radius 0.4) flown by taps alone.
 //
-// Reads the chunk geometry that tools/stages/make_stages.py writes (tools/stages/geometry.json)
-// and searches tap timings: from a set of entry states each chunk must be flown from its entry
-// (x = -10.45 around the chunk root) to its far edge without touching a "DeadZone", an
-// "Obstacle" or the side of a roof. It reports, per chunk, which entries succeed, the least
-// clearance of the best path, the burgers some successful path takes, and whether the gate
-// was passed. With --row it flies one long row of chunks from the hero's start and prints the
-// tap frames of the best path (an input script for the headless game).
+// Reads chunk geometry (tools/stages/geometry.json, written by make_stages.py, or the one
+// check.py reads back from the committed templates) and searches tap timings, one decision
+// every 6 frames, keeping one flight per cell of (x, y, vx, vy): from every entry state
+// (x = -10.45 around the chunk root) each chunk must be flown to its far edge without
+// touching a "DeadZone", an "Obstacle" or the side of a roof. Per chunk it reports the
+// entries that fail, the least clearance of the best flight, and the burgers no successful
+// flight takes (each burger is searched for on its own).
+//   --row     flies one long row of chunks from the hero's start and prints the taps of the
+//             flight taking the most burgers (the input script of a headless run)
+//   --replay  flies the given taps ("taps") through the row and prints every frame
 //
-// The hero's rules, as the game scene authors them: a tap sets vy = 6 (6 / 3.4 from y 3.8,
-// nothing from 4.2) and vx = 3.2; each frame vx loses 0.02 down to 0.5; a roof ("Ground")
-// sets (3.4, 6.5); gravity 9.81 x 2.2; frames of 1/60 s, physics steps of 0.02 s. A "Jet"
-// pick-up: vy = 0, vx = 7.36 and an upward force of 30 (mass 1.668) added each frame for 55
-// units, taps then change vy only; at its end vx = 6.4.
+// The hero's rules: a tap sets vy = Velocity (Velocity / 3.4 from y 3.8, nothing from 4.2)
+// and vx = DirectionVelocity; each frame vx loses 0.02 down to 0.5; a roof ("Ground") sets
+// (1.7, 3.25) x DirectionForce; gravity 9.81 x the gravity scale; frames of 1/60 s, physics
+// steps of 0.02 s (semi-implicit Euler). A falling hero stops where it first touches a roof
+// (0.0048 off it) and bounces in that step; a trigger (the "Jet" pick-up) is found at the start
+// of the next step. The jet: vy = 0, vx = 2.3 x DirectionVelocity and an upward force of 30
+// added each frame from the next one for 55 units, taps then change vy only; at its end
+// vx = 2 x DirectionVelocity. Replayed in the game (--replay against --report), a 60 s flight
+// stays within 0.03 units of it.
 //
-// Build: g++ -O2 -std=c++20 tools/stages/flight_check.cpp -o /tmp/flight_check
-// Run:   /tmp/flight_check tools/stages/geometry.json [--row] > result.json
+// Build: g++ -O2 -std=c++20 tools/stages/flight_check.cpp -o /tmp/roofhop_flight_check
+// Run:   /tmp/roofhop_flight_check GEOMETRY.json [--row | --replay] > result.json
 // The geometry file may carry "hero": {"gravityScale", "Velocity", "DirectionVelocity",
-// "DirectionForce", "mass", "radius"} (defaults: 2.2, 6, 3.2, 2, 1.668, 0.4).
+// "DirectionForce", "mass", "radius"} (defaults: 2.2, 6, 3.2, 2, 1.668, 0.4) and "phase"
+// (physics steps done by the end of frame f: floor(((f + 1) * 5 + phase) / 6)).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -63,6 +71,7 @@ struct State {
     uint32_t jetsTaken;
     int taken;         // burgers taken (any number; the mask holds the first 128)
     int recent[6];     // the last burgers taken, so that one burger counts once
+    bool jetStarted;   // the jet began in this frame's physics: its loop goes on next frame
 
     int entry;
     int node;          // index into the node history
@@ -78,23 +87,44 @@ double rectDist(double x, double y, double x0, double x1, double y0, double y1) 
 
 // One physics step and its contacts. Returns false when the hero dies.
 bool physicsStep(const World& w, State& s) {
-    const double py = s.y;
+    // A trigger (the jet pick-up) is found touching at the start of a step, from where the last
+    // step left the hero, and handled after the step.
+    int jetHit = -1;
+    for (size_t i = 0; i < w.jets.size() && jetHit < 0; ++i) {
+        if (s.jetsTaken & (1u << i)) continue;
+        const double dx = s.x - w.jets[i].cx, dy = s.y - w.jets[i].cy;
+        if (dx * dx + dy * dy < (kR + w.jets[i].r) * (kR + w.jets[i].r)) jetHit = int(i);
+    }
+    const double px = s.x, py = s.y;
     s.vy += (-kG + s.force / kMass) * kStep;
     s.force = 0;
     s.x += s.vx * kStep;
     s.y += s.vy * kStep;
-    // Roofs: landing from above bounces, anything else is a side hit (counted as a death here:
-    // the game bounces the hero up the wall, but a stage should not need that).
+    // Roofs (solid down to the street). The engine's continuous collision stops a falling hero
+    // where it first touches (a hair off the surface), moves it on sideways for the rest of the
+    // step and reports the contact in the same step; the hero's ground rule then sets the
+    // bounce. A touch with the hero's centre at or above the roof top is such a landing (the
+    // exact circle against the box: a corner the circle misses is none); a touch from lower
+    // down is a side hit, counted as a death here (the game bounces the hero up the wall, but
+    // a stage should not need that).
     for (const Ground& g : w.ground) {
-        if (s.x > g.x0 - kR && s.x < g.x1 + kR && s.y < g.top + kR && s.y > g.top - 8) {
-            if (py >= g.top + kR - 1e-6) {
-                s.y = g.top + kR;
-                s.vx = kDirForce * 1.7;
-                s.vy = kDirForce * 3.25;
-            } else {
-                return false;
-            }
-        } else if (s.y < g.top + kR) {
+        const double d = rectDist(s.x, s.y, g.x0, g.x1, g.top - 7, g.top);
+        if (d >= kR) continue;
+        if (s.y < g.top - 0.05) return false;
+        double lo = 0, hi = 1;  // back along the step to the first touch
+        for (int it = 0; it < 20; ++it) {
+            const double m = (lo + hi) / 2;
+            const double dm = rectDist(px + (s.x - px) * m, py + (s.y - py) * m, g.x0, g.x1,
+                                       g.top - 7, g.top);
+            (dm < kR + 0.0048 ? hi : lo) = m;
+        }
+        s.y = py + (s.y - py) * lo;
+        s.vx = kDirForce * 1.7;
+        s.vy = kDirForce * 3.25;
+        break;
+    }
+    for (const Ground& g : w.ground) {
+        if (s.y < g.top + kR && (s.x < g.x0 || s.x > g.x1)) {
             const double side = std::min(std::fabs(s.x - g.x0), std::fabs(s.x - g.x1)) - kR;
             s.clear = std::min(s.clear, side);
         }
@@ -115,19 +145,14 @@ bool physicsStep(const World& w, State& s) {
             ++s.taken;
         }
     }
-    for (size_t i = 0; i < w.jets.size(); ++i) {
-        if (s.jetsTaken & (1u << i)) continue;
-        const Item& j = w.jets[i];
-        const double dx = s.x - j.cx, dy = s.y - j.cy;
-        if (dx * dx + dy * dy < (kR + j.r) * (kR + j.r)) {
-            s.jetsTaken |= (1u << i);
-            if (std::isnan(s.jetUntil)) {
-                s.jetUntil = s.x + 55;
-                s.vy = 0;
-                s.vx = kDirVel * 2.8;
-                s.vx = kDirVel * 2.3;
-                s.force += 30;
-            }
+    if (jetHit >= 0) {
+        s.jetsTaken |= (1u << jetHit);
+        if (std::isnan(s.jetUntil)) {
+            s.jetUntil = s.x + 55;
+            s.vy = 0;
+            s.vx = kDirVel * 2.3;
+            s.force += 30;
+            s.jetStarted = true;
         }
     }
     return true;
@@ -148,7 +173,9 @@ bool frame(const World& w, State& s, int frameIndex, bool tap) {
         if (set && !jet) s.vx = kDirVel;
     }
     if (s.vx > 0.5) s.vx -= 0.02;
-    if (!std::isnan(s.jetUntil)) {
+    if (s.jetStarted) {
+        s.jetStarted = false;
+    } else if (!std::isnan(s.jetUntil)) {
         if (s.x < s.jetUntil) {
             s.vx = kDirVel * 2.3;
             s.force += 30;
@@ -285,7 +312,8 @@ int main(int argc, char** argv) {
     }
     std::ifstream in(argv[1]);
     const json g = json::parse(in);
-    const bool row = argc > 2 && std::string(argv[2]) == "--row";
+    const bool row = argc > 2 && (std::string(argv[2]) == "--row" || std::string(argv[2]) == "--replay");
+    const bool replay = argc > 2 && std::string(argv[2]) == "--replay";
     if (g.contains("hero")) {
         const json& h = g["hero"];
         kG = 9.81 * h.value("gravityScale", 2.2);
@@ -347,11 +375,37 @@ int main(int argc, char** argv) {
         std::vector<State> entries{makeState(st[0], st[1], st[2], st[3], 0)};
         const int maxFrames = int((all.xEnd - st[0].get<double>()) / 0.5 * 60);
         kPreferBurgers = true;
+        if (replay) {  // fly the given taps; print x, y, vx, vy after every frame
+            State s = entries[0];
+            std::vector<int> taps = g["taps"].get<std::vector<int>>();
+            json trace = json::array();
+            size_t next = 0;
+            for (int f = 0; f < maxFrames && s.x < all.xEnd; ++f) {
+                const bool tap = next < taps.size() && taps[next] == f;
+                if (tap) ++next;
+                const bool alive = frame(all, s, f, tap);
+                trace.push_back({f + 1, s.x, s.y, s.vx, s.vy, alive});
+                if (!alive) break;
+            }
+            std::cout << trace.dump() << "\n";
+            return 0;
+        }
         Result r = search(all, entries, maxFrames);
         out["ok"] = bool(r.entryOk[0]);
         out["best_clearance"] = r.bestClear;
         out["taps"] = r.bestTaps;
         out["burgers_taken"] = r.bestTaken;
+        // The best path again, frame by frame: x, y every 30 frames (for comparing with a run).
+        State s = entries[0];
+        json trace = json::array();
+        size_t next = 0;
+        for (int f = 0; f < maxFrames && s.x < all.xEnd; ++f) {
+            const bool tap = next < r.bestTaps.size() && r.bestTaps[next] == f;
+            if (tap) ++next;
+            if (!frame(all, s, f, tap)) break;
+            if (f % 30 == 29) trace.push_back({f + 1, std::round(s.x * 1000) / 1000, std::round(s.y * 1000) / 1000});
+        }
+        out["trace"] = trace;
         out["burgers"] = all.burgers.size();
     }
     std::cout << out.dump(1) << "\n";

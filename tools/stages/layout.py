@@ -23,6 +23,7 @@ OBSTACLES = {
 }
 
 BURGER_R, BIG_R, JET_R = 0.34, 0.5, 0.5
+SPACING = 0.8   # burgers along a line or an arc
 G = 9.81 * 2.2
 
 
@@ -101,22 +102,35 @@ class Chunk:
         return self
 
     def line(self, xa, ya, xb, yb, n, big_last=False):
+        """n burgers on a straight line, at least SPACING apart (fewer if it is short)."""
+        length = math.hypot(xb - xa, yb - ya)
+        n = max(1, min(n, int(length / SPACING) + 1))
         for i in range(n):
             t = i / (n - 1) if n > 1 else 0
             self.burger(xa + (xb - xa) * t, ya + (yb - ya) * t, big_last and i == n - 1)
         return self
 
-    def tap_arc(self, x, y, n, dt=0.13, t0=0.1, big_at=None, vx=3.2, vy=6.0):
-        """Burgers along the path of one tap made at (x, y)."""
-        for i in range(n):
-            t = t0 + i * dt
-            self.burger(x + vx * t - 0.6 * t * t, y + vy * t - G / 2 * t * t, big_at == i)
+    def tap_arc(self, x, y, n, dt=None, t0=0.1, big_at=None, vx=3.2, vy=6.0):
+        """n burgers along the path of one tap made at (x, y), SPACING apart along the path,
+        the first t0 seconds after the tap."""
+        t, px, py = 0.0, x, y
+        placed, since = 0, SPACING
+        while placed < n and t < 3:
+            t += 0.005
+            nx = x + vx * t - 0.6 * t * t
+            ny = y + vy * t - G / 2 * t * t
+            since += math.hypot(nx - px, ny - py)
+            px, py = nx, ny
+            if t >= t0 and since >= SPACING:
+                self.burger(nx, ny, big_at == placed)
+                placed += 1
+                since = 0.0
         return self
 
-    def bounce_arc(self, x, n, dt=0.12, t0=0.12, big_at=None):
+    def bounce_arc(self, x, n, t0=0.12, big_at=None):
         """Burgers along the bounce off the roof at x."""
         top = self.top_at(x)
-        return self.tap_arc(x, top + HERO_R, n, dt, t0, big_at, vx=3.4, vy=6.5)
+        return self.tap_arc(x, top + HERO_R, n, t0=t0, big_at=big_at, vx=3.4, vy=6.5)
 
     def jet(self, x, y):
         self.jets.append((x, y))
@@ -177,10 +191,10 @@ class Chunk:
         kids = []
         for i, (kind, x0, w, top) in enumerate(sorted(self.roofs, key=lambda r: r[1])):
             e = {"template": "world/roof_" + kind, "name": "Roof%d" % i,
-                 "position": [r2(x0 + w / 2), r2(top - ROOF_H / 2 - ROOT_Y), 0]}
+                 "position": [round(x0 + w / 2, 4), r2(top - ROOF_H / 2 - ROOT_Y), 0]}
             s = w / ROOF_W[kind]
             if abs(s - 1) > 1e-6:
-                e["scale"] = [round(s, 4), 1, 1]
+                e["scale"] = [round(s, 5), 1, 1]
             kids.append(e)
         for i, (ga, gb, ta, tb) in enumerate(self.gaps()):
             # The fall ends a little below the lower roof's edge; the roofs are solid down to

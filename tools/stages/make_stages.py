@@ -8,8 +8,9 @@ seeded skyline recipe per difficulty. Each candidate is flown by the flight chec
 flown from every entry is drawn again with the next seed, burgers that no successful flight
 takes are dropped. The result is deterministic.
 
-Also written: content/templates/stages/index.json (the generator's authored lists by field
-name) and tools/stages/geometry.json (what the flight check reads).
+Also written: tools/stages/index.json (the generator's authored lists by field name, which
+tools/scenes/world.py puts into the game scene) and tools/stages/geometry.json (what the
+flight check reads).
 
 Run: python3 tools/stages/make_stages.py        (needs g++ for the flight check)
 """
@@ -28,6 +29,9 @@ from layout import OBSTACLES, ROOF_W, Chunk, r2  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "content", "templates", "stages")
 GEOMETRY = os.path.join(HERE, "geometry.json")
+# The index lives beside the scripts, not under content/templates: every .json file there is
+# loaded as a template (and --validate-content would reject an index as one).
+INDEX = os.path.join(HERE, "index.json")
 CHECKER = os.environ.get("FLIGHT_CHECK", "/tmp/roofhop_flight_check")
 
 # Entry states of the flight check: y, vx, vy at x = -10.45 (just before the chunk).
@@ -238,6 +242,10 @@ def skyline(rng, c, P):
         else:
             t = tops[-1] + rng.uniform(-P["step"], P["step"])
             t = min(max(t, tmin), tmax)
+        if i > 0 and (i not in gap_after) and abs(t - tops[-1]) < 0.15:
+            # neighbours that touch show a step, so they read as two houses
+            t = tops[-1] + (0.2 if (t < tops[-1] or t - 0.2 < tmin) and tops[-1] + 0.2 <= tmax
+                            else -0.2)
         tops.append(round(t, 1))
     for i, (k, w, t) in enumerate(zip(kinds, widths, tops)):
         if i in gap_after:
@@ -256,7 +264,8 @@ def place_obstacles(rng, c, P):
     tries = 0
     while len(xs) < n and tries < 200:
         tries += 1
-        kind = rng.choice(P["okinds"])
+        unused = [k for k in P["okinds"] if k not in [o[0] for o in c.obstacles]]
+        kind = rng.choice(unused if unused and tries < 100 else P["okinds"])
         ow, oh, _ = OBSTACLES[kind]
         cand = [r for r in rs if r[2] >= ow + 1.4 and r[3] + oh <= P["otop"] + 1e-6]
         if not cand:
@@ -282,7 +291,7 @@ def place_burgers(rng, c, P):
     for kind, x0, w, top in rs[1:]:
         blocked = any(x0 - 0.5 <= ox <= x0 + 4.0 for k, ox, b in c.obstacles)
         if w >= 3.9 and not blocked and rng.random() < 0.6:
-            c.bounce_arc(x0 + 0.7, 4, dt=0.1, t0=0.12)
+            c.bounce_arc(x0 + 0.7, 4, t0=0.12)
         elif w >= 3.5 and rng.random() < 0.6:
             y = top + rng.uniform(1.4, 2.2)
             c.line(x0 + 0.6, y, x0 + min(w, 4.5) - 0.6, y, 4)
@@ -296,10 +305,16 @@ def place_burgers(rng, c, P):
     if rng.random() < P["high_row"]:
         x = rng.uniform(c.x0 + 3, c.x1 - 5)
         c.line(x, 3.3, x + 2.4, 3.3, 4)
-    if not c.burgers:   # a flat chunk: a wave over the middle
-        x = rng.uniform(-6, 0)
-        c.tap_arc(x, -1.2, 6, dt=0.12, big_at=3 if rng.random() < 0.5 else None)
     clean_burgers(c)
+    tries = 0
+    while len(c.burgers) < 9 and tries < 12:
+        # not enough to chase: a wave where there is room
+        tries += 1
+        x = rng.uniform(c.x0 + 2, c.x1 - 4)
+        top = c.top_at(x)
+        y = (top if top is not None else -2.6) + rng.uniform(1.0, 2.4)
+        c.tap_arc(x, y, 5, big_at=2 if rng.random() < 0.3 else None)
+        clean_burgers(c)
 
 
 def clean_burgers(c):
@@ -315,7 +330,9 @@ def clean_burgers(c):
         if any(x0 - 0.45 - r < x < x1 + 0.45 + r and y0 - 0.45 - r < y < y1 + 0.45 + r
                for x0, x1, y0, y1 in boxes):
             continue
-        if any((x - a) ** 2 + (y - b) ** 2 < 0.6 ** 2 for a, b, _ in kept):
+        half = 0.575 if big else 0.35       # half the drawn width
+        if any((x - a) ** 2 + (y - b) ** 2 < (0.9 * (half + (0.575 if bg else 0.35))) ** 2
+               for a, b, bg in kept):
             continue
         kept.append((x, y, big))
     c.burgers = kept
@@ -347,7 +364,7 @@ def recipe(name, seed, P, theme, label):
 def stage_empty():
     c = Chunk("StageEmpty", label="empty: the menu and the start of a run")
     c.roof("b", -2.6).roof("a", -2.3).roof("c", -2.5).roof("b", -2.4, 7.0)
-    c.tap_arc(2.2, -1.3, 5, dt=0.12)
+    c.tap_arc(2.2, -1.3, 5)
     # A wide gate from x -4 to +10.6: the first empty chunk (block -10) already touches the
     # hero where it hangs at x 0 (so the second empty chunk is placed while the menu is up);
     # the second one (block 10) is entered from its left edge at x 6 in the world.
@@ -361,13 +378,13 @@ def tractor_stage():
     c = Chunk("Tractor", blocks=2, label="tractor: a long flat stretch for a tractor to drive")
     c.roof("c", -2.8).gap(1.6).roof("a", -2.2)
     # the stretch: x -1.4 .. 20.6 at one height
-    c.roof("b", -2.5).roof("b", -2.5).roof("b", -2.5).roof("a", -2.5)
+    c.roof("b", -2.5).roof("a", -2.5).roof("c", -2.5).roof("b", -2.5, 5.8).roof("a", -2.5, 3.2)
     c.gap(2.0).roof("b", -2.4, 7.4)
-    c.tap_arc(-7.9, -1.6, 4, dt=0.13)
+    c.tap_arc(-7.9, -1.6, 4)
     c.line(3.0, 1.4, 8.0, 1.4, 7)
-    c.tap_arc(9.0, 1.2, 5, dt=0.12, big_at=2)
+    c.tap_arc(9.0, 1.2, 5, big_at=2)
     c.line(14.0, 1.6, 18.0, 1.6, 6)
-    c.tap_arc(19.6, -1.2, 5, dt=0.13, big_at=2)
+    c.tap_arc(19.6, -1.2, 5, big_at=2)
     c.set_gate(14.0)
     c.notes.append("The flat stretch is x -1.4 .. 20.6 (roof top local y 2.5): the tractor "
                    "goes on it; the burgers above it stay clear of a tractor up to 2 tall.")
@@ -381,39 +398,44 @@ def pre_turbo_stage():
     c.jet(-6.6, 0.4)
     # The jet comes before the gate, so the gate right after it places the turbo stage.
     c.set_gate(-4.6)
-    c.tap_arc(-1.0, -0.8, 5, dt=0.12, big_at=2)
-    c.bounce_arc(5.0, 4, dt=0.1)
+    c.tap_arc(-1.0, -0.8, 5, big_at=2)
+    c.bounce_arc(5.0, 4)
     c.notes.append("The Jet pick-up at x -6.6 comes before the gate at -4.6: taking it makes "
                    "this gate place a turbo stage.")
     return c
 
 
-def zigzag(c, x, y, up, x_end, every=7, big_every=4):
-    """Burgers along the turbo's bounce between y -1.7 and 3.5 (2.9 x the tap speed)."""
+def zigzag(c, x, y, up, x_end, spacing=1.3, big_every=4):
+    """Burgers along the turbo's bounce between y -1.7 and 3.5 (2.9 x the tap speed), one
+    every `spacing` units of the path, a big one at every fourth top."""
     vel, dvel, g = HEROES[0]["Velocity"], HEROES[0]["DirectionVelocity"], layout.G
     vx, vy = dvel * 1.6, vel * 2.9 * (1 if up else -1)
-    step = 0
-    peaks = 0
+    since, peaks = spacing, 0
+    dt = 1 / 600
+    frame_t = 0.0
     while x < x_end:
-        # frames of 1/60 s (the game steps physics at 50 Hz: close enough for placing burgers)
-        dt = 1 / 60
+        px, py = x, y
         vy -= g * dt
         x += vx * dt
         y += vy * dt
-        if vx > 0.5:
-            vx -= 0.02
+        frame_t += dt
+        if frame_t >= 1 / 60:       # the drift is per frame
+            frame_t -= 1 / 60
+            if vx > 0.5:
+                vx -= 0.02
+        since += ((x - px) ** 2 + (y - py) ** 2) ** 0.5
         if y < -1.7:
             vy, vx = vel * 2.9, dvel * 1.6
         elif y > 3.5:
             vy, vx = -vel * 2.9, dvel * 1.6
             peaks += 1
             if peaks % big_every == 0 and x < x_end - 0.5:
-                c.burger(x + 0.3, y + 0.05, big=True)
-                step = 1
+                c.burger(x + 0.2, y - 0.1, big=True)
+                since = 0.0
                 continue
-        step += 1
-        if step % every == 0 and -1.5 <= y <= 3.4:
+        if since >= spacing and -1.5 <= y <= 3.4:
             c.burger(x, y)
+            since = 0.0
 
 
 def turbo_stage(name, variant):
@@ -435,8 +457,8 @@ def turbo_stage(name, variant):
 def sky_change_stage():
     c = Chunk("SkyChange", label="sky change")
     c.roof("b", -2.8).roof("a", -2.4).gap(1.5).roof("a", -2.0).roof("a", -2.4, 4.5)
-    c.bounce_arc(-9.0, 4, dt=0.1)
-    c.tap_arc(-3.0, -1.2, 5, dt=0.12, big_at=2)
+    c.bounce_arc(-9.0, 4)
+    c.tap_arc(-3.0, -1.2, 5, big_at=2)
     c.line(2.0, 1.6, 5.0, 2.6, 4)
     c.sky_changer(1.0)
     c.set_gate(-5.0)
@@ -444,14 +466,14 @@ def sky_change_stage():
 
 
 # ---------------------------------------------------------------------------- the whole set
-def draw_recipes(specs):
-    """Draws recipe chunks until each flies from every entry: specs are (name, recipe, theme,
+def draw_recipes(plans):
+    """Draws recipe chunks until each flies from every entry: plans are (name, recipe, theme,
     label, seed); a failing draw is drawn again from seed + 1009, + 2018, ..."""
     done = {}
-    attempt = {name: 0 for name, *_ in specs}
-    while len(done) < len(specs):
+    attempt = {name: 0 for name, *_ in plans}
+    while len(done) < len(plans):
         batch = []
-        for name, P, theme, label, seed in specs:
+        for name, P, theme, label, seed in plans:
             if name in done:
                 continue
             while True:
@@ -471,16 +493,16 @@ def draw_recipes(specs):
 
 def all_chunks():
     empty = [stage_empty()]
-    specs = []
+    plans = []
     for i, P in enumerate(FIRST):
-        specs.append(("First%d" % i, P, "A", "opening %d of 9" % (i + 1), 100 + i))
+        plans.append(("First%d" % i, P, "A", "opening %d of 9" % (i + 1), 100 + i))
         if i >= 3:
-            specs.append(("First%db" % i, P, "A", "opening %d of 9" % (i + 1), 500 + i))
+            plans.append(("First%db" % i, P, "A", "opening %d of 9" % (i + 1), 500 + i))
     for n in range(1, 7):
         for t in "ABCD":
-            specs.append(("Stage%d%s" % (n, t), STAGES[n], t, "stage %d, variant %s" % (n, t),
+            plans.append(("Stage%d%s" % (n, t), STAGES[n], t, "stage %d, variant %s" % (n, t),
                           1000 * n + ord(t)))
-    drawn = draw_recipes(specs)
+    drawn = draw_recipes(plans)
     first = []
     for i in range(len(FIRST)):
         first.append([drawn[n] for n in ("First%d" % i, "First%db" % i) if n in drawn])
@@ -489,6 +511,15 @@ def all_chunks():
                    turbo=[turbo_stage("Turbo1", 1), turbo_stage("Turbo2", 2)],
                    sky=sky_change_stage())
     return empty, first, stages, special
+
+
+OWN_PIECES = ("world/roof_", "world/dead_zone", "world/obstacle_", "world/pass_gate",
+              "world/sky_changer", "items/burger", "items/jet_pickup")
+
+
+def own_piece(entry):
+    """A child written by this script (the rest of a chunk's children are someone else's)."""
+    return str(entry.get("template", "")).startswith(OWN_PIECES)
 
 
 def world_templates():
@@ -570,12 +601,26 @@ def main():
         drop = set(r["unreached_burgers"])
         c.burgers = [b for i, b in enumerate(c.burgers) if i not in drop]
     os.makedirs(OUT, exist_ok=True)
+    # Pieces that others placed into the chunks (hazards, pick-ups: any child that is not one
+    # of the pieces written here) are kept as they are.
+    kept = {}
     for f in os.listdir(OUT):
         if f.endswith(".json"):
-            os.remove(os.path.join(OUT, f))
+            path = os.path.join(OUT, f)
+            try:
+                with open(path) as fh:
+                    old = json.load(fh)
+                kept[f[:-5]] = [k for k in old.get("children", []) if not own_piece(k)]
+            except (OSError, ValueError):
+                pass
+            os.remove(path)
     for c in chunks:
+        t = c.template()
+        if kept.get(c.name):
+            t["children"] += kept[c.name]
+            print("%s: kept %d placed pieces" % (c.name, len(kept[c.name])))
         with open(os.path.join(OUT, c.name + ".json"), "w") as fh:
-            json.dump(c.template(), fh, indent=1)
+            json.dump(t, fh, indent=1)
             fh.write("\n")
     t = lambda c: "stages/" + c.name
     index = {
@@ -589,7 +634,7 @@ def main():
         "TurboStage": [t(c) for c in special["turbo"]],
         "SkyChangeStage": t(special["sky"]),
     }
-    with open(os.path.join(OUT, "index.json"), "w") as fh:
+    with open(INDEX, "w") as fh:
         json.dump(index, fh, indent=1)
         fh.write("\n")
     with open(GEOMETRY, "w") as fh:

@@ -78,6 +78,19 @@ def main():
                        "position": [x, -5, 2]})
         row.append({"chunk": c, "at": x})
         x += int(round(c["x1"] - c["x0"]))
+    # The stage generator of the scene would build its own chunks over the row: give it a
+    # chunk with nothing in it for every list.
+    with open(os.path.join(content, "templates", "stages", "RowCheckNothing.json"), "w") as fh:
+        json.dump({"name": "Nothing"}, fh)
+    nothing = "stages/RowCheckNothing"
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c.get("type") == "MapGenerator":
+                c["StageEmpty"] = [nothing]
+                c["FirstStage"] = [{"StageName": "-", "StagePrefabs": [nothing]}] * 60
+                c["Stages"] = [{"StageName": "-", "StagePrefabs": [nothing]}] * 6
+                c["TractorStage"] = c["PreTurboStage"] = c["SkyChangeStage"] = nothing
+                c["TurboStage"] = [nothing]
     objects = [o for o in scene["objects"] if o.get("name") != "Town"]
     objects.append({"name": "Row", "children": placed})
     scene["objects"] = objects
@@ -99,8 +112,8 @@ def main():
         lines.append("%.6f tap" % t)
     with open(os.path.join(out, "input.txt"), "w") as fh:
         fh.write("\n".join(lines) + "\n")
-    # Seconds of flight: the last tap plus a little.
-    end = (START_FRAME + (res["taps"][-1] if res["taps"] else 0)) / 60 + 3
+    # Seconds of flight: until the planned flight leaves the row, and a little more.
+    end = (START_FRAME + res["trace"][-1][0]) / 60 + 2
     shot_args = []
     for i in range(shots):
         t = 3 + (end - 4) * i / max(1, shots - 1)
