@@ -218,39 +218,51 @@ def game_over_menu():
 def pause_menu():
     return ui("PauseMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_pause", True)], [
         dim(0.55),
-        ui("Card", (0.5, 0.5), (0.5, 0.5), PAUSE_CARD, (480, 420),
+        ui("Card", (0.5, 0.5), (0.5, 0.5), PAUSE_CARD, (480, 540),
            [{"type": "Image", "sprite": ART + "card"}], [
-               label("Title", "PAUSED", (0, 128), 60, (400, 70), color=INK, outline=0),
-               button("ResumeButton", "wide", "green", (0, 22), (340, 112), "/GameManager",
+               label("Title", "PAUSED", (0, 190), 60, (400, 70), color=INK, outline=0),
+               button("ResumeButton", "wide", "green", (0, 84), (340, 112), "/GameManager",
                       "Resume", caption="RESUME", caption_size=44),
-               button("RestartButton", "wide", "orange", (0, -118), (340, 112),
+               button("RestartButton", "wide", "orange", (0, -56), (340, 112),
                       "/GameManager", "Restart", caption="RESTART", caption_size=44),
-           ]),
+           ] + sound_toggles(-186)),
     ], active=False)
 
 
+def sound_toggles(y):
+    """The sound and music switches; the sound controller swaps their icons."""
+    return [
+        button("VoiceButton", "round", "blue", (-70, y), (104, 104), "/AudioManager",
+               "VoiceSet", icon="ui/icon_sound", icon_size=0.6, shadow=10),
+        button("MusicButton", "round", "purple", (70, y), (104, 104), "/AudioManager",
+               "MusicSet", icon="ui/icon_music", icon_size=0.6, shadow=10),
+    ]
+
+
 def setting_menu():
-    def tab(name, title, body, rate_caption, active=False):
-        kids = [label("Title", title, (-10, 132), 44 if len(title) > 10 else 54, (360, 70),
+    def tab(name, title, body, rate_caption, active=False, toggles=False):
+        kids = [label("Title", title, (-10, 190), 44 if len(title) > 10 else 54, (360, 70),
                       color=INK, outline=0)]
         if body:
-            kids.append(label("Body", body, (0, 38), 30, (420, 110), color=CREAM_INK,
+            kids.append(label("Body", body, (0, 96), 30, (420, 110), color=CREAM_INK,
                               outline=0, font="plain"))
-        kids.append(button("RateButton", "wide", "green", (0, -100), (320, 112),
+        if toggles:
+            kids += sound_toggles(-16)
+        kids.append(button("RateButton", "wide", "green", (0, -160), (320, 112),
                            "/MenuManager", "RateUs", caption=rate_caption, caption_size=42))
         return stretch(name, kids, active=active)
 
     return ui("SettingMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_settings", True)], [
         dim(0.55),
-        ui("Card", (0.5, 0.5), (0.5, 0.5), (0, 0), (480, 420),
+        ui("Card", (0.5, 0.5), (0.5, 0.5), (0, 0), (480, 540),
            [{"type": "Image", "sprite": ART + "card"}], [
                tab("SettingTab", "SETTINGS", "Like the game?\nTell everyone with stars.",
-                   "RATE US", active=True),
+                   "RATE US", active=True, toggles=True),
                tab("RateUsTab", "RATE US", "Having fun?\nFive stars keep us flying!",
                    "RATE"),
                tab("RateUsFirstTab", "ENJOYING IT?", "A quick rating helps\nthe game grow.",
                    "RATE"),
-               button("CloseButton", "round", "red", (226, 196), (100, 100), "/MenuManager",
+               button("CloseButton", "round", "red", (226, 256), (100, 100), "/MenuManager",
                       "SettingExit", icon=ART + "icon_close", icon_size=0.5, shadow=10),
            ]),
     ], active=False)

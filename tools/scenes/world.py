@@ -86,7 +86,10 @@ def camera():
     return {"name": "Main Camera", "position": [4, 0, -10],
             "components": [{"type": "Camera", "orthographicSize": 5.2, "background": "#7cc8f5"},
                            {"type": "CameraFollow", "target": "/Player",
-                            "cameraOffset": [-4, 0, 0]}],
+                            "cameraOffset": [-4, 0, 0]},
+                           # The music plays on the camera's own source.
+                           {"type": "AudioSource", "clip": "music", "loop": True,
+                            "playOnStart": True, "volume": 0.3}],
             "children": [
                 # Day in front of noon in front of night: the sky change fades them in turn.
                 sprite_obj("SkyDay", "sky/day", (0, 0, 110), sky),
