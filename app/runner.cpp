@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -362,6 +363,15 @@ int runWindow(const RunnerOptions& options) {
     bool ok = true;
     uint64_t last = SDL_GetPerformanceCounter();
     bool first = true;
+    // ROOFHOP_FRAME_LOG=FILE writes the work of every frame (frame number, ms) for profiling.
+    std::FILE* frameLog = nullptr;
+    if (const char* path = std::getenv("ROOFHOP_FRAME_LOG")) frameLog = std::fopen(path, "w");
+    struct LogClose {
+        std::FILE*& f;
+        ~LogClose() {
+            if (f) std::fclose(f);
+        }
+    } logClose{frameLog};
     while (!session.over()) {
         const uint64_t start = SDL_GetPerformanceCounter();
         const float realDt =
@@ -372,12 +382,16 @@ int runWindow(const RunnerOptions& options) {
 
         session.beginFrame();
         if (!frontEnd.pollEvents()) break;
+        const int loadsBefore = engine.sceneLoads();
         session.runFrame(realDt);
+        if (engine.sceneLoads() != loadsBefore) view->prewarmUi();
         view->draw();
         for (const auto& file : session.screenshotsDue()) ok = saveScreenshot(*view, file) && ok;
         view->present();
         // The work of the frame, without the pacing sleep.
-        session.record().frameTimes.add(secondsSince(start) * 1000.0);
+        const double workMs = secondsSince(start) * 1000.0;
+        session.record().frameTimes.add(workMs);
+        if (frameLog) std::fprintf(frameLog, "%ld %.3f\n", session.frames(), workMs);
 
         const int fps = engine.clock().targetFrameRate();
         sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));

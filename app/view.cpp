@@ -3,7 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_rect.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -79,6 +84,22 @@ void View::prewarm() {
     eng::Renderer& r = *impl_->renderer;
     const float ppu = float(r.viewport().h) / (2 * kGameViewHalfHeight);
     r.textures().prewarmAsync(impl_->engine.assets().spriteNames(), ppu);
+}
+
+void View::prewarmUi() {
+    eng::Renderer& r = *impl_->renderer;
+    const float k = float(r.viewport().h) / eng::kCanvasHeight;
+    impl_->engine.forEachObject([&](eng::SceneObject& o) {
+        const auto* img = o.get<eng::Image>();
+        const auto* rect = o.get<eng::UIRect>();
+        if (!img || !rect || img->sprite().empty()) return;
+        const eng::UiRectF box = rect->rect();
+        const eng::Vec3 s = o.transform().lossyScale();
+        if (box.w <= 0 || box.h <= 0) return;
+        r.textures().forDraw(img->sprite(), std::max(1.0f, box.w * k * std::fabs(s.x)),
+                             std::max(1.0f, box.h * k * std::fabs(s.y)),
+                             img->gray() ? eng::SpriteVariant::Gray : eng::SpriteVariant::Normal);
+    });
 }
 
 void View::draw() {

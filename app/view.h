@@ -29,6 +29,10 @@ public:
     // Starts rasterising every sprite on a worker thread at the game camera's scale, so the
     // game scene's first frames do not wait on art (called while the start-up scene waits).
     void prewarm();
+    // Rasterises the sprite of every user-interface image of the scene (shown or not) at
+    // the size it is drawn at, so panels that appear later do not wait on art. Called after
+    // each scene load, behind the loading page.
+    void prewarmUi();
     void present();
     bool screenshot(const std::string& pngFile);
     std::string name() const;

@@ -1,8 +1,11 @@
 #include "game/world/map_generator.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/report.h"
 #include "engine/render/assets.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
@@ -89,6 +92,7 @@ eng::SceneObject* MapGenerator::place(eng::TemplateRef t, float x, float y, floa
 }
 
 void MapGenerator::placeStage(eng::TemplateRef t, int blocks) {
+    if (t) ++placedCounts[t->name];
     const eng::Vec3 at{float(GeneratePos), PosY, kStageZ};
     eng::SceneObject* o = place(t, at.x, at.y, at.z);
     if (!o) return;
@@ -150,6 +154,20 @@ void MapGenerator::SetJet() {
 }
 
 void MapGenerator::Generate() {
+    const auto started = std::chrono::steady_clock::now();
+    struct Timer {
+        std::chrono::steady_clock::time_point start;
+        ~Timer() {
+            const double ms = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count();
+            worstGenerateMs = std::max(worstGenerateMs, ms);
+        }
+    } timer{started};
+    generateSteps();
+}
+
+void MapGenerator::generateSteps() {
     ++generated;
     const double now = engine().time();
     if (now > double(TractorTime)) Tractor = true;
@@ -309,4 +327,18 @@ eng::Routine MapGenerator::SkyChange() {
     }
 }
 
+}  // namespace game
+
+namespace game {
+namespace {
+
+nlohmann::json worldSection(eng::Engine&) {
+    nlohmann::json placed = nlohmann::json::object();
+    for (const auto& [name, n] : MapGenerator::placedCounts) placed[name] = n;
+    return {{"placed", placed}};
+}
+
+const bool registered = eng::ReportSections::add("world", worldSection);
+
+}  // namespace
 }  // namespace game

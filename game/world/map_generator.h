@@ -1,4 +1,7 @@
 #pragma once
+
+#include <map>
+#include <string>
 // The stage generator: assembles the world ahead of the hero one chunk at a time. Each chunk
 // carries a gate (a trigger tagged "Pass"); when the hero touches it, Generate places the
 // next chunk one block further on, with two back clouds and, by style and time of day, a
@@ -53,6 +56,11 @@ public:
     // ---- operations ----
     void onFirstFrame() override;  // the start routine
     virtual void Generate();
+
+private:
+    void generateSteps();  // the rules of Generate, timed by it
+
+public:
     virtual void GenerateEmpty();
     virtual void SetJet();
     // Hosted by the generator at scene start, and by the hero's behaviour when the hero
@@ -81,6 +89,12 @@ public:
     void setSkyNumber(int32_t n) { SkyNumber = n; }
 
     int generated = 0;  // calls of Generate since the scene loaded
+
+    // Chunks placed by template name since the program started (runs restart the scene, so
+    // these outlive one generator), for the runner's report; and the longest Generate call
+    // in wall-clock ms, for benchmarks (not in the report, which must not depend on timing).
+    static inline std::map<std::string, int> placedCounts;
+    static inline double worstGenerateMs = 0;
 
 private:
     eng::Routine StartRoutine();
