@@ -447,37 +447,9 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
                 err << "warning: " << p.string() << " is not listed in scenes/index.json\n";
         }
     }
-    for (size_t i = 0; i < sceneFiles.size(); ++i) {
-        const std::string file = (fs::path(dir) / "scenes" / sceneFiles[i]).string();
-        // Each scene in its own engine, so one broken file cannot spoil the next.
-        eng::Engine scratch(options());
-        try {
-            scratch.loadSceneNow(int(i));
-        } catch (const std::exception& e) {
-            err << naming(file, e.what()) << "\n";
-            ++errors;
-        }
-    }
-    {
-        eng::Engine scratch(options());
-        for (const std::string& name : scratch.content().templateNames()) {
-            try {
-                eng::TemplateRef t = scratch.content().findTemplate(name);
-                if (!t) throw eng::ContentError("no template " + name);
-                eng::SceneObject* o = scratch.instantiate(t, {0, 0, 0});
-                if (o) scratch.destroy(o);
-            } catch (const std::exception& e) {
-                err << naming("template " + name, e.what()) << "\n";
-                ++errors;
-            }
-        }
-    }
-    if (errors) {
-        err << errors << (errors == 1 ? " content error\n" : " content errors\n");
-        return 1;
-    }
-    // Everything loads: now the lists the behaviours index, and a flyable path through every
-    // stage chunk.
+    // The game's check loads every scene and template (naming each broken file), then checks
+    // the lists the behaviours index and flies every stage chunk.
+    if (errors) return 1;
     std::ostringstream world;
     if (game::validateContent(contentDir, world) != 0) {
         err << world.str();
