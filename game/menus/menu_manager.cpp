@@ -70,6 +70,9 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("ShowNewRecord", &MenuManager::ShowNewRecord);
     t.op("SaveGameData", &MenuManager::SaveGameData);
     t.op("Revive", &MenuManager::Revive);
+    t.op("StoreEnter", &MenuManager::StoreEnter);
+    t.op("StoreExit", &MenuManager::StoreExit);
+    t.op("StoreClose", &MenuManager::StoreClose);
     t.op("SettingEnter", &MenuManager::SettingEnter);
     t.op("SettingExit", &MenuManager::SettingExit);
     t.op("SettingClose", &MenuManager::SettingClose);
@@ -404,6 +407,27 @@ eng::Routine MenuManager::Revive() {
     play(PlayMenuAnimator, "GoDown");
     ShowPuwerUps();
     setActive(GameOverMenuHolder, false);
+}
+
+// ---- the store panel ------------------------------------------------------------------------
+
+void MenuManager::StoreEnter() {
+    setActive(StoreMenuHolder, true);
+    if (StoreSystem) StoreSystem->send("StoreOpen");
+    play(StoreMenuAnimator, "StoreCome");
+    click();
+}
+
+void MenuManager::StoreExit() {
+    play(StoreMenuAnimator, "StoreOut");
+    if (StoreSystem) StoreSystem->send("StoreClose");
+    startRoutine(StoreClose());
+    click();
+}
+
+eng::Routine MenuManager::StoreClose() {
+    co_await eng::Wait(0.3f);
+    setActive(StoreMenuHolder, false);
 }
 
 // ---- settings pop-up -------------------------------------------------------------------------

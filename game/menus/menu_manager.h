@@ -80,6 +80,9 @@ public:
     virtual eng::Routine ShowNewRecord();
     virtual void SaveGameData();
     virtual eng::Routine Revive();
+    virtual void StoreEnter();
+    virtual void StoreExit();
+    virtual eng::Routine StoreClose();
     virtual void SettingEnter(int type);
     virtual void SettingExit();
     virtual eng::Routine SettingClose();
@@ -100,6 +103,7 @@ public:
     eng::Animator* playMenuAnimator() const { return PlayMenuAnimator.get(); }
     eng::Animator* gameOverMenuAnimator() const { return GameOverMenuAnimator.get(); }
     eng::Animator* settingMenuAnimator() const { return SettingMenuAnimator.get(); }
+    eng::Animator* storeMenuAnimator() const { return StoreMenuAnimator.get(); }
 
     static inline StoreData storeData{};
 
