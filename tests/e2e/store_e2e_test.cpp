@@ -106,3 +106,32 @@ TEST_F(E2EStore, BuySelectStockUpgradeSpinAndFlyInTheNewLook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(E2EStore, TheGameOversFreeGiftOpensTheGiftShopAndAWonCharacterRestartsInItsLook) {
+    // Fly, die, wait for the final buttons, open the free gift from the game-over screen and
+    // spin: the won character is selected, which restarts the game.
+    const std::string script = at(2.6, std::string("press ") + kPlay) + at(3.0, "tap") +
+                               at(4.0, "send Player Die") + at(12.0, "press 970 210") +
+                               at(13.0, std::string("press ") + kSpinFree);
+    const std::string input = dir.file("gift.txt"), report = dir.file("gift.json");
+    e2e::writeFile(input, script);
+    const auto r = runRoofhop(dir, {"--headless", "--seconds", "24", "--seed", "3", "--input",
+                                    input, "--report", report});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json rep = readReport(report);
+    const auto& prefs = rep["prefs"];
+    ASSERT_TRUE(prefs.contains("PlayerSelect"));
+    const int won = prefs["PlayerSelect"].get<int>();
+    EXPECT_GE(won, 1);
+    EXPECT_LE(won, 33);
+    EXPECT_EQ(prefs["ch_zuv_" + std::to_string(won)], 1);
+    // The spin counted although the restart came before its end.
+    EXPECT_EQ(prefs["CharacterGift"], 1);
+    EXPECT_EQ(prefs["GetGift"], 1);
+    EXPECT_EQ(rep["scene_loads"].get<int>(), 3);  // start-up, game, the restart
+    EXPECT_FALSE(rep["run"]["InGameOver"].get<bool>());
+}
+
+}  // namespace

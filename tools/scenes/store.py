@@ -19,7 +19,7 @@ STORE_ART = "ui/store/"
 CHARACTERS = 38
 SPACING = 200          # strip units between two characters
 ROW = 42.67            # reel row height
-REEL_ROWS = 35         # rows 0..34; the deepest stop is row 29
+REEL_ROWS = range(-3, 35)  # rows below 0 fill the window at rest; the deepest stop is 29
 CREAM = "#fff4e0"
 CARD_Y = -30           # the store card's centre
 MACHINE_Y = 10         # the slot machine's centre in the gift shop
@@ -180,14 +180,14 @@ def reel_row(k, all_names):
                 label("Name", all_names[n].upper(), (40, 0), 28, (200, 40), color=INK,
                       outline=0)]
     stripe = "#fff8ea" if k % 2 else "#ffe9c7"
-    return ui("Row%02d" % k, (0.5, 0.5), (0.5, 0.5), (0, ROW * k), (360, ROW),
+    return ui("Row%d" % k, (0.5, 0.5), (0.5, 0.5), (0, ROW * k), (360, ROW),
               [{"type": "Image", "color": stripe}], kids)
 
 
 def gift_shop_menu():
     all_names = names()
     reel = ui("GiftNames", (0.5, 0.5), (0.5, 0.5), (0, 0), (360, ROW), [],
-              [reel_row(k, all_names) for k in range(REEL_ROWS)])
+              [reel_row(k, all_names) for k in REEL_ROWS])
     window = ui("ReelWindow", (0.5, 0.5), (0.5, 0.5), (0, 5), (380, 190),
                 [{"type": "Image", "color": "#fff8ea"}], [
                     reel,
