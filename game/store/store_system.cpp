@@ -362,8 +362,8 @@ void StoreSystem::BuyPlayer() {
 
 void StoreSystem::BuyCharacter(int type) {
     const int32_t* price = entry(PlayersBuyPrice, type);
-    // Only characters 1..37 are for sale; a number the price list lacks cannot be bought.
-    if (!price || type < 1 || !DataManager) return;
+    // A number the price list lacks cannot be bought.
+    if (!price || !DataManager) return;
     if (DataManager->GetBurgar() < *price) {
         sendAudio("NoMoney");
         sendMenus("BurgerShopEnter");
