@@ -240,3 +240,24 @@ TEST(StoreFrame, TheGiftBadgeShowsWhenAGiftIsDueAfterTheFirstRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreBrowse, ASelectionOutsideTheStripFromABrokenStoreIsBroughtBackOnIt) {
+    for (int selected : {99, -5}) {
+        SCOPED_TRACE(selected);
+        StoreRig rig;
+        rig.set("PlayerSelect", selected);
+        rig.frames(1);
+        rig.openCharacters();
+        rig.frames(2);
+        EXPECT_GE(rig.stripTarget(), -7400);
+        EXPECT_LE(rig.stripTarget(), 0);
+        const int n = rig.store->playerSelectNumber();
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 38);
+        EXPECT_EQ(rig.nameText->text(), "C" + std::to_string(n));
+    }
+}
+
+}  // namespace
