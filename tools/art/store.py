@@ -1,5 +1,5 @@
-"""The store's own art: the magnet icon, the random-character dice (off and on), the lock on
-characters not owned yet, and the slot machine's cabinet. Run: python3 tools/art/store.py"""
+"""The store's own art: the magnet icon, the random-character dice (off and on) and the slot
+machine's cabinet. Run: python3 tools/art/store.py"""
 from common import *
 
 RED, RED_D = "#e8465a", "#b8304a"
@@ -32,16 +32,6 @@ def dice(on):
     if on:
         s += path("M106 14 L116 6 M112 30 L124 28 M96 4 L98 -4", stroke=GOLD, sw=6)
     write("ui/store/random_%s.svg" % ("on" if on else "off"), svg(128, 128, s))
-
-
-def lock():
-    s = path("M36 58 L36 40 A28 28 0 0 1 92 40 L92 58", stroke=O, sw=20)
-    s += path("M36 58 L36 40 A28 28 0 0 1 92 40 L92 58", stroke="#d8dde6", sw=10)
-    s += rect(22, 56, 84, 62, fill=GOLD, stroke=O, sw=6, rx=14)
-    s += rect(30, 62, 68, 12, fill=light(GOLD, 0.4), rx=6)
-    s += circ(64, 86, 9, fill=O)
-    s += rect(60, 88, 8, 18, fill=O, rx=3)
-    write("ui/store/lock.svg", svg(128, 128, s))
 
 
 def rounded(x, y, w, h, r):
@@ -80,5 +70,4 @@ if __name__ == "__main__":
     magnet()
     dice(False)
     dice(True)
-    lock()
     cabinet()
