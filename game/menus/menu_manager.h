@@ -80,9 +80,17 @@ public:
     virtual eng::Routine ShowNewRecord();
     virtual void SaveGameData();
     virtual eng::Routine Revive();
+    virtual void BurgerShopEnter();
+    virtual void BurgerShopExit();
+    virtual eng::Routine BurgerShopClose();
     virtual void SettingEnter(int type);
     virtual void SettingExit();
     virtual eng::Routine SettingClose();
+    virtual void GoToRate();
+    virtual void GoToCridits();
+    virtual void GoToExit();
+    // Quits the program: the front end ends its loop after this frame and closes cleanly.
+    virtual void ExitGame();
     virtual void RateUs();
     // The window lost focus: a run under way pauses as the pause button would. Nothing
     // resumes by itself when the focus comes back.
@@ -100,6 +108,7 @@ public:
     eng::Animator* playMenuAnimator() const { return PlayMenuAnimator.get(); }
     eng::Animator* gameOverMenuAnimator() const { return GameOverMenuAnimator.get(); }
     eng::Animator* settingMenuAnimator() const { return SettingMenuAnimator.get(); }
+    eng::Animator* burgerShopMenuAnimator() const { return BurgerShopMenuAnimator.get(); }
 
     static inline StoreData storeData{};
 
@@ -114,6 +123,8 @@ private:
     void sendAudio(const char* message);
     void setLoadingAlpha(float a);
     static void play(const eng::Ref<eng::Animator>& a, const char* state);
+    // Makes one tab of the settings pop-up the only active one.
+    void showOnlyTab(const eng::Ref<eng::SceneObject>& tab);
 
     eng::Ref<eng::Animator> MainMenuAnimator, PlayMenuAnimator, GameOverMenuAnimator,
         BurgerShopMenuAnimator, StoreMenuAnimator, SettingMenuAnimator;
