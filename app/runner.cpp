@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "game/world/flight_search.h"
 
@@ -73,6 +74,11 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     // A bad script stops the run before anything is opened or written.
     std::vector<ScriptEvent> events;
     if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
+
+    // The settings first: the engine's services read them as they start.
+    eng::Settings& settings = eng::Settings::instance();
+    settings.load(options_.contentDir);
+    for (const auto& [key, value] : options_.settings) settings.set(key, value);
 
     eng::EngineOptions eo;
     eo.contentDir = options_.contentDir;
