@@ -5,7 +5,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/net/http.h"
+#include "engine/net/json_record.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -81,6 +84,7 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("GoToExit", &MenuManager::GoToExit);
     t.op("ExitGame", &MenuManager::ExitGame);
     t.op("RateUs", &MenuManager::RateUs);
+    t.op("OtherGames", &MenuManager::OtherGames);
     t.op("FocusLost", &MenuManager::FocusLost);
 }
 ROOFHOP_COMPONENT(MenuManager);
@@ -161,6 +165,7 @@ eng::Routine MenuManager::Start() {
         WhitePage.reset(o->get<eng::Image>());
     if (eng::SceneObject* o = engine().findByName("LoadingText"))
         LoadingText.reset(o->get<eng::Text>());
+    startRoutine(GetStoreData());
 
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
@@ -487,6 +492,44 @@ void MenuManager::RateUs() {
     click();
     if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("OpenURL");
     SettingExit();
+}
+
+// ---- other games and the store-data document -------------------------------------------------
+
+StoreData MenuManager::defaultStoreData() {
+    const eng::Settings& settings = eng::Settings::instance();
+    return {settings.text("links.other_games_android"), settings.text("links.other_games_ios")};
+}
+
+std::optional<StoreData> MenuManager::parseStoreData(std::string_view body) {
+    static const auto reader = eng::net::JsonRecord<StoreData>()
+                                   .field("android", &StoreData::android)
+                                   .field("ios", &StoreData::ios);
+    return reader.read(body);
+}
+
+void MenuManager::OtherGames() {
+    const bool android = eng::platform::kind() == eng::platform::Kind::Android;
+    std::string link = android ? storeData.android : storeData.ios;
+    // A document without this platform's link leaves it empty: the built-in page stands in.
+    if (link.empty()) {
+        const StoreData defaults = defaultStoreData();
+        link = android ? defaults.android : defaults.ios;
+    }
+    if (!link.empty()) eng::platform::openLink(link);
+}
+
+eng::Routine MenuManager::GetStoreData() {
+    storeData = defaultStoreData();
+    // This build has no development editor to hide the button in: only the runs count.
+    setActive(OtherGamesButton, GameDataManager::GetData("GamePlayed") >= 3);
+    co_await eng::Wait(1.0f);
+    const eng::net::Response answer =
+        co_await eng::net::Get(eng::Settings::instance().text("net.store_data_url"),
+                               eng::net::GetOptions::fromSettings("net.store_data_timeout_ms"));
+    if (!answer.ok()) co_return;
+    if (std::optional<StoreData> document = parseStoreData(answer.body))
+        storeData = std::move(*document);
 }
 
 }  // namespace game
