@@ -1,9 +1,11 @@
 #include "game/services/house_ads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -32,8 +34,18 @@ void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
 
 void HouseAds::applySettings() {
     eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    const eng::Settings& s = eng::Settings::instance();
     eng::LocalAdProvider::Config c;
-    // The settings file is read once per program run; until it exists the defaults stand.
+    c.readyAtStart = s.flag("ads.video_ready", c.readyAtStart);
+    c.loadFails = s.flag("ads.video_load_fails", c.loadFails);
+    c.closesEarly = s.flag("ads.video_closes_early", c.closesEarly);
+    // Lengths in milliseconds, kept within sensible bounds whatever the file says.
+    auto seconds = [&](const char* key, float fallback) {
+        const long long ms = s.integer(key, (long long)(fallback * 1000));
+        return float(std::clamp(ms, 100LL, 120000LL)) / 1000.0f;
+    };
+    c.videoSeconds = seconds("ads.video_ms", c.videoSeconds);
+    c.loadSeconds = seconds("ads.video_load_ms", c.loadSeconds);
     ads.configure(c);
 }
 

@@ -41,7 +41,7 @@ public:
     // succeeds), 2 no video ready and every load fails, 3 the viewer closes videos halfway.
     virtual void VideoTestMode(int mode);
 
-    // The provider configuration of the settings ("ads.*" keys).
+    // Configures the provider from the settings ("ads.*" keys).
     static void applySettings();
 
 private:

@@ -28,13 +28,14 @@ protected:
             GTEST_SKIP() << "the game content has no scenes yet";
     }
     nlohmann::json run(const std::string& name, const std::string& script, double seconds,
-                       int* exitCode = nullptr) {
+                       const std::vector<std::string>& extra = {}) {
         const std::string input = dir.file(name + ".txt");
         const std::string report = dir.file(name + ".json");
         e2e::writeFile(input, script);
-        const auto r = runRoofhop(dir, {"--headless", "--seconds", std::to_string(seconds),
-                                        "--seed", "5", "--input", input, "--report", report});
-        if (exitCode) *exitCode = r.exitCode;
+        std::vector<std::string> args = {"--headless", "--seconds", std::to_string(seconds),
+                                         "--seed", "5", "--input", input, "--report", report};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = runRoofhop(dir, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         if (r.exitCode != 0) return {};
         return readReport(report);
@@ -70,25 +71,41 @@ TEST_F(E2EAds, FreeRevivesOnceTheVideoHasRunToItsEnd) {
 }
 
 TEST_F(E2EAds, NoReviveWhenTheVideoIsClosedEarlyOrNeverPlays) {
+    const std::string again = at(9.0, std::string("press ") + kFree);  // after the load
     const struct {
         const char* name;
         std::string before, during;
+        std::vector<std::string> settings;
     } cases[] = {
-        {"closed", "", at(8.0, std::string("press ") + kCloseVideo)},
-        {"closes-early", at(2.4, "send AdsCanvas VideoTestMode 3"), ""},
-        {"none-ready", at(2.4, "send AdsCanvas VideoTestMode 1"), ""},
-        {"load-fails", at(2.4, "send AdsCanvas VideoTestMode 2"),
-         at(9.0, std::string("press ") + kFree)},  // and again, after the load failed
+        {"closed", "", at(8.0, std::string("press ") + kCloseVideo), {}},
+        {"closes-early", at(2.4, "send AdsCanvas VideoTestMode 3"), "", {}},
+        {"none-ready", at(2.4, "send AdsCanvas VideoTestMode 1"), "", {}},
+        {"load-fails", at(2.4, "send AdsCanvas VideoTestMode 2"), again, {}},
+        {"setting-closes-early", "", "", {"--setting", "ads.video_closes_early=true"}},
+        {"setting-none-ready", "", "", {"--setting", "ads.video_ready=false"}},
+        {"setting-load-fails", "", again,
+         {"--setting", "ads.video_load_fails=true", "--setting", "ads.video_load_ms=500"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = run(c.name, dieAndWatch(c.before, c.during), 14);
+        const auto r = run(c.name, dieAndWatch(c.before, c.during), 14, c.settings);
         ASSERT_FALSE(r.is_null());
         EXPECT_GE(count(r, "WatchVideo"), 1);
         EXPECT_EQ(count(r, "VideoRevive"), 0);
         EXPECT_TRUE(r["hero"]["isDead"].get<bool>());
         EXPECT_TRUE(r["run"]["InGameOver"].get<bool>());
     }
+}
+
+TEST_F(E2EAds, WithNoVideoReadyASecondPressAfterTheLoadRevives) {
+    const auto r = run("second-press", dieAndWatch("", at(7.0, std::string("press ") + kFree)),
+                       16, {"--setting", "ads.video_ready=false", "--setting",
+                            "ads.video_load_ms=500"});
+    ASSERT_FALSE(r.is_null());
+    EXPECT_EQ(count(r, "WatchVideo"), 2);
+    EXPECT_EQ(count(r, "VideoRevive"), 1);
+    EXPECT_FALSE(r["hero"]["isDead"].get<bool>());
+    EXPECT_EQ(r["run"]["ReviveVideo"], 2);  // both presses counted
 }
 
 TEST_F(E2EAds, TheBurgerShopVideoPaysFiftyBurgers) {
