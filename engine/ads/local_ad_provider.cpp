@@ -45,6 +45,8 @@ void LocalAdProvider::requestRewardedVideo(Engine& engine, int kind) {
         return;
     }
     // Nothing to show: start a load unless one is under way or a video is already up.
+    if (video_ == Video::Showing || video_ == Video::Earned) return;
+    ++unfilled_;
     if (video_ == Video::None) startLoad();
 }
 

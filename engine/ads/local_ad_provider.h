@@ -62,6 +62,8 @@ public:
     Video video() const { return video_; }
     float videoRemaining() const { return remaining_; }
     int videoRequests() const { return requests_; }
+    // Requests that found no video to show.
+    int unfilledRequests() const { return unfilled_; }
     int rewardsPaid() const { return rewards_; }
 
 private:
@@ -78,6 +80,7 @@ private:
     float played_ = 0;     // seconds of the current video shown so far
     float heldTimeScale_ = -1;  // the time scale to give back when the video closes
     int requests_ = 0;
+    int unfilled_ = 0;
     int rewards_ = 0;
 };
 

@@ -19,6 +19,8 @@ void HouseAds::describe(eng::TypeBuilder<HouseAds>& t) {
     t.field("VideoEarned", &HouseAds::VideoEarned);
     t.field("VideoCountdown", &HouseAds::VideoCountdown);
     t.field("VideoProgress", &HouseAds::VideoProgress);
+    t.field("NoVideoNotice", &HouseAds::NoVideoNotice);
+    t.field("NoVideoSeconds", &HouseAds::NoVideoSeconds);
     t.op("CloseVideo", &HouseAds::CloseVideo);
     t.op("VideoTestMode", &HouseAds::VideoTestMode);
 }
@@ -50,13 +52,22 @@ void HouseAds::applySettings() {
 }
 
 void HouseAds::onFirstFrame() {
-    if (!eng::LocalAdProvider::local().configured()) applySettings();
+    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    if (!ads.configured()) applySettings();
+    seenUnfilled_ = ads.unfilledRequests();  // requests of an earlier scene load are old news
     sync();
 }
 
 void HouseAds::onFrame() {
     eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    ads.update(engine(), engine().clock().unscaledDeltaTime());
+    const float dt = engine().clock().unscaledDeltaTime();
+    ads.update(engine(), dt);
+    if (ads.unfilledRequests() != seenUnfilled_) {
+        seenUnfilled_ = ads.unfilledRequests();
+        noticeLeft_ = NoVideoSeconds;
+    } else if (noticeLeft_ > 0) {
+        noticeLeft_ = std::max(0.0f, noticeLeft_ - dt);
+    }
     sync();
 }
 
@@ -65,6 +76,8 @@ void HouseAds::sync() {
     for (size_t i = 0; i < Banners.size() && i < size_t(eng::kBannerPositions); ++i)
         setActive(Banners[i], ads.bannerShown(eng::BannerPos(i)));
     for (size_t i = 0; i < Boxes.size(); ++i) setActive(Boxes[i], ads.boxBanner() == int(i));
+
+    setActive(NoVideoNotice, noticeLeft_ > 0);
 
     using V = eng::LocalAdProvider::Video;
     const V v = ads.video();

@@ -31,6 +31,8 @@ public:
     eng::Ref<eng::SceneObject> VideoEarned;   // shown once the countdown has run out
     eng::Ref<eng::Text> VideoCountdown;       // whole seconds left
     eng::Ref<eng::Image> VideoProgress;       // fills from 0 to 1 as the video plays
+    eng::Ref<eng::SceneObject> NoVideoNotice; // a short notice when a request found no video
+    float NoVideoSeconds = 2.0f;              // how long the notice stays
 
     void onFirstFrame() override;
     void onFrame() override;
@@ -46,6 +48,8 @@ public:
 
 private:
     void sync();
+    int seenUnfilled_ = 0;      // unfilled requests already noticed
+    float noticeLeft_ = 0;      // real seconds the notice still shows
 };
 
 }  // namespace game

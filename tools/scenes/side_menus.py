@@ -149,6 +149,18 @@ def video_panel():
     ], active=False)
 
 
+def no_video_notice():
+    """Shown for a moment when a video was asked for and none could be shown."""
+    return ui("NoVideoNotice", (0.5, 0.5), (0.5, 0.5), (0, 40), (560, 120),
+              [{"type": "Image", "color": [0.17, 0.13, 0.2, 0.96], "radius": 40},
+               animator("ui_no_video", True)], [
+                  image("Icon", "ui/icon_video", (-222, 2), (72, 72)),
+                  label("Line1", "NO VIDEO RIGHT NOW", (36, 18), 32, (440, 44), outline=3),
+                  label("Line2", "Please try again in a moment", (36, -22), 22, (440, 32),
+                        color="#ffe7a8", outline=0, font="plain"),
+              ], active=False)
+
+
 def ads_canvas():
     banners = [strip_ad("Banner" + n, a, d, STRIP_ADS[i])
                for i, (n, a, d) in enumerate(BANNER_SLOTS)]
@@ -167,9 +179,11 @@ def ads_canvas():
              "VideoPlaying": p + "VideoPanel/VideoPlaying",
              "VideoEarned": p + "VideoPanel/VideoEarned",
              "VideoCountdown": p + "VideoPanel/VideoPlaying/Screen/Countdown/VideoCountdown",
-             "VideoProgress": p + "VideoPanel/VideoPlaying/Screen/Countdown/VideoProgressRing"},
+             "VideoProgress": p + "VideoPanel/VideoPlaying/Screen/Countdown/VideoProgressRing",
+             "NoVideoNotice": p + "NoVideoNotice"},
         ],
-        "children": [stretch("Banners", banners), stretch("Boxes", boxes), video_panel()],
+        "children": [stretch("Banners", banners), stretch("Boxes", boxes), no_video_notice(),
+                     video_panel()],
     }
 
 
@@ -402,7 +416,14 @@ def controllers():
             track("Check", "scale", [[0, 0], [0.15, 0], [0.35, 1.2], [0.45, 1]]),
         ], length=0.45),
     }}
-    return {"ui_burger_shop": shop, "ui_house_video": video, "ui_video_earned": earned}
+    notice = {"entry": "Come", "states": {
+        "Come": state([
+            track("", "scale", [[0, 0.6], [0.18, 1.06], [0.26, 1]]),
+            track("", "groupAlpha", [[0, 0], [0.12, 1], [1.7, 1], [2.0, 0]]),
+        ], length=2.0),
+    }}
+    return {"ui_burger_shop": shop, "ui_house_video": video, "ui_video_earned": earned,
+            "ui_no_video": notice}
 
 
 def write_controllers():
