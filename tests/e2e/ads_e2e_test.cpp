@@ -20,6 +20,9 @@ constexpr const char* kCloseVideo = "222 592";  // the video panel's close butto
 constexpr const char* kMoreBurgers = "980 658";  // "+" beside the burger count
 constexpr const char* kWatch = "640 184";       // the burger shop's offer
 constexpr const char* kYes = "518 190";         // the exit prompt
+constexpr const char* kNo = "762 190";
+constexpr const char* kSettings = "90 85";      // the main menu's settings button
+constexpr const char* kExitTab = "762 170";     // the settings tab's exit button
 
 class E2EAds : public ::testing::Test {
 protected:
@@ -118,13 +121,29 @@ TEST_F(E2EAds, TheBurgerShopVideoPaysFiftyBurgers) {
     EXPECT_EQ(r["prefs"]["RewardKey"], 1);
 }
 
-TEST_F(E2EAds, YesOnTheExitPromptEndsTheProgramCleanly) {
-    const std::string script = at(2.6, "send MenuManager SettingEnter 4") +
-                               at(3.2, std::string("press ") + kYes);
-    const auto r = run("exit", script, 30);
-    ASSERT_FALSE(r.is_null());
-    EXPECT_LT(r["frames"].get<int>(), 4 * 60);  // long before the 30 s were up
-    EXPECT_GT(r["frames"].get<int>(), 3 * 60);
+TEST_F(E2EAds, YesOnTheExitPromptEndsTheProgramCleanlyAndNoCarriesOn) {
+    const std::string settings = std::string("press ") + kSettings;
+    const struct {
+        const char* name;
+        std::string script;
+        int lastFrame;  // the last frame run: the one of the press of yes, or the full 6 s
+    } cases[] = {
+        // The back key's prompt, then yes.
+        {"back-yes", at(2.6, "send MenuManager SettingEnter 4") +
+                         at(3.2, std::string("press ") + kYes), 193},
+        // Settings, its exit button, then yes.
+        {"settings-yes", at(2.6, settings) + at(3.2, std::string("press ") + kExitTab) +
+                             at(3.8, std::string("press ") + kYes), 229},
+        // Settings, exit, then no: the prompt closes and the game runs its full time.
+        {"settings-no", at(2.6, settings) + at(3.2, std::string("press ") + kExitTab) +
+                            at(3.8, std::string("press ") + kNo), 6 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = run(c.name, c.script, 6);
+        ASSERT_FALSE(r.is_null());
+        EXPECT_EQ(r["frames"].get<int>(), c.lastFrame);
+    }
 }
 
 }  // namespace

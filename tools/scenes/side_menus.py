@@ -358,7 +358,8 @@ def install(objects):
     find(kids, "MainMenu")["children"] += main_menu_extras()
     find(kids, "MainMenu")["components"].append(banner_handler(bannerBottomCentre=True))
     find(kids, "GameOverMenu")["components"].append(banner_handler(bannerBottomCentre=True))
-    find(kids, "PauseMenu")["components"].append(banner_handler(BannerBox=True, bannerBoxPos=7))
+    # The pause menu carries none: banners come 0.01 s of game time after a panel appears,
+    # and the pause holds the game's time.
 
     c = "/Canvas/"
     tabs = c + "SettingMenu/Card/"
