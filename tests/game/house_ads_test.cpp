@@ -7,6 +7,7 @@
 
 #include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/house_ads.h"
@@ -132,6 +133,43 @@ TEST(HouseAds, TestModesSetWhatTheNextRequestFinds) {
         EXPECT_EQ(rig.ads.video() == LocalAdProvider::Video::Showing, c.shows);
         EXPECT_EQ(rig.ads.config().closesEarly, c.closesEarly);
     }
+}
+
+TEST(HouseAds, TheSettingsConfigureTheProviderOnceWithSaneLengths) {
+    const struct {
+        const char* key;
+        nlohmann::json value;
+        bool ready, fails, early;
+        float video, load;
+    } cases[] = {
+        {"ads.video_ready", false, false, false, false, 5, 2},
+        {"ads.video_load_fails", true, true, true, false, 5, 2},  // nothing ready either
+        {"ads.video_closes_early", true, true, false, true, 5, 2},
+        {"ads.video_ms", 8000, true, false, false, 8, 2},
+        {"ads.video_ms", -5, true, false, false, 0.1f, 2},            // kept above zero
+        {"ads.video_load_ms", 99999999, true, false, false, 5, 120},  // and bounded
+        {"ads.video_ready", "no", true, false, false, 5, 2},           // wrong type: default
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
+        eng::Settings::instance().clear();
+        eng::Settings::instance().set(c.key, c.value);
+        LocalAdProvider::local().reset();
+        HouseAdsRig rig;
+        rig.seconds(0.05f);
+        const LocalAdProvider::Config& got = rig.ads.config();
+        EXPECT_EQ(got.loadFails, c.fails);
+        EXPECT_EQ(got.closesEarly, c.early);
+        EXPECT_FLOAT_EQ(got.videoSeconds, c.video);
+        EXPECT_FLOAT_EQ(got.loadSeconds, c.load);
+        EXPECT_EQ(rig.ads.video() == LocalAdProvider::Video::Ready, c.ready && !c.fails);
+        // A second scene load keeps what a script may have set meanwhile.
+        rig.house->VideoTestMode(3);
+        HouseAdsRig again;
+        again.seconds(0.05f);
+        EXPECT_TRUE(again.ads.config().closesEarly);
+    }
+    eng::Settings::instance().clear();
 }
 
 }  // namespace
