@@ -18,12 +18,12 @@ namespace fs = std::filesystem;
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kStoreButton = "1190 85";
 constexpr const char* kGiftButton = "1065 85";
-constexpr const char* kBuyOrSelect = "700 98";
-constexpr const char* kPowerupsTab = "300 526";
-constexpr const char* kShieldBuy = "265 224";
-constexpr const char* kTurboUpgrade = "640 102";
-constexpr const char* kStoreClose = "100 580";
-constexpr const char* kSpinFree = "640 110";
+constexpr const char* kBuyOrSelect = "700 155";
+constexpr const char* kPowerupsTab = "300 540";
+constexpr const char* kShieldBuy = "265 275";
+constexpr const char* kTurboUpgrade = "640 159";
+constexpr const char* kStoreClose = "100 596";
+constexpr const char* kSpinFree = "640 145";
 constexpr const char* kPlay = "640 350";
 
 // Prices in the content: character 12, one shield charge, the first turbo level.

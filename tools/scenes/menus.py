@@ -116,11 +116,8 @@ def main_menu():
                "ShowLeaderboard", anchor=(0, 0), icon="ui/icon_trophy"),
         button("AchievementButton", "round", "blue", (340, 85), (110, 110), "/GameManager",
                "ShowAchivment", anchor=(0, 0), icon="ui/icon_medal"),
-        # The store's two attention pulses breathe the holders of the earn-burger and store
-        # buttons; the gift button carries the gift-available badge.
-        pulse_holder("EarnBurgerButtonPulse", (1, 0), (-340, 85),
-                     button("EarnBurgerButton", "round", "green", (0, 0), (110, 110),
-                            "/MenuManager", "BurgerShopEnter", icon="ui/icon_burger")),
+        # The store's attention pulse breathes the store button's holder; the gift button
+        # carries the gift-available badge.
         button("GiftButton", "round", "red", (-215, 85), (110, 110), "/StoreSystem",
                "GiftShopEnter", anchor=(1, 0), icon="ui/icon_gift",
                children=[store_alarm_badge()]),

@@ -9,7 +9,7 @@ visible at the top right.
 import json
 import os
 
-from scenes.common import ui
+from scenes.common import pulse_holder, ui
 from scenes.menus import ART, CREAM_INK, INK, animator, button, dim, image, label, stretch, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,8 +21,8 @@ SPACING = 200          # strip units between two characters
 ROW = 42.67            # reel row height
 REEL_ROWS = range(-3, 35)  # rows below 0 fill the window at rest; the deepest stop is 29
 CREAM = "#fff4e0"
-CARD_Y = -30           # the store card's centre
-MACHINE_Y = 10         # the slot machine's centre in the gift shop
+CARD_Y = 10            # the store card's centre: clear of the bottom banner
+MACHINE_Y = 60         # the slot machine's centre in the gift shop
 
 
 def names():
@@ -66,17 +66,17 @@ def price_tag(name, field_name, value, pos, width=200):
 def power_card(key, title, icon, x, price, counter, buy_op, up_arg):
     segments = [ui("Level%d" % i, (0.5, 0.5), (0.5, 0.5), (-87 + 58 * i, 0), (50, 24),
                    [{"type": "Image", "color": "#ffffff", "radius": 8}]) for i in range(4)]
-    return panel(key + "Card", (x, -82), (340, 400), "#ffffff", 30, [
-        image("Icon", icon, (0, 148), (116, 116)),
-        label("Title", title, (0, 76), 40, (300, 50), color=INK, outline=0),
-        label(key + "NumberText", counter, (0, 36), 34, (200, 44), color=CREAM_INK, outline=0),
-        button(key + "Buy", "wide", "green", (0, -24), (250, 84), "/StoreSystem", buy_op,
+    return panel(key + "Card", (x, -85), (340, 350), "#ffffff", 30, [
+        image("Icon", icon, (0, 132), (106, 106)),
+        label("Title", title, (0, 76), 38, (300, 50), color=INK, outline=0),
+        label(key + "NumberText", counter, (0, 40), 34, (200, 44), color=CREAM_INK, outline=0),
+        button(key + "Buy", "wide", "green", (0, -10), (250, 78), "/StoreSystem", buy_op,
                icon="ui/icon_burger", icon_size=0.6, icon_pos=(-70, 4),
                caption=str(price), caption_size=40, caption_pos=(28, 4), shadow=10),
-        ui("LevelBar", (0.5, 0.5), (0.5, 0.5), (0, -88), (240, 36),
+        ui("LevelBar", (0.5, 0.5), (0.5, 0.5), (0, -70), (240, 36),
            [{"type": "Image", "color": INK, "radius": 12}], segments),
-        label("Max", "MAX", (0, -146), 40, (250, 80), color="#ff8a3c", outline=0),
-        button(key + "UpBTN", "wide", "orange", (0, -146), (250, 84), "/StoreSystem", "Upgrade",
+        label("Max", "MAX", (0, -126), 40, (250, 80), color="#ff8a3c", outline=0),
+        button(key + "UpBTN", "wide", "orange", (0, -126), (250, 78), "/StoreSystem", "Upgrade",
                arg=up_arg, icon="ui/icon_burger", icon_size=0.5, icon_pos=(-84, 4),
                shadow=10, children=[
                    label("UpCaption", "UPGRADE", (22, 20), 22, (170, 30), outline=2),
@@ -100,9 +100,9 @@ def players_page():
     icons = [ui("Player%02d" % n, (0.5, 0.5), (0.5, 0.5), (SPACING * n, 0), (180, 180),
                 [{"type": "Image", "sprite": "hero/char%02d" % n, "material": "store_normal",
                   "preserveAspect": True}]) for n in range(CHARACTERS)]
-    window = ui("StripWindow", (0.5, 0.5), (0.5, 0.5), (0, 20), (1090, 270),
+    window = ui("StripWindow", (0.5, 0.5), (0.5, 0.5), (0, 5), (1090, 250),
                 [{"type": "Image", "color": "#ffe2b8", "radius": 28}], [
-                    image("Spotlight", ART + "rays", (0, 0), (330, 330),
+                    image("Spotlight", ART + "rays", (0, 0), (310, 310),
                           color=[1, 0.86, 0.4, 0.75]),
                     ui("PlayersMenuRect", (0.5, 0.5), (0.5, 0.5), (0, 0), (SPACING, 260), [],
                        icons),
@@ -110,19 +110,19 @@ def players_page():
     window["components"][0]["clip"] = True
     return stretch("PlayersPage", [
         window,
-        label("PlayersNamesText", "Sunny", (0, -150), 52, (600, 70), color=INK, outline=0),
-        price_tag("PriceTag", "PlayersPrice", 0, (-330, -232), width=230),
-        label("InUse", "IN USE", (60, -232), 40, (300, 96), color="#5cc94a", outline=0),
-        button("PlayersBuyBTN", "wide", "green", (60, -232), (300, 100), "/StoreSystem",
+        label("PlayersNamesText", "Sunny", (0, -152), 50, (600, 70), color=INK, outline=0),
+        price_tag("PriceTag", "PlayersPrice", 0, (-330, -215), width=230),
+        label("InUse", "IN USE", (60, -215), 40, (300, 96), color="#5cc94a", outline=0),
+        button("PlayersBuyBTN", "wide", "green", (60, -215), (300, 96), "/StoreSystem",
                "BuyPlayer", caption="BUY", caption_size=46),
-        button("PlayerSelected", "wide", "blue", (60, -232), (300, 100), "/StoreSystem",
+        button("PlayerSelected", "wide", "blue", (60, -215), (300, 96), "/StoreSystem",
                "SelectPlayer", caption="SELECT", caption_size=46),
-        button("RandomButton", "round", "purple", (380, -226), (110, 110), "/StoreSystem",
+        button("RandomButton", "round", "purple", (380, -210), (104, 104), "/StoreSystem",
                "RandomCharacter", shadow=10, children=[
                    image("RandomIcon", STORE_ART + "random_off", (0, 14), (62, 62)),
                    label("RandomText", "OFF", (0, -30), 26, (90, 34), outline=2),
                ]),
-        label("RandomCaption", "RANDOM", (380, -150), 26, (140, 36), color=CREAM_INK,
+        label("RandomCaption", "RANDOM", (520, -210), 26, (120, 36), color=CREAM_INK,
               outline=0),
     ])
 
@@ -131,12 +131,12 @@ def players_page():
 
 def burgers_page():
     def offer(name, title, body, icon, x, target, op, caption, colour):
-        return panel(name, (x, -82), (420, 400), "#ffffff", 30, [
-            image("Icon", icon, (0, 120), (140, 140)),
-            label("Title", title, (0, 30), 42, (380, 54), color=INK, outline=0),
-            label("Body", body, (0, -34), 28, (380, 80), color=CREAM_INK, outline=0,
+        return panel(name, (x, -85), (420, 350), "#ffffff", 30, [
+            image("Icon", icon, (0, 105), (116, 116)),
+            label("Title", title, (0, 32), 42, (380, 54), color=INK, outline=0),
+            label("Body", body, (0, -30), 28, (380, 80), color=CREAM_INK, outline=0,
                   font="plain"),
-            button(name + "Button", "wide", colour, (0, -128), (300, 96), target, op,
+            button(name + "Button", "wide", colour, (0, -115), (300, 90), target, op,
                    caption=caption, caption_size=40),
         ])
     return stretch("BurgersPage", [
@@ -149,16 +149,16 @@ def burgers_page():
 
 def store_menu():
     tabs = [
-        button("PowerupsTab", "wide", "orange", (-340, 196), (300, 80), "/StoreSystem",
+        button("PowerupsTab", "wide", "orange", (-340, 172), (300, 76), "/StoreSystem",
                "ShowPowerups", caption="POWER-UPS", caption_size=34, shadow=10),
-        button("PlayersTab", "wide", "purple", (0, 196), (300, 80), "/StoreSystem",
+        button("PlayersTab", "wide", "purple", (0, 172), (300, 76), "/StoreSystem",
                "ShowPlayer", caption="CHARACTERS", caption_size=34, shadow=10),
-        button("BurgersTab", "wide", "green", (340, 196), (300, 80), "/StoreSystem",
+        button("BurgersTab", "wide", "green", (340, 172), (300, 76), "/StoreSystem",
                "ShowBurger", caption="BURGERS", caption_size=34, shadow=10),
     ]
-    card = panel("Card", (0, CARD_Y), (1180, 600), CREAM, 40, [
-        label("Title", "STORE", (0, 266), 44, (400, 54), color=INK, outline=0),
-        button("CloseButton", "round", "red", (-540, 250), (100, 100), "/MenuManager",
+    card = panel("Card", (0, CARD_Y), (1180, 540), CREAM, 40, [
+        label("Title", "STORE", (0, 236), 42, (400, 50), color=INK, outline=0),
+        button("CloseButton", "round", "red", (-540, 226), (100, 100), "/MenuManager",
                "StoreExit", icon=ART + "icon_close", icon_size=0.5, shadow=10),
     ] + tabs + [powerups_page(), players_page(), burgers_page()])
     return ui("StoreMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_store")],
@@ -214,22 +214,22 @@ def gift_shop_menu():
             label("CharacterNameText", "", (0, -125), 40, (300, 56), color=INK, outline=0),
         ]),
     ])
-    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -170), (400, 40),
+    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -138), (400, 36),
                [text("One free spin a day, more for burgers", 24, color="#ffe7a8", outline=0,
                      font="plain")])
     return ui("GiftShopMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_gift_shop")], [
         dim(0.65),
-        label("GiftShopText", "FREE DAILY GIFT", (0, 262), 52, (900, 70), outline=5,
+        label("GiftShopText", "FREE DAILY GIFT", (0, 292), 52, (820, 70), outline=5,
               color="#ffd43b"),
         machine,
         badge,
-        button("FreeGiftBTN", "wide", "green", (0, -250), (360, 108), "/StoreSystem",
+        button("FreeGiftBTN", "wide", "green", (0, -215), (360, 104), "/StoreSystem",
                "GetGift", arg=1, icon="ui/icon_gift", icon_size=0.6, icon_pos=(-110, 4),
                caption="SPIN FREE", caption_size=42, caption_pos=(34, 4)),
-        button("GiftBTN", "wide", "purple", (0, -250), (360, 108), "/StoreSystem", "GetGift",
+        button("GiftBTN", "wide", "purple", (0, -215), (360, 104), "/StoreSystem", "GetGift",
                arg=0, icon="ui/icon_burger", icon_size=0.6, icon_pos=(-110, 4),
                caption="SPIN 100", caption_size=42, caption_pos=(34, 4)),
-        button("BackBTN", "round", "red", (330, 250), (100, 100), "/StoreSystem",
+        button("BackBTN", "round", "red", (270, MACHINE_Y + 175), (96, 96), "/StoreSystem",
                "GiftShopExit", icon=ART + "icon_close", icon_size=0.5, shadow=10),
         prize,
     ], active=False)
@@ -304,14 +304,22 @@ def store_system():
 
 def attach(objects):
     """Adds the store to the game scene's objects: the behaviour's object, the two panels on
-    the canvas (over the menus, under the pause and settings pop-ups), and the menu flow's
+    the canvas (over the menus, under the burger count and the pop-ups), and the menu flow's
     references to them."""
     write_controllers()
     for o in objects:
         if o.get("name") == "Canvas":
             kids = o["children"]
-            at = next(i for i, k in enumerate(kids) if k["name"] == "PauseMenu")
+            at = next(i for i, k in enumerate(kids) if k["name"] == "BurgerBar")
             kids[at:at] = [store_menu(), gift_shop_menu()]
+            # The earn-burger pulse breathes a holder round the main menu's more-burgers button.
+            main = next(k for k in kids if k["name"] == "MainMenu")
+            for i, k in enumerate(main["children"]):
+                if k["name"] == "MoreBurgersButton":
+                    rect = k["components"][0]
+                    anchor = tuple(rect["anchorMin"])
+                    pos = tuple(k["position"][:2])
+                    main["children"][i] = pulse_holder("EarnBurgerButtonPulse", anchor, pos, k)
         if o.get("name") == "MenuManager":
             mm = o["components"][0]
             mm["StoreMenuHolder"] = "/Canvas/StoreMenu"
