@@ -135,3 +135,32 @@ TEST_F(E2EStore, TheGameOversFreeGiftOpensTheGiftShopAndAWonCharacterRestartsInI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(E2EStore, EscapePausesARunButNotTheGameOverScreen) {
+    struct Case {
+        const char* script;
+        bool inMenu, inGameOver;
+    };
+    const Case cases[] = {
+        {"2.6 press 640 350\n3.2 tap\n3.6 key escape\n", true, false},
+        {"2.6 press 640 350\n3.2 tap\n3.6 send Player Die\n5.0 key escape\n", false, true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string input = dir.file("esc" + std::to_string(i) + ".txt");
+        const std::string report = dir.file("esc" + std::to_string(i++) + ".json");
+        e2e::writeFile(input, c.script);
+        const auto r = runRoofhop(dir, {"--headless", "--seconds", "6", "--input", input,
+                                        "--report", report});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const nlohmann::json rep = readReport(report);
+        EXPECT_EQ(rep["run"]["InMenu"].get<bool>(), c.inMenu);
+        EXPECT_EQ(rep["run"]["InGameOver"].get<bool>(), c.inGameOver);
+        EXPECT_EQ(rep["game_time"].get<double>() < 5.0, c.inMenu);  // a pause holds the time
+    }
+}
+
+}  // namespace
