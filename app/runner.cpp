@@ -200,6 +200,18 @@ std::optional<eng::Key> keyOf(SDL_Scancode sc) {
             return eng::Key::Right;
         case SDL_SCANCODE_SPACE:
             return eng::Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return eng::Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return eng::Key::Tab;
+        case SDL_SCANCODE_UP:
+            return eng::Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return eng::Key::Down;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            return eng::Key::Shift;
         default:
             return std::nullopt;
     }

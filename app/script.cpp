@@ -66,6 +66,10 @@ std::optional<eng::Key> toKey(const std::string& s) {
     if (s == "left") return eng::Key::Left;
     if (s == "right") return eng::Key::Right;
     if (s == "space") return eng::Key::Space;
+    if (s == "enter") return eng::Key::Enter;
+    if (s == "tab") return eng::Key::Tab;
+    if (s == "up") return eng::Key::Up;
+    if (s == "down") return eng::Key::Down;
     return std::nullopt;
 }
 
@@ -121,10 +125,10 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
             e.kind = ScriptEvent::Kind::Press;
             e.from = {float(number(2, "X")), float(number(3, "Y"))};
         } else if (kind == "key") {
-            expectCount(3, "T key escape|left|right|space");
+            expectCount(3, "T key escape|left|right|up|down|space|enter|tab");
             e.kind = ScriptEvent::Kind::Key;
             auto k = toKey(w[2]);
-            if (!k) fail("unknown key '" + w[2] + "' (escape, left, right or space)");
+            if (!k) fail("unknown key '" + w[2] + "' (escape, left, right, up, down, space, enter or tab)");
             e.key = *k;
         } else if (kind == "drag") {
             expectCount(7, "T drag X0 Y0 X1 Y1 D");

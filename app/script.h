@@ -6,7 +6,8 @@
 //                                 hero's flight sees but no control receives
 //   T press X Y                   press at canvas coordinates through the controls, release
 //                                 the next frame
-//   T key escape|left|right|space key down this frame, up the next (space is also a tap)
+//   T key KEY                     KEY (escape, left, right, up, down, space, enter, tab)
+//                                 down this frame, up the next (space is also a tap)
 //   T drag X0 Y0 X1 Y1 D          press at X0,Y0 through the controls, move in a straight
 //                                 line each frame for D seconds, release at X1,Y1
 //   T send OBJECT MESSAGE [INT]   a named message to the active object of that name

@@ -5,6 +5,7 @@ namespace eng {
 void Input::beginFrame() {
     primaryDown_ = false;
     downMask_ = 0;
+    upMask_ = 0;
     uiPresses_.clear();
     // Touches that ended last frame are gone; the others stand still until moved.
     std::vector<Touch> kept;
@@ -58,7 +59,10 @@ void Input::keyDown(Key k) {
     heldMask_ |= 1u << int(k);
 }
 
-void Input::keyUp(Key k) { heldMask_ &= ~(1u << int(k)); }
+void Input::keyUp(Key k) {
+    if (keyHeld(k)) upMask_ |= 1u << int(k);
+    heldMask_ &= ~(1u << int(k));
+}
 
 float Input::axis(std::string_view name) const {
     if (name != "Horizontal") return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Input of one frame: the primary press (mouse button or touch; Space on a desktop),
-// Escape (the phone's back button), the arrows and the "Horizontal" axis, touches, and
-// presses at canvas coordinates that the user interface routes to its buttons.
+// Escape (the phone's back button), the arrows and the "Horizontal" axis, Enter, Tab and
+// Shift for keyboard play of the menus, touches, and presses at canvas coordinates that the
+// user interface routes to its buttons.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace eng {
 
-enum class Key { Escape, Left, Right, Space, F11 };
+enum class Key { Escape, Left, Right, Space, F11, Enter, Tab, Up, Down, Shift };
 
 struct Touch {
     enum class Phase { Began, Moved, Stationary, Ended };
@@ -24,6 +25,12 @@ struct Touch {
 
 class Input {
 public:
+    // A press (down or up) at canvas coordinates for the controls.
+    struct UiPress {
+        Vec2 pos;
+        bool down;
+    };
+
     // Called by the front end at the start of each frame, before it feeds the events.
     void beginFrame();
 
@@ -41,6 +48,14 @@ public:
     bool primaryHeld() const { return primaryHeld_; }
     bool keyPressedThisFrame(Key k) const { return (downMask_ >> int(k)) & 1u; }
     bool keyHeld(Key k) const { return (heldMask_ >> int(k)) & 1u; }
+    bool keyReleasedThisFrame(Key k) const { return (upMask_ >> int(k)) & 1u; }
+    // A primary press went down this frame through the controls (a click or a touch, not
+    // Space's tap of the flight).
+    bool uiPressedThisFrame() const {
+        for (const UiPress& p : uiPresses_)
+            if (p.down) return true;
+        return false;
+    }
     bool escapePressed() const { return keyPressedThisFrame(Key::Escape); }
     // -1, 0 or 1 from the arrows, like a digital axis named "Horizontal".
     float axis(std::string_view name) const;
@@ -49,10 +64,6 @@ public:
     Vec2 pointer() const { return pointer_; }
 
     // Presses (down and up) at canvas coordinates for the controls, this frame.
-    struct UiPress {
-        Vec2 pos;
-        bool down;
-    };
     const std::vector<UiPress>& uiPresses() const { return uiPresses_; }
 
     // Time since the last change of the current touch (for swipes); updated per frame.
@@ -63,6 +74,7 @@ private:
     bool primaryHeld_ = false;
     unsigned downMask_ = 0;
     unsigned heldMask_ = 0;
+    unsigned upMask_ = 0;
     Vec2 pointer_{};
     std::vector<Touch> touches_;
     std::vector<UiPress> uiPresses_;

@@ -41,13 +41,18 @@ void Button::click() {
 bool Button::hit(Vec2 p) const {
     if (auto* r = object()->get<UIRect>()) return r->contains(p);
     // Without a rectangle of its own the button covers its parent's rectangle.
+    const UiFrame f = frame();
+    Affine2D inv;
+    return f.toCanvas.invert(inv) && f.local.contains(inv.apply(p));
+}
+
+UiFrame Button::frame() const {
     UiFrame f = canvasFrame();
     std::vector<const SceneObject*> chain;
     for (const SceneObject* o = object(); o && !o->get<Canvas>(); o = o->parent())
         chain.insert(chain.begin(), o);
     for (const SceneObject* o : chain) f = childFrame(f, *o);
-    Affine2D inv;
-    return f.toCanvas.invert(inv) && f.local.contains(inv.apply(p));
+    return f;
 }
 
 void Button::tick(float) {
@@ -109,7 +114,9 @@ struct PressFinder {
     }
 };
 
-Button* buttonAt(Engine& e, Vec2 p) {
+}  // namespace
+
+Button* Button::at(Engine& e, Vec2 p) {
     PressFinder finder{p};
     for (Canvas* c : ui_detail::orderedCanvases(e)) {
         float alpha = 1;
@@ -122,8 +129,6 @@ Button* buttonAt(Engine& e, Vec2 p) {
     return finder.found;
 }
 
-}  // namespace
-
 void Button::routePresses(Engine& e) {
     auto& reg = ui_detail::registry(e);
     if (reg.routedFrame == e.frameCount()) return;
@@ -131,14 +136,18 @@ void Button::routePresses(Engine& e) {
     reg.routing = true;
     for (const Input::UiPress& press : e.input().uiPresses()) {
         if (press.down) {
+            // A pointer press takes over from a key holding a button down.
+            reg.held.reset(nullptr);
             for (Button* b : reg.buttons) b->pressed_ = false;
-            if (Button* b = buttonAt(e, press.pos)) b->pressed_ = true;
+            if (Button* b = at(e, press.pos)) b->pressed_ = true;
             continue;
         }
         // Release: the held button clicks when the press ends on it.
         std::vector<Ref<Button>> released;
+        // A button held by a key is released by that key, not by this release (Space's tap
+        // of the flight comes with a release of its own).
         for (Button* b : reg.buttons)
-            if (b->pressed_) {
+            if (b->pressed_ && b != reg.held.get()) {
                 b->pressed_ = false;
                 released.emplace_back(b);
             }

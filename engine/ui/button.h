@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/ui_rect.h"
 
 namespace eng {
 
@@ -46,6 +47,15 @@ public:
     // Whether the canvas point lies on the button's rectangle (as drawn, without the press
     // offset).
     bool hit(Vec2 canvasPoint) const;
+    // The button's layout frame (its own rectangle, or its parent's when it has none) in
+    // canvas coordinates, as drawn without the press offset.
+    UiFrame frame() const;
+
+    // The button that would take a press at the canvas point now, or null.
+    static Button* at(Engine& e, Vec2 canvasPoint);
+    // Shows the held look without a pointer (a key held on the button); the key's release
+    // clicks through click().
+    void setHeld(bool held) { pressed_ = held && interactable_; }
 
     void tick(float dt) override;
     void onLive() override;

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_textures.h"
@@ -77,6 +78,25 @@ public:
         auto child = [&](SceneObject& o) { visit(o, frame, alpha, false, 0); };
         ui_detail::forEachShadowChild(root, child);
         ui_detail::forEachOtherChild(root, child);
+        flush();
+    }
+
+    // The keyboard focus ring: a dark band with a bright band inside it, a few units outside
+    // the button's rectangle, its corners rounded to a pill so it reads on round and wide
+    // buttons alike. Follows the pressed look down.
+    void focusRing(const Button& b) {
+        UiFrame f = b.frame();
+        if (b.pressed()) f.toCanvas = Affine2D::translate(0, -Button::kPressDepth) * f.toCanvas;
+        const UiRectF r = f.local;
+        if (r.w <= 0 || r.h <= 0) return;
+        constexpr float kGap = 5, kBright = 8, kDark = 5;
+        auto grown = [&](float by) { return UiRectF{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; };
+        begin(nullptr);
+        const UiRectF inner = grown(kGap);
+        const UiRectF mid = grown(kGap + kBright);
+        const UiRectF outer = grown(kGap + kBright + kDark);
+        band(Quad{&f.toCanvas, outer, toSdl({0.17f, 0.13f, 0.2f, 0.9f})}, mid, outer);
+        band(Quad{&f.toCanvas, mid, toSdl({1.0f, 0.83f, 0.23f, 1})}, inner, mid);
         flush();
     }
 
@@ -239,6 +259,42 @@ private:
             }
         }
         fan(q, r.center(), outline, true);
+    }
+
+    // The outline of a rectangle with corners rounded to a pill (radius half the shorter side).
+    static std::vector<Vec2> pillOutline(const UiRectF& r) {
+        const float radius = std::min(r.w, r.h) * 0.5f;
+        const Vec2 centres[4] = {{r.xMax() - radius, r.y + radius},
+                                 {r.xMax() - radius, r.yMax() - radius},
+                                 {r.x + radius, r.yMax() - radius},
+                                 {r.x + radius, r.y + radius}};
+        std::vector<Vec2> outline;
+        outline.reserve(4 * (kCornerSegments + 1));
+        for (int corner = 0; corner < 4; ++corner) {
+            const float start = -90.0f + 90.0f * float(corner);
+            for (int s = 0; s <= kCornerSegments; ++s) {
+                const float a = (start + 90.0f * float(s) / kCornerSegments) * kPi / 180.0f;
+                outline.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
+            }
+        }
+        return outline;
+    }
+
+    // The band between two pill outlines, the inner inside the outer.
+    void band(const Quad& q, const UiRectF& inner, const UiRectF& outer) {
+        const std::vector<Vec2> in = pillOutline(inner);
+        const std::vector<Vec2> out = pillOutline(outer);
+        const int n = int(in.size());
+        const int first = int(verts_.size());
+        for (int i = 0; i < n; ++i) {
+            vertex(q, in[size_t(i)]);
+            vertex(q, out[size_t(i)]);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = first + 2 * i, b = a + 1;
+            const int c = first + 2 * ((i + 1) % n), d = c + 1;
+            indices_.insert(indices_.end(), {a, b, d, a, d, c});
+        }
     }
 
     // A pie of the rectangle from the middle of one edge, sweeping amount * 360 degrees.
@@ -424,6 +480,8 @@ void drawUi(Engine& engine, SDL_Renderer* renderer, TextureCache& textures,
 
     Painter painter(engine, renderer, textures, viewport);
     for (Canvas* c : ui_detail::orderedCanvases(engine)) painter.canvas(*c);
+    if (Focus::ringShown(engine))
+        if (const Button* b = Focus::current(engine)) painter.focusRing(*b);
 
     SDL_SetRenderDrawBlendMode(renderer, oldBlend);
     SDL_RenderSetClipRect(renderer, clipped ? &oldClip : nullptr);

@@ -3,6 +3,7 @@
 // engine, and the walk over the trees in draw order.
 #include <vector>
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
@@ -17,6 +18,10 @@ struct Registry {
     std::vector<Button*> buttons;
     long routedFrame = -1;
     bool routing = false;  // presses are being routed: the entry must stay
+    // Keyboard focus (see focus.h).
+    Ref<Button> focused;
+    Ref<Button> held;
+    bool ringShown = false;
 };
 
 Registry& registry(const Engine& e);

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/assets.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/fx/reduced_flashing.h"
 
 namespace game {
 
@@ -37,6 +38,10 @@ void UVScroller_Random::onFrame() {
     eng::Random& r = engine().random();
     const float rx = r.rangeFloat(-scrollSpeed.x, scrollSpeed.x);
     const float ry = r.rangeFloat(-scrollSpeed.y, scrollSpeed.y);
+    // With reduced flashing the surface holds still: a full-screen layer jumping every
+    // frame is a flicker. The draws are still taken so the world's random numbers, and so
+    // the run, stay the same either way.
+    if (ReducedFlashing::on()) return;
     const float t = float(engine().time());
     m->offset = {t * rx * 0.5f, t * ry};
 }

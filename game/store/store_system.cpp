@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 #include "game/store/gift_reel.h"
 #include "game/store/store_strip.h"
@@ -197,7 +198,8 @@ void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
 
 void StoreSystem::onFrame() {
     eng::Input& in = engine().input();
-    if (in.escapePressed()) {
+    // A panel's own back button takes the key first (closing the panel on top).
+    if (in.escapePressed() && !KeyboardMenus::takeBack(engine())) {
         if (GameManager::Enable) {
             if (!GameManager::InGameOver) sendMenus("Pause");
         } else if (MenuManager_) {

@@ -8,6 +8,7 @@
 #include "engine/core/report.h"
 #include "engine/render/assets.h"
 #include "game/core/game_data_manager.h"
+#include "game/fx/reduced_flashing.h"
 #include "game/core/game_manager.h"
 #include "game/world/mode_manager.h"
 #include "game/world/object_destroyer.h"
@@ -273,7 +274,7 @@ eng::Routine MapGenerator::SkyChange() {
     if (FlashUI) {
         FlashUI->setEnabled(true);
         eng::Color c = FlashUI->color();
-        c.a = 0.65f;
+        c.a = ReducedFlashing::flashAlpha(0.65f);
         FlashUI->setColor(c);
     }
     auto setCloud = [this](float a) {

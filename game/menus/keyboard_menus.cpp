@@ -1,0 +1,97 @@
+#include "game/menus/keyboard_menus.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focus.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void KeyboardMenus::describe(eng::TypeBuilder<KeyboardMenus>& t) {
+    t.field("Screens", &KeyboardMenus::Screens)
+        .field("MainButtons", &KeyboardMenus::MainButtons)
+        .field("BackButtons", &KeyboardMenus::BackButtons)
+        .field("ArrowPage", &KeyboardMenus::ArrowPage);
+}
+ROOFHOP_COMPONENT(KeyboardMenus);
+
+namespace {
+
+template <class T>
+T* at(const std::vector<eng::Ref<T>>& list, int i) {
+    return i >= 0 && i < int(list.size()) ? list[size_t(i)].get() : nullptr;
+}
+
+}  // namespace
+
+bool KeyboardMenus::flying() {
+    return GameManager::Enable && !GameManager::InMenu && !GameManager::InGameOver;
+}
+
+int KeyboardMenus::topScreen() const {
+    for (int i = 0; i < int(Screens.size()); ++i)
+        if (const eng::SceneObject* s = Screens[size_t(i)].get(); s && s->activeInHierarchy())
+            return i;
+    return -1;
+}
+
+eng::Button* KeyboardMenus::mainButton() {
+    eng::Button* b = at(MainButtons, topScreen());
+    return eng::Focus::canTake(engine(), b) ? b : nullptr;
+}
+
+bool KeyboardMenus::takeBack(eng::Engine& e) {
+    eng::SceneObject* o = e.findByName("KeyboardMenus");
+    KeyboardMenus* k = o ? o->get<KeyboardMenus>() : nullptr;
+    return k && k->isLive() && k->back();
+}
+
+bool KeyboardMenus::back() {
+    eng::Engine& e = engine();
+    if (!e.input().escapePressed()) return false;
+    if (backFrame_ == e.frameCount()) return backTaken_;
+    backFrame_ = e.frameCount();
+    backTaken_ = false;
+    if (flying()) return false;
+    eng::Button* b = at(BackButtons, topScreen());
+    if (!eng::Focus::canTake(e, b)) return false;
+    backTaken_ = true;
+    eng::Focus::cancel(e);
+    b->click();
+    return true;
+}
+
+void KeyboardMenus::onFrame() {
+    eng::Engine& e = engine();
+    const eng::Input& in = e.input();
+    if (in.uiPressedThisFrame()) eng::Focus::hideRing(e);  // the pointer is in use again
+    if (flying()) {
+        eng::Focus::hideRing(e);
+        eng::Focus::cancel(e);
+        return;
+    }
+    back();
+
+    eng::Button* main = mainButton();
+    using Move = eng::Focus::Move;
+    const bool arrowsBrowse = ArrowPage && ArrowPage->activeInHierarchy();
+    if (in.keyPressedThisFrame(eng::Key::Tab))
+        eng::Focus::move(e, in.keyHeld(eng::Key::Shift) ? Move::Previous : Move::Next, main);
+    if (in.keyPressedThisFrame(eng::Key::Up)) eng::Focus::move(e, Move::Up, main);
+    if (in.keyPressedThisFrame(eng::Key::Down)) eng::Focus::move(e, Move::Down, main);
+    if (!arrowsBrowse) {
+        if (in.keyPressedThisFrame(eng::Key::Left)) eng::Focus::move(e, Move::Left, main);
+        if (in.keyPressedThisFrame(eng::Key::Right)) eng::Focus::move(e, Move::Right, main);
+    }
+
+    for (eng::Key k : {eng::Key::Enter, eng::Key::Space}) {
+        if (!in.keyPressedThisFrame(k) || eng::Focus::held(e)) continue;
+        eng::Button* target = eng::Focus::ringShown(e) ? eng::Focus::current(e) : main;
+        if (!target) continue;
+        eng::Focus::hold(e, target);
+        activator_ = k;
+    }
+    if (eng::Focus::held(e) && !in.keyHeld(activator_)) eng::Focus::release(e);
+}
+
+}  // namespace game

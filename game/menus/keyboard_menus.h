@@ -1,0 +1,57 @@
+#pragma once
+// Keyboard play of the menus. The game scene lists its screens, topmost first, each with
+// its main button (what Space or Enter presses) and its back button (what Escape presses).
+// The first listed screen that is shown is the one on top. Tab, Shift+Tab and the arrows
+// move a visible focus among the buttons that can be pressed; while the focus ring shows,
+// Space and Enter press the focused button instead of the main one. A held key shows the
+// button's pressed look and the release clicks it, as the pointer would. During a run none
+// of this applies: Space flaps the hero and Escape pauses (the store's back key).
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/input/input.h"
+
+namespace eng {
+class Button;
+class Engine;
+}  // namespace eng
+
+namespace game {
+
+class KeyboardMenus : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<KeyboardMenus>& t);
+
+    // ---- authored (three lists of the same length; a button may be missing) ----
+    std::vector<eng::Ref<eng::SceneObject>> Screens;
+    std::vector<eng::Ref<eng::Button>> MainButtons;
+    std::vector<eng::Ref<eng::Button>> BackButtons;
+    // While this page shows, Left and Right browse it (the store's character strip) and do
+    // not move the focus.
+    eng::Ref<eng::SceneObject> ArrowPage;
+
+    void onFrame() override;
+
+    // The back key of this frame, handled once: clicks the back button of the screen on top
+    // when it has one that can be pressed. Returns whether a back button took the key; the
+    // store's own back key (pause a run, the exit prompt) applies only when none did.
+    static bool takeBack(eng::Engine& e);
+
+    // The index of the screen on top, or -1.
+    int topScreen() const;
+    // The main button of the screen on top when it can be pressed now, else null.
+    eng::Button* mainButton();
+    // A run is being flown (not paused, not over): the keys belong to the hero.
+    static bool flying();
+
+private:
+    bool back();
+
+    long backFrame_ = -1;
+    bool backTaken_ = false;
+    eng::Key activator_ = eng::Key::Enter;  // the key holding a button down
+};
+
+}  // namespace game
