@@ -125,6 +125,7 @@ Button* Focus::move(Engine& e, Move m, Button* start) {
             const float along = d.x * dir.x + d.y * dir.y;
             if (along <= 1) continue;
             const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (across > 2 * along) continue;  // more to the side than that way
             // Straight ahead beats a little nearer but far off to the side.
             const float score = along + 2 * across;
             if (score < best) {

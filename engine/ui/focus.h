@@ -35,7 +35,8 @@ public:
     // Moves the focus and shows the ring. With no current focus, or while the ring is hidden,
     // the first move lands on `start` when it is a candidate (the screen's main button), else
     // on the first candidate. Next and Previous go round the reading order; the arrows go to
-    // the nearest candidate that way and stay put when there is none. Returns the focus.
+    // the nearest candidate that way (within a wide cone) and stay put when there is none.
+    // Returns the focus.
     static Button* move(Engine& e, Move m, Button* start = nullptr);
 
     // A key went down on b: b shows its pressed look until release() or cancel().

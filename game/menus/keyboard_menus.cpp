@@ -55,9 +55,10 @@ bool KeyboardMenus::back() {
     if (flying()) return false;
     eng::Button* b = at(BackButtons, topScreen());
     if (!eng::Focus::canTake(e, b)) return false;
+    // Held like any key on a button: the release clicks it, as a pointer's would.
     backTaken_ = true;
-    eng::Focus::cancel(e);
-    b->click();
+    eng::Focus::hold(e, b);
+    activator_ = eng::Key::Escape;
     return true;
 }
 

@@ -34,8 +34,8 @@ public:
 
     void onFrame() override;
 
-    // The back key of this frame, handled once: clicks the back button of the screen on top
-    // when it has one that can be pressed. Returns whether a back button took the key; the
+    // The back key of this frame, handled once: holds the back button of the screen on top
+    // down when it has one that can be pressed (the key's release clicks it). Returns whether a back button took the key; the
     // store's own back key (pause a run, the exit prompt) applies only when none did.
     static bool takeBack(eng::Engine& e);
 

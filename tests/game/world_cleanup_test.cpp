@@ -10,6 +10,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/store/pref_store.h"
 #include "game/fx/uv_scroller.h"
 #include "game/world/cloud_move.h"
 #include "game/world/object_destroyer.h"
@@ -157,6 +158,27 @@ TEST(UVScroller, RandomJumpsWithinARangeThatWidensWithTheClock) {
         last = m->offset;
     }
     EXPECT_GT(changes, 100);  // a fresh offset every frame
+}
+
+TEST(UVScroller, RandomHoldsStillWithReducedFlashingYetDrawsTheSameNumbers) {
+    // The world's random numbers must not depend on the setting, or the run would change.
+    auto run = [](bool reduced, eng::Vec2& offset) {
+        Rig rig;
+        rig.engine.random().seed(7);
+        if (reduced) rig.engine.prefs().setInt("ReducedFlashing", 1);
+        eng::SceneObject* o = rig.engine.create("Grain");
+        o->add<eng::SpriteRenderer>()->setMaterial("lava");
+        o->add<game::UVScroller_Random>()->scrollSpeed = {1, 2};
+        rig.frames(60);
+        offset = rig.engine.assets().material("lava")->offset;
+        return rig.engine.random().rangeInt(0, 1 << 30);
+    };
+    eng::Vec2 plain{}, still{};
+    const int afterPlain = run(false, plain);
+    const int afterStill = run(true, still);
+    EXPECT_EQ(afterPlain, afterStill);
+    EXPECT_EQ(still, (eng::Vec2{0, 0}));  // never moved
+    EXPECT_NE(plain, (eng::Vec2{0, 0}));
 }
 
 TEST(ParticleEmitter, KeepsAFixedPoolInsideItsAreaAndMakesNoMoreObjects) {

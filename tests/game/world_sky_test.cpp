@@ -2,6 +2,7 @@
 // the cloud colour, and what a pause does to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +151,35 @@ TEST(SkyChange, FadesTakeAboutHalfASecondUnderAFlashThatEndsOff) {
     EXPECT_LE(n, 33);
     EXPECT_EQ(rig.flash->color().a, 0);
     EXPECT_EQ(rig.alpha(0), 0);
+}
+
+TEST(SkyChange, ReducedFlashingStartsTheFlashAtAQuarterAndKeepsTheFades) {
+    struct Case {
+        int stored;  // "ReducedFlashing"; -1 leaves it unset
+        float start;
+    };
+    const Case cases[] = {{-1, 0.65f}, {0, 0.65f}, {1, 0.65f * 0.25f}, {2, 0.65f}};
+    int plainFrames = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SkyRig rig(0);
+        if (c.stored >= 0) rig.engine.prefs().setInt("ReducedFlashing", c.stored);
+        rig.gen->startRoutine(rig.gen->SkyChange());
+        rig.frames(1);
+        EXPECT_NEAR(rig.flash->color().a, c.start - 0.08f, 1e-5);
+        int n = 1;
+        float peak = rig.flash->color().a;
+        while (rig.flash->enabled() && n < 100) {
+            rig.frames(1);
+            peak = std::max(peak, rig.flash->color().a);
+            ++n;
+        }
+        EXPECT_LE(peak, c.start);
+        EXPECT_EQ(rig.flash->color().a, 0);
+        EXPECT_EQ(rig.alpha(0), 0);  // the sky itself changes just the same
+        if (plainFrames == 0) plainFrames = n;
+        EXPECT_EQ(n, plainFrames);
+    }
 }
 
 TEST(SkyChange, APauseStopsTheFadesButNotTheFlash) {
