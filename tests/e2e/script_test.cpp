@@ -65,6 +65,16 @@ TEST(RunnerScript, ParsesEveryEventKind) {
     EXPECT_EQ(ev[9].line, 10);
 }
 
+TEST(RunnerScript, ParsesTheMenuKeys) {
+    const auto ev = app::parseScript("1 key enter\n2 key tab\n3 key up\n4 key down\n", "k.txt");
+    const eng::Key want[] = {eng::Key::Enter, eng::Key::Tab, eng::Key::Up, eng::Key::Down};
+    ASSERT_EQ(ev.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ev[i].kind, app::ScriptEvent::Kind::Key);
+        EXPECT_EQ(ev[i].key, want[i]);
+    }
+}
+
 TEST(RunnerScript, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     const auto ev = app::parseScript(
         "# a whole-line comment\n"
@@ -111,7 +121,8 @@ TEST(RunnerScript, MalformedLinesNameTheFileAndLine) {
         {"1 press 10", 1},
         {"1 press 10 y", 1},
         {"1 press 10 20 30", 1},
-        {"1 key up", 1},
+        {"1 key home", 1},
+        {"1 key Enter", 1},
         {"1 key", 1},
         {"1 drag 1 2 3 4", 1},
         {"1 drag 1 2 3 4 -1", 1},
