@@ -89,7 +89,7 @@ public:
         if (b.pressed()) f.toCanvas = Affine2D::translate(0, -Button::kPressDepth) * f.toCanvas;
         const UiRectF r = f.local;
         if (r.w <= 0 || r.h <= 0) return;
-        constexpr float kGap = 5, kBright = 8, kDark = 5;
+        constexpr float kGap = 4, kBright = 6, kDark = 4;
         auto grown = [&](float by) { return UiRectF{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; };
         begin(nullptr);
         const UiRectF inner = grown(kGap);

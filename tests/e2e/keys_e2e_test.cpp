@@ -30,8 +30,8 @@ const std::string kPromptNo = "press 762 190";
 const std::string kStore = "press 1190 85";
 const std::string kStoreClose = "press 100 596";
 const std::string kAchievements = "press 340 85";
-const std::string kFlashSwitch = "press 697 460";
-const std::string kBatterySwitch = "press 811 460";
+const std::string kFlashSwitch = "press 697 466";
+const std::string kBatterySwitch = "press 811 466";
 
 struct Case {
     const char* what;

@@ -205,8 +205,8 @@ TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedButtonOnly) {
         const SDL_FPoint s = vp.fromCanvas(p.x, p.y);
         return target->pixel(int(s.x), int(s.y));
     };
-    // Just above the top edge, in the bright band (5 to 13 units out), and past the ring.
-    const Vec2 band{640, 419}, beyond{640, 440}, face{640, 360};
+    // Just above the top edge, in the bright band (4 to 10 units out), and past the ring.
+    const Vec2 band{640, 417}, beyond{640, 440}, face{640, 360};
     draw();
     EXPECT_EQ(at(band).r, 0);
 

@@ -12,7 +12,7 @@ C = "/Canvas/"
 CARD = C + "SettingMenu/Card/"
 TAB = CARD + "SettingTab/"
 
-SWITCH_Y = 100
+SWITCH_Y = 106
 SWITCH_SIZE = (100, 100)
 SWITCH_X = (-171, -57, 57, 171)
 
@@ -43,7 +43,7 @@ def comfort_switch(name, colour, x, key, off_icon, on_icon):
 
 
 def caption(name, value, x):
-    return label(name, value, (x, SWITCH_Y - 74), 18, (112, 44), color=CREAM_INK, outline=0,
+    return label(name, value, (x, SWITCH_Y - 84), 18, (112, 44), color=CREAM_INK, outline=0,
                  font="plain")
 
 
