@@ -154,6 +154,17 @@ bool exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// The file may come from anywhere: nothing stored in it runs. No triggers or views from its
+// schema, no functions with side effects called from it, no writes that bypass SQLite's own
+// checks of its structure.
+void distrustSchema(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
 // An SQLite URI naming `file` (absolute) read-only and immutable: for a store in a directory
 // where not even the shared-memory file of its log can be made.
 std::string immutableUri(const std::string& file) {
@@ -292,7 +303,7 @@ struct PrefStore::Impl {
                                  nullptr);
             if (rc != SQLITE_OK) return sqliteError(db, rc, "cannot open");
         }
-        sqlite3_extended_result_codes(db, 1);
+        distrustSchema(db);
         sqlite3_busy_timeout(db, kOpenBusyMs);
 
         // Read first, change nothing until the file is known to be ours (or empty).
@@ -306,7 +317,7 @@ struct PrefStore::Impl {
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
             if (rc != SQLITE_OK) return err;
-            sqlite3_extended_result_codes(db, 1);
+            distrustSchema(db);
             auto again = readStore();
             if (again) return again->fileIsBad ? again : err;
             readOnly = true;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "support/lock_holder.h"
@@ -196,6 +197,40 @@ TEST_F(E2EStore, CountersStopAtTheTopAndAnUnknownCharacterEarnsNoBonus) {
     ASSERT_GT(earn, 0);
     // Small burgers count 1 and pay 2, big ones count 3 and pay 6, as for character 0.
     EXPECT_EQ(prefs["currency_burgar"], 2 * (earn - 3 * big) + 6 * big);
+}
+
+// A game killed with SIGKILL at a random moment keeps everything another reader had seen
+// committed, and the next game opens the store without a word (bench/store_kill9.py does the
+// same a hundred times).
+TEST_F(E2EStore, AKilledGameLosesNothingAReaderSawCommitted) {
+    std::mt19937 rng(std::random_device{}());
+    std::uniform_int_distribution<int> pause(100, 400);  // ms of play before the kill
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE("kill " + std::to_string(n + 1));
+        Running running(dir, "kill" + std::to_string(n),
+                        game(dir.file("none.json"), {"--autoplay", "--seconds", "100000"}));
+        ASSERT_TRUE(running.started());
+        nlohmann::json seen = nlohmann::json::object();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause(rng));
+        while (std::chrono::steady_clock::now() < until) {
+            if (auto now = storeFile(store); !now.empty()) seen = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        running.signal(SIGKILL);
+        const auto killed = running.finish();
+        EXPECT_EQ(killed.err, "");
+        const auto after = storeFile(store);
+        for (const auto& [key, value] : seen.items()) {
+            ASSERT_TRUE(after.contains(key)) << key;
+            if (key == "GamePlayed" || key == "EarnBurger" || key == "BestScore")
+                EXPECT_GE(after[key].get<int>(), value.get<int>()) << key;
+        }
+        const auto next = runRoofhop(dir, game(dir.file("next.json"), {"--seconds", "0.05"}));
+        ASSERT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_EQ(next.err, "");
+        const auto reread = readReport(dir.file("next.json"))["prefs"];
+        for (const auto& [key, value] : after.items()) EXPECT_EQ(reread[key], value) << key;
+    }
 }
 
 }  // namespace

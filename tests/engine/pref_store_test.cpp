@@ -387,6 +387,26 @@ TEST_F(PrefStoreTest, BadRowsAreSkippedAndEveryOtherValueKept) {
     EXPECT_EQ(lines(err).size(), std::size(bad)) << err;
 }
 
+// Nothing stored in the file runs: a trigger of the store's schema does not fire on our
+// writes.
+TEST_F(PrefStoreTest, TriggersInTheFileDoNotRun) {
+    sql(file_,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+        "CREATE TABLE seen (k TEXT);"
+        "INSERT INTO prefs (key, int_value) VALUES ('currency_burgar', 500);"
+        "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN "
+        "  DELETE FROM prefs; INSERT INTO seen VALUES (new.key); END");
+    {
+        auto s = PrefStore::open(file_);
+        s->setInt("GamePlayed", 1);
+        EXPECT_EQ(s->pendingWrites(), 0u);
+    }
+    auto s = PrefStore::open(file_);
+    EXPECT_EQ(s->getInt("currency_burgar"), 500);
+    EXPECT_EQ(s->getInt("GamePlayed"), 1);
+    EXPECT_EQ(queryText(file_, "SELECT count(*) FROM seen"), "0");
+}
+
 TEST_F(PrefStoreTest, ManyBadRowsAreCountedNotListed) {
     sql(file_,
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
