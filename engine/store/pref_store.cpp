@@ -47,8 +47,12 @@ constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
 constexpr size_t kSkippedRowsShown = 10;
 
 void printLine(const std::string& line) {
-    // One call, so the line reaches stderr in one piece.
-    std::string out = "roofhop: " + line + "\n";
+    // One call, so the line reaches stderr in one piece; SQLite's own messages (a damaged
+    // file's report) may hold line breaks, which become spaces.
+    std::string out = "roofhop: " + line;
+    for (char& c : out)
+        if (c == '\n' || c == '\r') c = ' ';
+    out += '\n';
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
@@ -234,7 +238,10 @@ struct PrefStore::Impl {
     // removes the file. False when another process holds it. A lock file that cannot be made
     // (a read-only place, where nothing is written anyway) means no lock is needed.
     bool takeInstanceLock(const std::string& file) {
-        lockPath = file + ".lock";
+        // Beside the file itself, so a link to the store and the store share one lock.
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(file, ec);
+        lockPath = (ec || real.empty() ? file : real.string()) + ".lock";
         for (int attempt = 0; attempt < 5; ++attempt) {
             int fd = ::open(lockPath.c_str(),
                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);

@@ -240,6 +240,27 @@ TEST_F(PrefStoreTest, GarbageFileIsMovedAsideAndTheRunGoesOn) {
     EXPECT_EQ(s->getInt("GameOpen"), 1);
 }
 
+// A database of ours with a damaged page is garbage too: moved aside, said in one line even
+// though SQLite's report of the damage runs over several.
+TEST_F(PrefStoreTest, DamagedStoreIsMovedAsideInOneLine) {
+    {
+        auto s = PrefStore::open(file_);
+        for (int i = 0; i < 400; ++i) s->setString("key" + std::to_string(i), std::string(40, 'v'));
+    }
+    std::string bytes = readFile(file_);
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    for (size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\xff';
+    writeFile(file_, bytes);
+    std::string err;
+    auto s = openCapturing(file_, err);
+    EXPECT_EQ(lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+    EXPECT_EQ(s->path(), file_);
+    EXPECT_TRUE(s->all().empty());
+    ASSERT_EQ(entriesStartingWith(file_ + ".broken-").size(), 1u);
+    EXPECT_EQ(readFile(entriesStartingWith(file_ + ".broken-")[0]), bytes);
+}
+
 TEST_F(PrefStoreTest, StaleLogFilesGoAsideWithTheBrokenFile) {
     writeFile(file_, std::string(4096, '\x01'));
     writeFile(file_ + "-wal", std::string(100, 'w'));
@@ -936,6 +957,14 @@ TEST_F(PrefStoreTest, ASecondProcessOnTheStoreIsTurnedAway) {
     EXPECT_EQ(PrefStore::open(file_)->getInt("currency_burgar"), 564);
     EXPECT_FALSE(fs::exists(file_ + ".lock"));  // a clean close leaves no lock file
     EXPECT_EQ(openInChild(), 10 + 1);           // 564 now, and no longer held
+    {
+        // A link to the store is the same store.
+        const std::string link = (dir_ / "link.sqlite3").string();
+        fs::create_symlink(file_, link);
+        auto viaLink = PrefStore::open(link);
+        EXPECT_FALSE(viaLink->inUseElsewhere());
+        EXPECT_EQ(openInChild(), 20);
+    }
 
     // A holder killed with the store open holds it no more.
     int ready[2];
