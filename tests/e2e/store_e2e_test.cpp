@@ -179,14 +179,6 @@ TEST_F(E2EStore, CountersStopAtTheTopAndAnUnknownCharacterEarnsNoBonus) {
     EXPECT_EQ(top["EarnBurger"], 2147483647);
     EXPECT_EQ(top["GamePlayed"], 1);
     EXPECT_EQ(storeFile(store), top);
-    // The same run from zero earns and taps, so the values above did meet additions.
-    fs::remove(store);
-    ASSERT_EQ(runRoofhop(dir, game(dir.file("zero.json"), {"--autoplay", "--seconds", "40"}))
-                  .exitCode,
-              0);
-    const auto zero = readReport(dir.file("zero.json"))["prefs"];
-    EXPECT_GT(zero.value("Tap", 0), 0);
-    EXPECT_GT(zero.value("currency_burgar", 0), 0);
 
     fs::remove(store);
     const auto sel = runRoofhop(dir, game(dir.file("sel.json"), {"--autoplay", "--seconds", "40",
@@ -194,6 +186,8 @@ TEST_F(E2EStore, CountersStopAtTheTopAndAnUnknownCharacterEarnsNoBonus) {
     ASSERT_EQ(sel.exitCode, 0) << sel.err;
     const auto prefs = readReport(dir.file("sel.json"))["prefs"];
     const int earn = prefs.value("EarnBurger", 0), big = prefs.value("EarnDoubleBurger", 0);
+    // The same run from zero taps and earns, so the values above did meet additions.
+    EXPECT_GT(prefs.value("Tap", 0), 0);
     ASSERT_GT(earn, 0);
     // Small burgers count 1 and pay 2, big ones count 3 and pay 6, as for character 0.
     EXPECT_EQ(prefs["currency_burgar"], 2 * (earn - 3 * big) + 6 * big);
