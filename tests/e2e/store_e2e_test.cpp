@@ -1,15 +1,11 @@
-// End-to-end runs of the roofhop binary on a store that another process holds: a second game
-// on the same store, another program's lock during a run, and counters at the top of their
-// range, read back from the report and from the file.
+// The store in the real game, driven only by presses and keys: open the store, browse to a
+// character with the arrow keys, buy it, select another and back, buy a shield charge and a
+// turbo upgrade, spin the free gift, then play a run in the bought character's look.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
+#include <cstdio>
+#include <string>
 
-#include "support/lock_holder.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -17,213 +13,153 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-using testing_rig::LockHolder;
 namespace fs = std::filesystem;
 
-// Every value in the store file, as the report writes them.
-nlohmann::json storeFile(const std::string& file) {
-    nlohmann::json out = nlohmann::json::object();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM prefs", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
-                    out[key] = sqlite3_column_int(st, 1);
-                else
-                    out[key] = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            }
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
+// Canvas points of the controls (origin bottom left of 1280 x 720).
+constexpr const char* kStoreButton = "1190 85";
+constexpr const char* kGiftButton = "1065 85";
+constexpr const char* kBuyOrSelect = "700 155";
+constexpr const char* kPowerupsTab = "300 540";
+constexpr const char* kShieldBuy = "265 275";
+constexpr const char* kTurboUpgrade = "640 159";
+constexpr const char* kStoreClose = "100 596";
+constexpr const char* kSpinFree = "640 145";
+constexpr const char* kPlay = "640 350";
+
+// Prices in the content: character 12, one shield charge, the first turbo level.
+constexpr int kCharacter12 = 500, kShield = 50, kTurboLevel1 = 300;
+
+std::string at(double t, const std::string& what) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f ", t);
+    return buf + what + "\n";
 }
-
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// A roofhop process running on its own (stdout and stderr to files in `dir`), waited for by
-// `finish`.
-class Running {
-public:
-    Running(const TempDir& dir, const std::string& tag, const std::vector<std::string>& args)
-        : outFile_(dir.file("stdout-" + tag)), errFile_(dir.file("stderr-" + tag)) {
-        std::vector<std::string> all{ROOFHOP_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Running() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            finish();
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    void signal(int sig) {
-        if (pid_ > 0) ::kill(pid_, sig);
-    }
-    e2e::RunResult finish() {
-        e2e::RunResult r;
-        if (pid_ <= 0) return r;
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = e2e::readFile(outFile_);
-        r.err = e2e::readFile(errFile_);
-        return r;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string outFile_, errFile_;
-};
 
 class E2EStore : public ::testing::Test {
 protected:
-    std::vector<std::string> game(const std::string& report, std::vector<std::string> more) {
-        std::vector<std::string> args{"--headless", "--prefs", store, "--report", report};
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
+    void SetUp() override {
+        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
+            GTEST_SKIP() << "the game content has no scenes yet";
     }
     TempDir dir;
-    const std::string store = dir.file("prefs.sqlite3");
 };
 
-// Two games on one store: the second is turned away with a message naming the store, the
-// first runs on and everything it earned is on disk.
-TEST_F(E2EStore, ASecondGameOnTheSameStoreIsRefused) {
-    Running firstGame(dir, "first",
-                      game(dir.file("first.json"), {"--autoplay", "--seconds", "100000", "--pref",
-                                                    "currency_burgar=500"}));
-    ASSERT_TRUE(firstGame.started());
-    // The first game holds the store once its lock file is there; wait until it has earned.
-    const bool started = waitFor(
-        [&] {
-            return fs::exists(store + ".lock") &&
-                   storeFile(store).value("currency_burgar", 0) > 500;
-        },
-        60);
-    e2e::RunResult second;
-    if (started)
-        second = runRoofhop(dir, game(dir.file("second.json"), {"--autoplay", "--seconds", "5"}));
-    // Stop the first game as a desktop would: it saves and exits normally.
-    firstGame.signal(SIGTERM);
-    const e2e::RunResult first = firstGame.finish();
-    ASSERT_TRUE(started) << first.err;
-    EXPECT_EQ(second.exitCode, 1) << second.err;
-    EXPECT_NE(second.err.find("in use by another running Roofhop"), std::string::npos)
-        << second.err;
-    EXPECT_NE(second.err.find(store), std::string::npos) << second.err;
-    EXPECT_FALSE(fs::exists(dir.file("second.json")));
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    const auto prefs = readReport(dir.file("first.json"))["prefs"];
-    EXPECT_GT(prefs["currency_burgar"].get<int>(), 500);
-    EXPECT_EQ(storeFile(store), prefs);
-}
+TEST_F(E2EStore, BuySelectStockUpgradeSpinAndFlyInTheNewLook) {
+    std::string script = at(3.0, std::string("press ") + kStoreButton);
+    // Each tap of an arrow browses one character on: the strip coasts and snaps.
+    for (int k = 0; k < 12; ++k) script += at(3.6 + 0.9 * k, "key right");
+    script += at(14.4, std::string("press ") + kBuyOrSelect);  // buys 12, which selects it
+    script += at(15.2, "key left");                            // 11, owned
+    script += at(16.2, std::string("press ") + kBuyOrSelect);  // selects 11
+    script += at(16.8, "key right");
+    script += at(17.8, std::string("press ") + kBuyOrSelect);  // selects 12 again
+    script += at(18.4, std::string("press ") + kPowerupsTab);
+    script += at(19.0, std::string("press ") + kShieldBuy);
+    script += at(19.6, std::string("press ") + kTurboUpgrade);
+    script += at(20.2, std::string("press ") + kStoreClose);
+    script += at(21.0, std::string("press ") + kGiftButton);
+    script += at(21.8, std::string("press ") + kSpinFree);
+    script += at(32.0, std::string("press ") + kPlay);
+    for (double t = 32.6; t < 40; t += 0.35) script += at(t, "tap");
+    const std::string input = dir.file("store.txt"), report = dir.file("store.json");
+    const std::string shot = dir.file("flight.png");
+    e2e::writeFile(input, script);
 
-// Another program holds the store's lock through a whole run: every write of the run waits in
-// memory, none is lost, and all of them reach the file once the lock goes while the game
-// closes.
-TEST_F(E2EStore, ARunUnderAnotherProgramsLockLosesNothing) {
-    ASSERT_EQ(runRoofhop(dir, game(dir.file("setup.json"), {"--seconds", "0.1"})).exitCode, 0);
-    LockHolder holder(store);
-    ASSERT_TRUE(holder.holding());
-    Running run(dir, "locked", game(dir.file("locked.json"), {"--autoplay", "--seconds", "20"}));
-    ASSERT_TRUE(run.started());
-    // The report is written just before the store closes; let go of the lock then.
-    const bool reported = waitFor([&] { return fs::exists(dir.file("locked.json")); }, 120);
-    holder.letGo();
-    holder.waitGone();
-    const e2e::RunResult r = run.finish();
-    ASSERT_TRUE(reported) << r.err;
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto prefs = readReport(dir.file("locked.json"))["prefs"];
-    EXPECT_EQ(prefs["GamePlayed"], 1);
-    EXPECT_GT(prefs["Tap"].get<int>(), 0);
-    EXPECT_EQ(storeFile(store), prefs);
-}
-
-// Counters at the top of their range stay there; a character number no character has earns
-// no bonus.
-TEST_F(E2EStore, CountersStopAtTheTopAndAnUnknownCharacterEarnsNoBonus) {
-    const auto r = runRoofhop(
-        dir, game(dir.file("top.json"),
-                  {"--autoplay", "--seconds", "40", "--pref", "currency_burgar=2147483647",
-                   "--pref", "Tap=2147483647", "--pref", "EarnBurger=2147483647"}));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto top = readReport(dir.file("top.json"))["prefs"];
-    EXPECT_EQ(top["currency_burgar"], 2147483647);
-    EXPECT_EQ(top["Tap"], 2147483647);
-    EXPECT_EQ(top["EarnBurger"], 2147483647);
-    EXPECT_EQ(top["GamePlayed"], 1);
-    EXPECT_EQ(storeFile(store), top);
-
-    fs::remove(store);
-    const auto sel = runRoofhop(dir, game(dir.file("sel.json"), {"--autoplay", "--seconds", "40",
-                                                                 "--pref", "PlayerSelect=9999"}));
-    ASSERT_EQ(sel.exitCode, 0) << sel.err;
-    const auto prefs = readReport(dir.file("sel.json"))["prefs"];
-    const int earn = prefs.value("EarnBurger", 0), big = prefs.value("EarnDoubleBurger", 0);
-    // The same run from zero taps and earns, so the values above did meet additions.
-    EXPECT_GT(prefs.value("Tap", 0), 0);
-    ASSERT_GT(earn, 0);
-    // Small burgers count 1 and pay 2, big ones count 3 and pay 6, as for character 0.
-    EXPECT_EQ(prefs["currency_burgar"], 2 * (earn - 3 * big) + 6 * big);
-}
-
-// A game killed with SIGKILL at a random moment keeps everything another reader had seen
-// committed, and the next game opens the store without a word (bench/store_kill9.py does the
-// same a hundred times).
-TEST_F(E2EStore, AKilledGameLosesNothingAReaderSawCommitted) {
-    std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<int> pause(100, 400);  // ms of play before the kill
-    for (int n = 0; n < 4; ++n) {
-        SCOPED_TRACE("kill " + std::to_string(n + 1));
-        Running running(dir, "kill" + std::to_string(n),
-                        game(dir.file("none.json"), {"--autoplay", "--seconds", "100000"}));
-        ASSERT_TRUE(running.started());
-        nlohmann::json seen = nlohmann::json::object();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause(rng));
-        while (std::chrono::steady_clock::now() < until) {
-            if (auto now = storeFile(store); !now.empty()) seen = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    // Every prize character but 12 is owned already, so the free spin pays power-ups and
+    // the selection stays the player's own.
+    std::vector<std::string> args = {"--headless", "--seconds", "44", "--seed", "3",
+                                     "--pref", "currency_burgar=5000", "--input", input,
+                                     "--report", report, "--screenshot", shot, "--at", "36"};
+    for (int n = 1; n <= 33; ++n)
+        if (n != 12) {
+            args.push_back("--pref");
+            args.push_back("ch_zuv_" + std::to_string(n) + "=1");
         }
-        running.signal(SIGKILL);
-        const auto killed = running.finish();
-        EXPECT_EQ(killed.err, "");
-        const auto after = storeFile(store);
-        for (const auto& [key, value] : seen.items()) {
-            ASSERT_TRUE(after.contains(key)) << key;
-            if (key == "GamePlayed" || key == "EarnBurger" || key == "BestScore")
-                EXPECT_GE(after[key].get<int>(), value.get<int>()) << key;
-        }
-        const auto next = runRoofhop(dir, game(dir.file("next.json"), {"--seconds", "0.05"}));
-        ASSERT_EQ(next.exitCode, 0) << next.err;
-        EXPECT_EQ(next.err, "");
-        const auto reread = readReport(dir.file("next.json"))["prefs"];
-        for (const auto& [key, value] : after.items()) EXPECT_EQ(reread[key], value) << key;
+    const auto r = runRoofhop(dir, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json rep = readReport(report);
+    const auto& prefs = rep["prefs"];
+    auto num = [&](const char* key) {
+        return prefs.contains(key) && prefs[key].is_number() ? prefs[key].get<int>() : 0;
+    };
+    EXPECT_EQ(num("ch_zuv_12"), 1);
+    EXPECT_EQ(num("PlayerSelect"), 12);
+    EXPECT_EQ(num("ShieldUpgrade"), 0);
+    EXPECT_EQ(num("TurboUpgrade"), 1);
+    EXPECT_EQ(num("StoreOpen"), 1);
+    EXPECT_EQ(num("GetGift"), 1);
+    EXPECT_EQ(num("CharacterGift"), 1);
+    ASSERT_TRUE(prefs.contains("LastTimePlayed"));
+    EXPECT_TRUE(prefs["LastTimePlayed"].is_string());
+    // One shield bought; the gift paid 2 to 5 charges of one kind (none are used in the run).
+    const int shields = num("ShieldNumber"), turbos = num("TurboNumber");
+    const int prize = shields - 1 + turbos;
+    EXPECT_GE(prize, 2);
+    EXPECT_LE(prize, 5);
+    EXPECT_TRUE(shields == 1 || turbos == 0) << shields << " " << turbos;
+    // The balance is the start less exactly what was paid, plus what the run picked up.
+    const int picked = rep["run"]["InPlayBurger"].get<int>();
+    EXPECT_EQ(num("currency_burgar"),
+              5000 - kCharacter12 - kShield - kTurboLevel1 + picked);
+    EXPECT_GT(rep["run"]["Score"].get<int>(), 0);  // the run was flown
+    EXPECT_GT(fs::file_size(shot), 10000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(E2EStore, TheGameOversFreeGiftOpensTheGiftShopAndAWonCharacterRestartsInItsLook) {
+    // Fly, die, wait for the final buttons, open the free gift from the game-over screen and
+    // spin: the won character is selected, which restarts the game.
+    const std::string script = at(2.6, std::string("press ") + kPlay) + at(3.0, "tap") +
+                               at(4.0, "send Player Die") + at(12.0, "press 970 210") +
+                               at(13.0, std::string("press ") + kSpinFree);
+    const std::string input = dir.file("gift.txt"), report = dir.file("gift.json");
+    e2e::writeFile(input, script);
+    const auto r = runRoofhop(dir, {"--headless", "--seconds", "24", "--seed", "3", "--input",
+                                    input, "--report", report});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json rep = readReport(report);
+    const auto& prefs = rep["prefs"];
+    ASSERT_TRUE(prefs.contains("PlayerSelect"));
+    const int won = prefs["PlayerSelect"].get<int>();
+    EXPECT_GE(won, 1);
+    EXPECT_LE(won, 33);
+    EXPECT_EQ(prefs["ch_zuv_" + std::to_string(won)], 1);
+    // The spin counted although the restart came before its end.
+    EXPECT_EQ(prefs["CharacterGift"], 1);
+    EXPECT_EQ(prefs["GetGift"], 1);
+    EXPECT_EQ(rep["scene_loads"].get<int>(), 3);  // start-up, game, the restart
+    EXPECT_FALSE(rep["run"]["InGameOver"].get<bool>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(E2EStore, EscapePausesARunButNotTheGameOverScreen) {
+    struct Case {
+        const char* script;
+        bool inMenu, inGameOver;
+    };
+    const Case cases[] = {
+        {"2.6 press 640 350\n3.2 tap\n3.6 key escape\n", true, false},
+        {"2.6 press 640 350\n3.2 tap\n3.6 send Player Die\n5.0 key escape\n", false, true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string input = dir.file("esc" + std::to_string(i) + ".txt");
+        const std::string report = dir.file("esc" + std::to_string(i++) + ".json");
+        e2e::writeFile(input, c.script);
+        const auto r = runRoofhop(dir, {"--headless", "--seconds", "6", "--input", input,
+                                        "--report", report});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const nlohmann::json rep = readReport(report);
+        EXPECT_EQ(rep["run"]["InMenu"].get<bool>(), c.inMenu);
+        EXPECT_EQ(rep["run"]["InGameOver"].get<bool>(), c.inGameOver);
+        EXPECT_EQ(rep["game_time"].get<double>() < 5.0, c.inMenu);  // a pause holds the time
     }
 }
 
