@@ -23,14 +23,16 @@ constexpr Ranged kRanged[] = {
     {"TurboUpgrade", 0, 4},
     {"MagnetUpgrade", 0, 4},
 };
+
+int32_t clamp32(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
 }  // namespace
 
-int32_t saturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = int64_t(a) + int64_t(b);
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
-}
+int32_t saturatingAdd(int32_t a, int32_t b) { return clamp32(int64_t(a) + int64_t(b)); }
 
 eng::PrefStore& GameDataManager::store() {
     eng::Engine* e = eng::Engine::current();
@@ -55,13 +57,7 @@ void GameDataManager::GiveBurgar(int32_t Num) {
 
 void GameDataManager::TakeBurgar(int32_t Num) {
     // Taking INT32_MIN gives its opposite, which only saturation can hold.
-    const int32_t balance = store().getInt(kBalance);
-    const int64_t left = int64_t(balance) - int64_t(Num);
-    store().setInt(kBalance, left > std::numeric_limits<int32_t>::max()
-                                 ? std::numeric_limits<int32_t>::max()
-                             : left < std::numeric_limits<int32_t>::min()
-                                 ? std::numeric_limits<int32_t>::min()
-                                 : static_cast<int32_t>(left));
+    store().setInt(kBalance, clamp32(int64_t(store().getInt(kBalance)) - int64_t(Num)));
 }
 
 void addToStored(std::string_view key, int32_t delta) {
