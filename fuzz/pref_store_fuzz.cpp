@@ -17,33 +17,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One scratch directory for the whole run, emptied before each input.
-const fs::path& scratch() {
-    static const fs::path dir = [] {
+// A scratch directory of its own for each input, removed after it (libFuzzer ends a run
+// without running destructors, so nothing may be left for the end).
+struct Scratch {
+    Scratch() {
         std::string tmpl = (fs::temp_directory_path() / "roofhop-store-fuzz-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
-        return fs::path(tmpl);
-    }();
-    return dir;
-}
-
-void emptyScratch() {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(scratch(), ec)) fs::remove_all(e.path(), ec);
-}
-
-struct RemoveAtExit {
-    ~RemoveAtExit() {
-        std::error_code ec;
-        fs::remove_all(scratch(), ec);
+        dir = tmpl;
     }
-} removeAtExit;
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    emptyScratch();
-    const std::string file = (scratch() / "prefs.sqlite3").string();
+    const Scratch scratch;
+    const std::string file = (scratch.dir / "prefs.sqlite3").string();
     {
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) std::abort();
