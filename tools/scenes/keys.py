@@ -69,12 +69,11 @@ def lay_out_switches(objects):
     tab["children"] = kids
 
 
-# (screen, main button, back button), topmost first. A screen may be listed more than once
-# when its main button depends on what it shows (the gift shop's free or paid spin).
+# (screen, main button, back button), topmost first. Nothing that spends burgers is a main
+# button: the gift shop's paid spin is pressed only by focusing it.
 SCREENS = [
     ("/AdsCanvas/VideoPanel", None, "/AdsCanvas/VideoPanel/VideoPlaying/Screen/CloseVideoButton"),
     (C + "GiftShopMenu", C + "GiftShopMenu/FreeGiftBTN", C + "GiftShopMenu/BackBTN"),
-    (C + "GiftShopMenu", C + "GiftShopMenu/GiftBTN", C + "GiftShopMenu/BackBTN"),
     (CARD + "ExitTab", CARD + "ExitTab/NoButton", CARD + "CloseButton"),
     (CARD + "RateUsTab", CARD + "RateUsTab/RateButton", CARD + "CloseButton"),
     (CARD + "RateUsFirstTab", CARD + "RateUsFirstTab/RateButton", CARD + "CloseButton"),
