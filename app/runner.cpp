@@ -156,16 +156,23 @@ int runHeadless(const RunnerOptions& options) {
     std::unique_ptr<View> view;
     if (options.render) view = View::offscreen(engine, 1280, 720);
     bool ok = true;
-    while (!session.over()) {
-        const uint64_t start = SDL_GetPerformanceCounter();
-        session.beginFrame();
-        session.runFrame(kFrameTime);
-        const auto due = session.screenshotsDue();
-        // Without --render only the frames that need a picture are drawn.
-        if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
-        if (view && (options.render || !due.empty())) view->draw();
-        if (options.render) session.record().frameTimes.add(secondsSince(start) * 1000.0);
-        for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
+    // A content error met while playing (a template that cannot be placed, a sound that
+    // cannot be made) ends the run with its message; the report is still written.
+    try {
+        while (!session.over()) {
+            const uint64_t start = SDL_GetPerformanceCounter();
+            session.beginFrame();
+            session.runFrame(kFrameTime);
+            const auto due = session.screenshotsDue();
+            // Without --render only the frames that need a picture are drawn.
+            if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
+            if (view && (options.render || !due.empty())) view->draw();
+            if (options.render) session.record().frameTimes.add(secondsSince(start) * 1000.0);
+            for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
+        }
+    } catch (const std::exception& e) {
+        printLine(std::string("roofhop: ") + e.what());
+        ok = false;
     }
     if (options.render && view) session.record().rendererName = view->name();
     ok = session.finish() && ok;
@@ -372,29 +379,35 @@ int runWindow(const RunnerOptions& options) {
             if (f) std::fclose(f);
         }
     } logClose{frameLog};
-    while (!session.over()) {
-        const uint64_t start = SDL_GetPerformanceCounter();
-        const float realDt =
-            first ? kFrameTime
-                  : float(double(start - last) / double(SDL_GetPerformanceFrequency()));
-        first = false;
-        last = start;
+    // As headless: a content error met while playing ends the run, the report is written.
+    try {
+        while (!session.over()) {
+            const uint64_t start = SDL_GetPerformanceCounter();
+            const float realDt =
+                first ? kFrameTime
+                      : float(double(start - last) / double(SDL_GetPerformanceFrequency()));
+            first = false;
+            last = start;
 
-        session.beginFrame();
-        if (!frontEnd.pollEvents()) break;
-        const int loadsBefore = engine.sceneLoads();
-        session.runFrame(realDt);
-        if (engine.sceneLoads() != loadsBefore) view->prewarmUi();
-        view->draw();
-        for (const auto& file : session.screenshotsDue()) ok = saveScreenshot(*view, file) && ok;
-        view->present();
-        // The work of the frame, without the pacing sleep.
-        const double workMs = secondsSince(start) * 1000.0;
-        session.record().frameTimes.add(workMs);
-        if (frameLog) std::fprintf(frameLog, "%ld %.3f\n", session.frames(), workMs);
+            session.beginFrame();
+            if (!frontEnd.pollEvents()) break;
+            const int loadsBefore = engine.sceneLoads();
+            session.runFrame(realDt);
+            if (engine.sceneLoads() != loadsBefore) view->prewarmUi();
+            view->draw();
+            for (const auto& file : session.screenshotsDue()) ok = saveScreenshot(*view, file) && ok;
+            view->present();
+            // The work of the frame, without the pacing sleep.
+            const double workMs = secondsSince(start) * 1000.0;
+            session.record().frameTimes.add(workMs);
+            if (frameLog) std::fprintf(frameLog, "%ld %.3f\n", session.frames(), workMs);
 
-        const int fps = engine.clock().targetFrameRate();
-        sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
+            const int fps = engine.clock().targetFrameRate();
+            sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
+        }
+    } catch (const std::exception& e) {
+        printLine(std::string("roofhop: ") + e.what());
+        ok = false;
     }
     session.record().rendererName = view->name();
     ok = session.finish() && ok;

@@ -209,7 +209,10 @@ public:
 
 private:
     static void startOn(T& t, Routine r) {
-        if constexpr (std::is_base_of_v<Behaviour, T>) t.startRoutine(std::move(r));
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            t.startRoutine(std::move(r));
+        else
+            r.rethrowIfFailed();
     }
     TypeBuilder& add(const std::string& name, std::function<void(T&, const MsgArg&)> fn) {
         info_.ops[name] = OpInfo{[fn](Component& c, const MsgArg& a) { fn(static_cast<T&>(c), a); }};
