@@ -79,6 +79,8 @@
 //   win          a character won on the reel ("WinCharacter")
 //   music        the background loop (the camera's music source, at 0.3)
 #include "engine/audio/synth.h"
+#include "engine/core/json_file.h"
+#include "engine/core/load_context.h"
 
 #include <algorithm>
 #include <array>
@@ -728,13 +730,11 @@ AudioClip synthesise(const nlohmann::json& recipe, const std::string& name) {
 }
 
 AudioClip synthesiseFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path);
-    if (!in) throw RecipeError(path + ": cannot be read");
     Json j;
     try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw RecipeError(path + ": " + e.what());
+        j = readJsonFile(path, /*comments=*/false);
+    } catch (const ContentError& e) {
+        throw RecipeError(e.what());
     }
     try {
         return synthesise(j, name);
