@@ -132,11 +132,15 @@ std::vector<std::string> Session::screenshotsDue() const {
 }
 
 bool Session::finish() {
+    // A picture that was asked for and never taken is a failed run, not a silent one.
+    bool ok = true;
     for (const Screenshot& s : options_.screenshots)
-        if (frameAt(s.at) > frames_)
+        if (frameAt(s.at) > frames_) {
             printLine("no screenshot " + s.file + ": the run ended before " + seconds(s.at) + " s");
-    if (options_.reportFile.empty()) return true;
-    return writeReport(options_.reportFile, buildReport(*engine_, record_));
+            ok = false;
+        }
+    if (options_.reportFile.empty()) return ok;
+    return writeReport(options_.reportFile, buildReport(*engine_, record_)) && ok;
 }
 
 // ---- headless -----------------------------------------------------------------------------

@@ -101,8 +101,10 @@ std::unique_ptr<SpriteInfo> Assets::findSprite(const std::string& name) const {
     if (auto size = svg::documentSize(text)) {
         info->size = {size->width / kPixelsPerUnit, size->height / kPixelsPerUnit};
     } else {
-        std::fprintf(stderr, "roofhop: %s: the svg root has no width/height or viewBox\n",
-                     file.c_str());
+        std::fprintf(stderr,
+                     "roofhop: %s: the svg root has no usable size (width/height or viewBox, "
+                     "each side more than 0 and at most %g px)\n",
+                     file.c_str(), double(svg::kMaxDocumentPx));
         return nullptr;
     }
     loadOverrides();

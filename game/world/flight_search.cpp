@@ -9,6 +9,8 @@
 #include <ostream>
 #include <set>
 
+#include "engine/anim/anim_controller.h"
+#include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_file.h"
@@ -551,6 +553,38 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         }
     }
 
+    // Every sound recipe makes its clip and every animation controller loads, so that a
+    // broken one is named here rather than when it is first played.
+    int sounds = 0, animations = 0;
+    {
+        eng::Engine scratch(options());
+        for (const std::string& name : eng::listClips(dir)) {
+            try {
+                if (!scratch.audio().clip(name))
+                    throw eng::ContentError("sound clip '" + name + "' could not be made");
+                ++sounds;
+            } catch (const std::exception& e) {
+                out << e.what() << "\n";
+                ++errors;
+            }
+        }
+        std::error_code ec;
+        std::vector<fs::path> anims;
+        for (fs::directory_iterator it(fs::path(dir) / "anim", ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->path().extension() == ".json") anims.push_back(it->path());
+        std::sort(anims.begin(), anims.end());
+        for (const fs::path& p : anims) {
+            try {
+                (void)eng::AnimController::load(p.string());
+                ++animations;
+            } catch (const std::exception& e) {
+                out << naming(p.string(), e.what()) << "\n";
+                ++errors;
+            }
+        }
+    }
+
     // Every chunk can be flown through.
     if (validate.flights && !stageNames.empty()) {
         HeroRecipe hero;
@@ -589,8 +623,8 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         out << errors << (errors == 1 ? " content error\n" : " content errors\n");
         return 1;
     }
-    out << "content OK: " << scenes << " scenes, " << templates << " templates, " << chunks
-        << " stage chunks flyable\n";
+    out << "content OK: " << scenes << " scenes, " << templates << " templates, " << sounds
+        << " sounds, " << animations << " animations, " << chunks << " stage chunks flyable\n";
     return 0;
 }
 
