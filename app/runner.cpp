@@ -89,7 +89,19 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     }
     runnerAutoplay() = options_.autoplay;
     if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
-    engine_->loadSceneNow(0);
+    // A broken first scene ends the run before its first frame, but like any later content
+    // error it is reported by the runner, which still writes the report.
+    try {
+        engine_->loadSceneNow(0);
+    } catch (const std::exception& e) {
+        startError_ = e.what();
+    }
+}
+
+int Session::failed(const std::string& message) {
+    printLine("roofhop: " + message);
+    finish();
+    return 1;
 }
 
 Session::~Session() = default;
@@ -147,6 +159,7 @@ bool Session::finish() {
 
 int runHeadless(const RunnerOptions& options) {
     Session session(options, /*realAudio=*/false, /*defaultPrefsPath=*/"");
+    if (session.startError()) return session.failed(*session.startError());
     eng::Engine& engine = session.engine();
     // The local clock of a headless run starts at a fixed moment and advances with frame
     // time, so the same script gives the same run on any day.
@@ -175,8 +188,8 @@ int runHeadless(const RunnerOptions& options) {
             for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
         }
     } catch (const std::exception& e) {
-        printLine(std::string("roofhop: ") + e.what());
-        ok = false;
+        if (options.render && view) session.record().rendererName = view->name();
+        return session.failed(e.what());
     }
     if (options.render && view) session.record().rendererName = view->name();
     ok = session.finish() && ok;
@@ -357,6 +370,7 @@ int runWindow(const RunnerOptions& options) {
     // Declared after the window, so the view and then the session (engine, store, sound)
     // close before it.
     Session session(options, /*realAudio=*/true, eng::PrefStore::defaultPath());
+    if (session.startError()) return session.failed(*session.startError());
     eng::Engine& engine = session.engine();
     std::unique_ptr<View> view = View::window(engine, window.window);
     view->prewarm();
@@ -410,8 +424,8 @@ int runWindow(const RunnerOptions& options) {
             sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
         }
     } catch (const std::exception& e) {
-        printLine(std::string("roofhop: ") + e.what());
-        ok = false;
+        session.record().rendererName = view->name();
+        return session.failed(e.what());
     }
     session.record().rendererName = view->name();
     ok = session.finish() && ok;

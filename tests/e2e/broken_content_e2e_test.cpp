@@ -114,3 +114,22 @@ TEST(BrokenContentE2E, ValidatorAndGameNameTheFileOfEveryHostileEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BrokenContentE2E, ABrokenFirstSceneStillWritesTheReport) {
+    e2e::TempDir dir;
+    const std::string content = e2e::writeTinyContent(dir);
+    e2e::writeFile(path(content) / "scenes" / "only.json",
+                   R"({"objects": [{"name": "A", "position": [1, 2, 1e999]}]})");
+    const std::string report = dir.file("report.json");
+    const auto r = e2e::runRoofhop(
+        dir, {"--headless", "--seconds", "1", "--content", content, "--report", report});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(content + "/scenes/only.json: not valid JSON"), std::string::npos)
+        << r.err;
+    ASSERT_TRUE(e2e::fs::exists(report));
+    EXPECT_EQ(e2e::readReport(report).at("frames"), 0);
+}
+
+}  // namespace
