@@ -1,7 +1,8 @@
-// Fuzzes the content loader. One input is a small content directory: up to four files
-// separated by lines of "=====", in this order: the scene (scenes/fuzz.json), a template
-// (templates/fz.json, placed as "fz"), an animation controller (anim/fz.json) and a sound
-// recipe (sound/fz.json). The harness loads the scene, places the template, loads the
+// Fuzzes the content loader. One input is up to four files separated by lines of "=====",
+// in this order: the scene (scenes/fuzz.json), a template (templates/fz.json, placed as
+// "fz"), an animation controller (anim/fz.json) and a sound recipe (sound/fz.json). They are
+// written into a private copy of the game's content, so they can place its templates and
+// use its art, animations and sounds; the copy's only scene is the fuzzed one. The harness loads the scene, places the template, loads the
 // animation and makes the sound, then runs a few frames. A broken file must be refused with
 // an exception; anything else (a crash, a sanitizer report, a hang) is a finding.
 #include <unistd.h>
@@ -32,9 +33,11 @@ const fs::path& scratchDir() {
         std::string pattern = (fs::temp_directory_path() / "roofhop-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         const fs::path d = pattern;
+        fs::copy(ROOFHOP_CONTENT_DIR, d, fs::copy_options::recursive);
         for (const char* sub : {"scenes", "templates", "anim", "sound", "art"})
             fs::create_directories(d / sub);
-        std::ofstream(d / "scenes" / "index.json") << R"(["fuzz.json"])";
+        std::ofstream(d / "scenes" / "index.json", std::ios::trunc)
+            << R"({"scenes": ["fuzz.json"]})";
         std::atexit([] { std::error_code ec; fs::remove_all(scratchDir(), ec); });
         return d;
     }();
