@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/script.h"
+#include "engine/platform/settings.h"
 
 namespace app {
 
@@ -81,6 +82,12 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.prefsFile = value();
         } else if (a == "--pref") {
             o.prefs.push_back(parsePref(value()));
+        } else if (a == "--setting") {
+            try {
+                o.settings.push_back(eng::Settings::parseAssignment(value()));
+            } catch (const std::invalid_argument& e) {
+                throw FlagError(std::string("--setting: ") + e.what());
+            }
         } else if (a == "--report") {
             o.reportFile = value();
         } else if (a == "--screenshot") {
@@ -100,6 +107,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.contentDir = value();
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             throw FlagError("unknown argument '" + a + "'");
         }
@@ -134,6 +143,8 @@ flags:
                          headless default: an in-memory store)
   --pref KEY=VALUE       write a preference before start-up; repeatable;
                          KEY="text" stores a text, KEY=12 an integer
+  --setting KEY=VALUE    override a game setting (content/settings.json) for this run;
+                         repeatable; VALUE is true, false, an integer or a text
   --report FILE          write a JSON report at exit
   --screenshot FILE.png  save a 1280x720 picture of the frame at --at T; repeatable
   --at T                   (each --screenshot takes its own --at)
@@ -145,6 +156,7 @@ flags:
   --content DIR          read the game's content (scenes, templates, art, sound) from
                          DIR instead of the built-in folder: for mods, and for checking a
                          changed copy with --validate-content
+  --version              print the game's version
   --help                 this text
 )";
 }

@@ -231,7 +231,8 @@ TEST_F(E2ERunner, HelpListsEveryFlagAndBadFlagsExitTwo) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--seconds", "--input", "--autoplay", "--seed",
                              "--prefs", "--pref ", "--report", "--screenshot", "--at", "--render ",
-                             "--validate-content", "--render-sounds", "--content DIR", "--help"})
+                             "--validate-content", "--render-sounds", "--content DIR", "--version",
+                             "--help"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 
     struct Case {
