@@ -20,6 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (parts.size() > 2) {
             try {
-                (void)eng::AnimController::load((dir / "anim" / "fz.json").string());
+                // Parsed directly: load() keeps every controller it has read for the run.
+                const std::string path = (dir / "anim" / "fz.json").string();
+                (void)eng::AnimController::parse(eng::readJsonFile(path, false), path);
             } catch (const std::exception&) {
             }
         }
