@@ -29,21 +29,33 @@ namespace {
 constexpr int kFrames = 10;
 constexpr std::string_view kSeparator = "\n=====\n";
 
+// The private content copy, made once per process. Never destroyed, so the clean-up at
+// exit can still read its name; tools/run_fuzz.sh points TMPDIR into the build directory,
+// so a copy left by a crash is removed with the next run's output.
 const fs::path& scratchDir() {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         std::string pattern = (fs::temp_directory_path() / "roofhop-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        const fs::path d = pattern;
-        fs::copy(ROOFHOP_CONTENT_DIR, d, fs::copy_options::recursive);
+        auto* d = new fs::path(pattern);
+        fs::copy(ROOFHOP_CONTENT_DIR, *d, fs::copy_options::recursive);
         for (const char* sub : {"scenes", "templates", "anim", "sound", "art"})
-            fs::create_directories(d / sub);
-        std::ofstream(d / "scenes" / "index.json", std::ios::trunc)
+            fs::create_directories(*d / sub);
+        std::ofstream(*d / "scenes" / "index.json", std::ios::trunc)
             << R"({"scenes": ["fuzz.json"]})";
-        std::atexit([] { std::error_code ec; fs::remove_all(scratchDir(), ec); });
         return d;
     }();
-    return dir;
+    return *dir;
 }
+
+// libFuzzer ends a timed run with exit(): remove the copy then.
+struct RemoveScratchAtExit {
+    RemoveScratchAtExit() {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(scratchDir(), ec);
+        });
+    }
+} removeScratchAtExit;
 
 void put(const fs::path& file, std::string_view text, bool present) {
     std::error_code ec;
