@@ -79,6 +79,8 @@
 //   win          a character won on the reel ("WinCharacter")
 //   music        the background loop (the camera's music source, at 0.3)
 #include "engine/audio/synth.h"
+#include "engine/core/json_file.h"
+#include "engine/core/load_context.h"
 
 #include <algorithm>
 #include <array>
@@ -179,6 +181,19 @@ double number(const Json& j, const char* key, double def, const std::string& whe
     return v;
 }
 
+// An envelope stage in seconds: 0 (none) or from 1 µs to 10 s. A stage shorter than that
+// (1e-310) would make its slope infinite and the samples NaN.
+double stageSeconds(const Json& j, const char* key, double def, const std::string& where) {
+    constexpr double kShortest = 1e-6;
+    const double v = number(j, key, def, where, 0, 10);
+    if (v > 0 && v < kShortest) {
+        std::ostringstream s;
+        s << "value " << v << " out of range: 0, or from " << kShortest << " to 10 seconds";
+        fail(where + "." + key, s.str());
+    }
+    return v;
+}
+
 double pitch(const Json& j, const std::string& where) {
     if (j.is_number()) {
         double f = j.get<double>();
@@ -253,10 +268,10 @@ Timbre readTimbre(const Json& v, const std::string& where) {
     if (auto it = v.find("env"); it != v.end()) {
         std::string w = where + ".env";
         checkKeys(*it, w, {"attack", "decay", "sustain", "release"});
-        t.env.attack = number(*it, "attack", 0.005, w, 0, 10);
-        t.env.decay = number(*it, "decay", 0.05, w, 0, 10);
+        t.env.attack = stageSeconds(*it, "attack", 0.005, w);
+        t.env.decay = stageSeconds(*it, "decay", 0.05, w);
         t.env.sustain = number(*it, "sustain", 1, w, 0, 1);
-        t.env.release = number(*it, "release", 0.05, w, 0, 10);
+        t.env.release = stageSeconds(*it, "release", 0.05, w);
     }
     if (auto it = v.find("filter"); it != v.end()) {
         auto readStage = [&](const Json& f, const std::string& w) {
@@ -448,6 +463,10 @@ AudioClip finish(const std::vector<float>& mix, double peakDb, const std::string
     AudioClip clip;
     clip.name = name;
     clip.sampleRate = kSynthRate;
+    // A recipe that makes NaN or infinite samples is broken, and converting them to 16 bits
+    // would be undefined: refuse it.
+    for (float s : mix)
+        if (!std::isfinite(s)) fail(name, "the recipe makes samples that are not numbers");
     const double peak = peakOf(mix);
     const double target = std::pow(10.0, peakDb / 20);
     const double scale = peak > 0 ? target / peak : 0;
@@ -728,13 +747,11 @@ AudioClip synthesise(const nlohmann::json& recipe, const std::string& name) {
 }
 
 AudioClip synthesiseFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path);
-    if (!in) throw RecipeError(path + ": cannot be read");
     Json j;
     try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw RecipeError(path + ": " + e.what());
+        j = readJsonFile(path, /*comments=*/false);
+    } catch (const ContentError& e) {
+        throw RecipeError(e.what());
     }
     try {
         return synthesise(j, name);

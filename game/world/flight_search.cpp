@@ -5,11 +5,15 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 
+#include "engine/anim/anim_controller.h"
+#include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 #include "engine/core/report.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
@@ -87,12 +91,25 @@ void stripOutsideRefs(Json& entry) {
         for (Json& k : entry["children"]) stripOutsideRefs(k);
 }
 
+// A text field of an object entry, or "" when the entry is not an object or the field is
+// missing or not a text (the content check reports those with the file and field).
+std::string textField(const Json& entry, const char* key) {
+    if (!entry.is_object()) return {};
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The number `key` of the component of type `type` in an entry, if it has a usable one.
+std::optional<float> componentNumber(const Json& entry, const char* type, const char* key) {
+    if (!entry.is_object() || !entry.contains("components") || !entry["components"].is_array())
+        return std::nullopt;
+    for (const Json& c : entry["components"])
+        if (textField(c, "type") == type && c.contains(key)) return eng::jsonFloat(c[key]);
+    return std::nullopt;
+}
+
 float heroGravity(const Json& entry) {
-    if (entry.contains("components"))
-        for (const Json& c : entry["components"])
-            if (c.value("type", "") == "RigidBody2D" && c.contains("gravityScale"))
-                return c["gravityScale"].get<float>();
-    return 1;
+    return componentNumber(entry, "RigidBody2D", "gravityScale").value_or(1.0f);
 }
 
 // ---- a scratch world -----------------------------------------------------------------------
@@ -280,7 +297,7 @@ void collectTagged(eng::SceneObject* o, const std::string& tag,
 
 bool jsonHasTag(const Json& entry, const std::string& tag, eng::Content& content, int depth = 0) {
     if (!entry.is_object() || depth > 16) return false;
-    if (entry.value("tag", "") == tag) return true;
+    if (textField(entry, "tag") == tag) return true;
     if (entry.contains("template") && entry["template"].is_string()) {
         if (eng::TemplateRef t = content.findTemplate(entry["template"].get<std::string>()))
             if (jsonHasTag(t->root, tag, content, depth + 1)) return true;
@@ -304,15 +321,13 @@ HeroRecipe loadHeroRecipe(const std::string& contentDir) {
     HeroRecipe r;
     r.file = (fs::path(scratch.content().dir()) / "scenes" / files[1]).string();
     const Json scene = eng::Content::readJsonFile(r.file);
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        throw eng::ContentError(r.file + ": a scene file is {\"objects\": [...]}");
     if (scene.contains("physics")) r.physics = scene["physics"];
-    if (scene.contains("objects"))
-        for (const Json& o : scene["objects"])
-            if (o.value("name", "") == "Player") r.entry = o;
+    for (const Json& o : scene["objects"])
+        if (textField(o, "name") == "Player") r.entry = o;
     if (r.entry.is_null()) throw eng::ContentError(r.file + ": no object named 'Player'");
-    if (r.entry.contains("components"))
-        for (const Json& c : r.entry["components"])
-            if (c.value("type", "") == "MyPlayer" && c.contains("DirectionVelocity"))
-                r.directionVelocity = c["DirectionVelocity"].get<float>();
+    if (auto v = componentNumber(r.entry, "MyPlayer", "DirectionVelocity")) r.directionVelocity = *v;
     return r;
 }
 
@@ -554,6 +569,38 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         }
     }
 
+    // Every sound recipe makes its clip and every animation controller loads, so that a
+    // broken one is named here rather than when it is first played.
+    int sounds = 0, animations = 0;
+    {
+        eng::Engine scratch(options());
+        for (const std::string& name : eng::listClips(dir)) {
+            try {
+                if (!scratch.audio().clip(name))
+                    throw eng::ContentError("sound clip '" + name + "' could not be made");
+                ++sounds;
+            } catch (const std::exception& e) {
+                out << e.what() << "\n";
+                ++errors;
+            }
+        }
+        std::error_code ec;
+        std::vector<fs::path> anims;
+        for (fs::directory_iterator it(fs::path(dir) / "anim", ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->path().extension() == ".json") anims.push_back(it->path());
+        std::sort(anims.begin(), anims.end());
+        for (const fs::path& p : anims) {
+            try {
+                (void)eng::AnimController::load(p.string());
+                ++animations;
+            } catch (const std::exception& e) {
+                out << naming(p.string(), e.what()) << "\n";
+                ++errors;
+            }
+        }
+    }
+
     // Every chunk can be flown through.
     if (validate.flights && !stageNames.empty()) {
         HeroRecipe hero;
@@ -592,8 +639,8 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         out << errors << (errors == 1 ? " content error\n" : " content errors\n");
         return 1;
     }
-    out << "content OK: " << scenes << " scenes, " << templates << " templates, " << chunks
-        << " stage chunks flyable\n";
+    out << "content OK: " << scenes << " scenes, " << templates << " templates, " << sounds
+        << " sounds, " << animations << " animations, " << chunks << " stage chunks flyable\n";
     return 0;
 }
 
