@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/fullscreen.h"
 #include "app/view.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
@@ -255,9 +256,7 @@ public:
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
-                        const bool full =
-                            SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        fullscreen_.toggle(window_);
                         view_.resizeToOutput();
                     } else if (auto k = keyOf(ev.key.keysym.scancode)) {
                         input.keyDown(*k);
@@ -295,6 +294,7 @@ private:
     Session& session_;
     View& view_;
     std::optional<SDL_FingerID> finger_;
+    FullscreenToggle fullscreen_;
     bool focused_ = true;
 };
 
