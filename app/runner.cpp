@@ -20,7 +20,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/store/pref_store.h"
-#include "game/world/flight_search.h"
+#include "game/world/autopilot.h"
+#include "game/world/content_validator.h"
 
 namespace fs = std::filesystem;
 
