@@ -29,6 +29,9 @@ struct RunnerOptions {
     bool render = false;
     bool validateContent = false;
     std::string renderSoundsDir;
+    bool difficulty = false;  // the human-like pilot's table of stage sets
+    std::optional<int> flights;
+    std::optional<float> reaction, jitter;
     std::string contentDir;  // empty: the built-in content directory
     bool help = false;
 

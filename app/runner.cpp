@@ -22,6 +22,7 @@
 #include "engine/store/pref_store.h"
 #include "game/world/autopilot.h"
 #include "game/world/content_validator.h"
+#include "game/world/difficulty_table.h"
 
 namespace fs = std::filesystem;
 
@@ -488,6 +489,24 @@ int renderSounds(const std::string& contentDir, const std::string& dir) {
     return failures ? 1 : 0;
 }
 
+int difficulty(const RunnerOptions& options) {
+    game::DifficultyOptions d;
+    if (options.flights) d.flights = *options.flights;
+    if (options.reaction) d.pilot.reaction = *options.reaction;
+    if (options.jitter) d.pilot.jitter = *options.jitter;
+    d.seed = options.seed;
+    std::string dir = options.contentDir;
+    if (dir.empty()) {
+        eng::EngineOptions eo;
+        dir = eng::Engine(std::move(eo)).content().dir();
+    }
+    std::printf("human-like pilot: reaction %.3f s, jitter %.3f s, %d flights per chunk\n",
+                d.pilot.reaction, d.pilot.jitter, d.flights);
+    const auto table = game::difficultyTable(dir, d, &std::cerr);
+    game::printDifficultyTable(table, std::cout);
+    return 0;
+}
+
 // ---- main ---------------------------------------------------------------------------------
 
 int runMain(int argc, char** argv) {
@@ -513,6 +532,7 @@ int runMain(const std::vector<std::string>& args) {
             return validateContent(options.contentDir, std::cout, std::cerr);
         if (!options.renderSoundsDir.empty())
             return renderSounds(options.contentDir, options.renderSoundsDir);
+        if (options.difficulty) return difficulty(options);
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
         return options.headless ? runHeadless(options) : runWindow(options);
