@@ -60,12 +60,13 @@ def main():
         path = os.path.join(STAGES, fn)
         with open(path) as fh:
             chunk = json.load(fh)
-        kids = [k for k in chunk.get("children", []) if not k.get("name", "").startswith("BackHouses")]
+        others = [k for k in chunk.get("children", [])
+                  if not k.get("name", "").startswith("BackHouses")]
         blocks = 2 if name in TWO_BLOCKS else 1
-        for b in range(blocks):
-            kids.append({"template": TEMPLATE, "name": "BackHouses%d" % b,
-                         "position": [20 * b, LOCAL_Y, LOCAL_Z]})
-        chunk["children"] = kids
+        # First in the list, so the hazards that place_hazards.py appends stay last.
+        rows = [{"template": TEMPLATE, "name": "BackHouses%d" % b,
+                 "position": [20 * b, LOCAL_Y, LOCAL_Z]} for b in range(blocks)]
+        chunk["children"] = rows + others
         written += write_json(path, chunk)
     print("%d chunk files written" % written)
 
