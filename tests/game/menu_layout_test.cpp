@@ -65,6 +65,7 @@ protected:
     }
     game::flight::StaticsGuard guard;
     eng::Engine startup, game;
+    int checked_ = 0;
 };
 
 TEST_F(MenuLayout, PanelsShownTogetherDoNotCoverEachOther) {
@@ -106,24 +107,38 @@ TEST_F(MenuLayout, TheLoadingTextMissesEveryButtonARestartLeavesOnScreen) {
     }
 }
 
-// The rating cards have no switches: something fills their middle instead of a gap.
+// The rating cards: no large empty band between the things on them.
 TEST_F(MenuLayout, RatingCardsHaveNoEmptyMiddle) {
-    for (const std::string tab : {"RateUsTab", "RateUsFirstTab"}) {
-        SCOPED_TRACE(tab);
-        const std::string card = "Canvas/SettingMenu/Card/" + tab;
-        const UiRectF body = box(game, card + "/Body");
-        const UiRectF button = box(game, card + "/RateButton");
-        const float gapTop = body.y, gapBottom = button.yMax();
-        ASSERT_GT(gapTop, gapBottom);
-        float filled = 0;
-        for (eng::SceneObject* k : at(game, card)->children()) {
-            if (k->name() == "Body" || k->name() == "RateButton" || k->name() == "Title") continue;
-            const UiRectF r = box(game, card + "/" + k->name());
-            const float lo = std::max(r.y, gapBottom), hi = std::min(r.yMax(), gapTop);
-            filled = std::max(filled, hi - lo);
+    const UiRectF card = box(game, "Canvas/SettingMenu/Card");
+    ASSERT_GT(card.h, 0);
+    for (eng::SceneObject* tabs : {at(game, "Canvas/SettingMenu/Card/Tabs"),
+                                   at(game, "Canvas/SettingMenu/Card")}) {
+        if (!tabs) continue;
+        for (const std::string tab : {"RateUsTab", "RateUsFirstTab"}) {
+            eng::SceneObject* t = child(tabs, tab);
+            if (!t) continue;
+            SCOPED_TRACE(tab);
+            std::vector<std::pair<float, float>> spans;  // bottom, top
+            for (eng::SceneObject* k : t->children()) {
+                const eng::UIRect* r = k->get<eng::UIRect>();
+                if (!r) continue;
+                const auto c = r->canvasCorners();
+                float lo = 1e9f, hi = -1e9f;
+                for (const eng::Vec2& p : c) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+                spans.push_back({lo, hi});
+            }
+            ASSERT_GE(spans.size(), 3u);
+            std::sort(spans.begin(), spans.end());
+            float reach = spans[0].second, widest = 0;
+            for (const auto& [lo, hi] : spans) {
+                widest = std::max(widest, lo - reach);
+                reach = std::max(reach, hi);
+            }
+            EXPECT_LT(widest, 0.15f * card.h) << "an empty band of " << widest;
+            ++checked_;
         }
-        EXPECT_GT(filled, 0.3f * (gapTop - gapBottom)) << "the gap is " << gapTop - gapBottom;
     }
+    EXPECT_EQ(checked_, 2) << "both rating cards found";
 }
 
 }  // namespace

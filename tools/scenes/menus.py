@@ -253,11 +253,6 @@ def setting_menu():
                               outline=0, font="plain"))
         if toggles:
             kids += sound_toggles(-16)
-        else:
-            # The rating cards show what the button asks for: five stars where the settings
-            # card has its switches.
-            kids += [image("Star%d" % i, ART + "star", (-136 + 68 * i, -14), (64, 64))
-                     for i in range(5)]
         kids.append(button("RateButton", "wide", "green", (0, -160), (320, 112),
                            "/MenuManager", "RateUs", caption=rate_caption, caption_size=42))
         return stretch(name, kids, active=active)
