@@ -164,7 +164,7 @@ flags:
                          of flights that come through; then exit. The pilot looks at the
                          scene 5 times a second, plans 1 s ahead, and each tap lands a
                          reaction time after it was decided, early or late by the jitter:
-  --flights N              flights per chunk (default 12), entry heights 0 to 3
+  --flights N              flights per chunk (default 24), entry heights 0 to 3
   --reaction S             reaction time in seconds (default 0.22)
   --jitter S               standard deviation of the reaction time (default 0.045)
   --version              print the game's version

@@ -12,7 +12,7 @@
 namespace game {
 
 struct DifficultyOptions {
-    int flights = 12;  // per chunk
+    int flights = 24;  // per chunk: fewer leave the table noisy
     HumanPilotSettings pilot;
     uint64_t seed = 1;
     float entryLow = 0, entryHigh = 3;  // heights the hero enters a chunk at
