@@ -105,6 +105,19 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.validateContent = true;
         } else if (a == "--render-sounds") {
             o.renderSoundsDir = value();
+        } else if (a == "--difficulty") {
+            o.difficulty = true;
+        } else if (a == "--flights") {
+            const double n = toSeconds(a, value());
+            if (n < 1 || n > 10000 || n != std::floor(n))
+                throw FlagError("--flights: expected a whole number from 1 to 10000");
+            o.flights = int(n);
+        } else if (a == "--reaction") {
+            o.reaction = float(toSeconds(a, value()));
+            if (*o.reaction > 2) throw FlagError("--reaction: at most 2 seconds");
+        } else if (a == "--jitter") {
+            o.jitter = float(toSeconds(a, value()));
+            if (*o.jitter > 1) throw FlagError("--jitter: at most 1 second");
         } else if (a == "--content") {
             o.contentDir = value();
         } else if (a == "--help" || a == "-h") {
@@ -160,6 +173,14 @@ flags:
   --content DIR          read the game's content (scenes, templates, art, sound) from
                          DIR instead of the built-in folder: for mods, and for checking a
                          changed copy with --validate-content
+  --difficulty           fly every chunk of the opening sequence and of stages 1 to 6
+                         with the human-like pilot and print, per stage set, the share
+                         of flights that come through; then exit. The pilot looks at the
+                         scene 5 times a second, plans 1 s ahead, and each tap lands a
+                         reaction time after it was decided, early or late by the jitter:
+  --flights N              flights per chunk (default 24), entry heights 0 to 3
+  --reaction S             reaction time in seconds (default 0.22)
+  --jitter S               standard deviation of the reaction time (default 0.045)
   --version              print the game's version
   --help                 this text
 )";

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/fullscreen.h"
 #include "app/view.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
@@ -21,7 +22,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
-#include "game/world/flight_search.h"
+#include "game/world/autopilot.h"
+#include "game/world/content_validator.h"
+#include "game/world/difficulty_table.h"
 
 namespace fs = std::filesystem;
 
@@ -325,9 +328,7 @@ public:
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
-                        const bool full =
-                            SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        fullscreen_.toggle(window_);
                         view_.resizeToOutput();
                     } else if (auto k = keyOf(ev.key.keysym.scancode)) {
                         input.keyDown(*k);
@@ -365,6 +366,7 @@ private:
     Session& session_;
     View& view_;
     std::optional<SDL_FingerID> finger_;
+    FullscreenToggle fullscreen_;
     bool focused_ = true;
 };
 
@@ -594,6 +596,24 @@ int renderSounds(const std::string& contentDir, const std::string& dir) {
     return failures ? 1 : 0;
 }
 
+int difficulty(const RunnerOptions& options) {
+    game::DifficultyOptions d;
+    if (options.flights) d.flights = *options.flights;
+    if (options.reaction) d.pilot.reaction = *options.reaction;
+    if (options.jitter) d.pilot.jitter = *options.jitter;
+    d.seed = options.seed;
+    std::string dir = options.contentDir;
+    if (dir.empty()) {
+        eng::EngineOptions eo;
+        dir = eng::Engine(std::move(eo)).content().dir();
+    }
+    std::printf("human-like pilot: reaction %.3f s, jitter %.3f s, %d flights per chunk\n",
+                d.pilot.reaction, d.pilot.jitter, d.flights);
+    const auto table = game::difficultyTable(dir, d, &std::cerr);
+    game::printDifficultyTable(table, std::cout);
+    return 0;
+}
+
 // ---- main ---------------------------------------------------------------------------------
 
 int runMain(int argc, char** argv) {
@@ -623,6 +643,7 @@ int runMain(const std::vector<std::string>& args) {
             return validateContent(options.contentDir, std::cout, std::cerr);
         if (!options.renderSoundsDir.empty())
             return renderSounds(options.contentDir, options.renderSoundsDir);
+        if (options.difficulty) return difficulty(options);
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
         return options.headless ? runHeadless(options) : runWindow(options);

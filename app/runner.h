@@ -84,5 +84,7 @@ int runWindow(const RunnerOptions& options);
 int validateContent(const std::string& contentDir, std::ostream& out, std::ostream& err);
 // Writes every sound clip to DIR/NAME.wav. Returns 0 on success, else 1.
 int renderSounds(const std::string& contentDir, const std::string& dir);
+// --difficulty: the human-like pilot's survival share per stage set, printed as a table.
+int difficulty(const RunnerOptions& options);
 
 }  // namespace app

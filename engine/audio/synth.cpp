@@ -151,6 +151,21 @@ inline double polyBlep(double t, double dt) {
     return 0;
 }
 
+// The same correction for the corners of a triangle wave (polynomial BLAMP, the integral of
+// the BLEP): without it a high or sweeping triangle folds its upper harmonics back down as
+// inharmonic whistles.
+inline double polyBlamp(double t, double dt) {
+    if (t < dt) {
+        t = t / dt - 1;
+        return -t * t * t / 3;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt + 1;
+        return t * t * t / 3;
+    }
+    return 0;
+}
+
 // ---- recipe reading -----------------------------------------------------------------------
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
@@ -359,8 +374,15 @@ inline double oscillate(Osc& o, double f, double duty, Noise& noise) {
         double fall = ph + 1 - duty;  // phase relative to the falling edge
         if (fall >= 1) fall -= 1;
         v -= polyBlep(fall, dt);
+        // A pulse other than 50 % sits off centre by 2 duty - 1 on average: take it away,
+        // so a narrow pulse is no pushed-down wave with a thump at its start and end.
+        v -= 2 * duty - 1;
     } else if constexpr (W == Wave::Triangle) {
         v = ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph;
+        // Trough at phase 0 (the slope turns up), peak at 0.5 (it turns down).
+        double peak = ph + 0.5;
+        if (peak >= 1) peak -= 1;
+        v += 4 * dt * (polyBlamp(ph, dt) - polyBlamp(peak, dt));
     } else if constexpr (W == Wave::Saw) {
         v = 2 * ph - 1 - polyBlep(ph, dt);
     } else {
