@@ -38,6 +38,15 @@ TEST(RunnerFlags, ReadsEveryValueFlag) {
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.renderSoundsDir, "snd");
     EXPECT_TRUE(app::parseFlags({"--validate-content"}).validateContent);
+    const auto d = app::parseFlags({"--difficulty", "--flights", "30", "--reaction", "0.3",
+                                    "--jitter", "0.06"});
+    EXPECT_TRUE(d.difficulty);
+    EXPECT_EQ(d.flights, 30);
+    EXPECT_FLOAT_EQ(d.reaction.value_or(0), 0.3f);
+    EXPECT_FLOAT_EQ(d.jitter.value_or(0), 0.06f);
+    // The pilot's settings are in the help.
+    for (const char* flag : {"--difficulty", "--flights", "--reaction", "--jitter"})
+        EXPECT_NE(app::usageText().find(flag), std::string::npos) << flag;
     EXPECT_TRUE(app::parseFlags({"--help"}).help);
 }
 
@@ -98,6 +107,11 @@ TEST(RunnerFlags, BadFlagsAreErrorsNamingTheFlag) {
         {{"--pref", "A=\"unclosed"}, "A"},
         {{"--pref", "A=\""}, "A"},
         {{"--pref", "A=99999999999"}, "A"},
+        {{"--flights", "0"}, "--flights"},
+        {{"--flights", "2.5"}, "--flights"},
+        {{"--reaction", "fast"}, "--reaction"},
+        {{"--reaction", "3"}, "--reaction"},
+        {{"--jitter", "-0.1"}, "--jitter"},
     };
     for (const Case& c : cases) {
         std::string joined;
