@@ -22,7 +22,7 @@ using Json = nlohmann::json;
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 const std::string kPlay = "press 640 350";
 const std::string kPause = "press 78 646";
-const std::string kResume = "press 640 454";
+const std::string kResume = "press 640 394";  // the pause card sits under the score
 const std::string kFinalRestart = "press 640 210";
 const std::string kSettings = "press 90 85";
 const std::string kSettingsClose = "press 870 611";
