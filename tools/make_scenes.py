@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from scenes import audio, core, hero, layers, menus, startup, world  # noqa: E402
+from scenes import net  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -19,8 +20,9 @@ SCENES = os.path.join(HERE, "..", "content", "scenes")
 def game_scene():
     return {
         "physics": {"ignore": layers.ignore_pairs()},
-        "objects": (core.objects() + menus.objects() + audio.objects() +
-                    world.camera_objects() + hero.objects() + world.level_objects()),
+        "objects": net.with_other_games(
+            core.objects() + menus.objects() + audio.objects() + world.camera_objects() +
+            hero.objects() + world.level_objects()),
     }
 
 
@@ -33,7 +35,7 @@ def write(name, data):
 def main():
     os.makedirs(SCENES, exist_ok=True)
     write("index.json", {"scenes": ["startup.json", "game.json"]})
-    write("startup.json", startup.startup_scene())
+    write("startup.json", net.with_country_lookup(startup.startup_scene()))
     write("game.json", game_scene())
 
 

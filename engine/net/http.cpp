@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -21,6 +22,8 @@ struct Request::State {
     GetOptions options;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
     Response response;  // written by the worker before `done`, read after it
     bool tooLarge = false;
 };
@@ -234,7 +237,9 @@ void Workers::run(std::shared_ptr<Request::State> state) {
     w.thread = std::thread([this, s = std::move(state)] {
         perform(*s);
         record(*s);
+        std::lock_guard doneLock(s->doneMutex);
         s->done.store(true);
+        s->doneSignal.notify_all();
     });
     workers_.push_back(std::move(w));
 }
@@ -279,6 +284,7 @@ GetOptions GetOptions::fromSettings(std::string_view timeoutKey) {
     o.maxRedirects = static_cast<long>(redirects < 0 ? 0 : redirects > 20 ? 20 : redirects);
     o.loopbackOnly = s.flag("net.loopback_only", false);
     o.offline = s.flag("net.offline", false);
+    o.settle = s.flag("net.settle", false);
     return o;
 }
 
@@ -298,6 +304,10 @@ Request Request::start(std::string url, GetOptions options) {
         return r;
     }
     Workers::instance().run(r.state_);
+    if (options.settle) {
+        std::unique_lock lock(r.state_->doneMutex);
+        r.state_->doneSignal.wait(lock, [&] { return r.state_->done.load(); });
+    }
     return r;
 }
 

@@ -154,6 +154,16 @@ TEST(NetHttp, LoopbackOnlyHoldsAcrossRedirects) {
     EXPECT_EQ(home.body, "here");
 }
 
+TEST(NetHttp, ASettledRequestIsDoneWhenItHasStarted) {
+    Server server;
+    server.route("/slow", Reply::trickle("{}", 100));
+    GetOptions o = quick();
+    o.settle = true;
+    Request r = Request::start(server.url("/slow"), o);
+    ASSERT_TRUE(r.done());
+    EXPECT_EQ(r.take().body, "{}");
+}
+
 TEST(NetHttp, CancelEndsARequestEarly) {
     Server server;
     server.route("/slow", Reply::trickle(std::string(200, 'x'), 100));
