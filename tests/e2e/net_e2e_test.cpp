@@ -125,3 +125,33 @@ TEST_F(E2ENet, TheUsersSettingsFileOverridesTheDefaultsAndABrokenOneIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless run never starts the system's opener: the rate and other-games links it asks
+// for are listed in the report instead.
+TEST_F(E2ENet, HeadlessRunsListLinksAndLaunchNothing) {
+    const fs::path bin = dir.path() / "bin";
+    const fs::path marker = dir.path() / "opener-ran";
+    e2e::writeFile(bin / "xdg-open", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string input = dir.file("links.txt"), report = dir.file("links.json");
+    e2e::writeFile(input, "3.0 send GameManager OpenURL\n3.1 send GameManager EarnGame\n" +
+                              std::string("3.2 press ") + kOtherGames + "\n");
+    auto envWithOpener = env;
+    envWithOpener.push_back("PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
+    const auto r = runRoofhop(dir,
+                              {"--headless", "--seconds", "4", "--pref", "GamePlayed=4",
+                               "--setting", "links.earn_game=https://play.roofhop.example/x?a=1&b=$(id)",
+                               "--input", input, "--report", report},
+                              envWithOpener);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rep = readReport(report);
+    EXPECT_EQ(opened(rep), (std::vector<std::string>{
+                               "https://apps.roofhop.example/app/roofhop",  // links.rate_ios
+                               "https://play.roofhop.example/x?a=1&b=$(id)", kDefaultIos}));
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+}  // namespace
