@@ -466,6 +466,17 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
                 err << "warning: " << p.string() << " is not listed in scenes/index.json\n";
         }
     }
+    // The settings (links, addresses) are content too.
+    {
+        const std::string settingsFile = (fs::path(dir) / "settings.json").string();
+        std::error_code ec;
+        if (fs::exists(settingsFile, ec)) {
+            if (const std::string problem = eng::Settings::check(settingsFile); !problem.empty()) {
+                err << problem << "\n";
+                ++errors;
+            }
+        }
+    }
     // The game's check loads every scene and template (naming each broken file), then checks
     // the lists the behaviours index and flies every stage chunk.
     if (errors) return 1;

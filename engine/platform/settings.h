@@ -33,6 +33,8 @@ public:
     // The user's settings file: $XDG_CONFIG_HOME/roofhop/settings.json, else
     // $HOME/.config/roofhop/settings.json; empty when neither variable is usable.
     static std::string userFile();
+    // What is wrong with a settings file ("" when nothing): for the content check.
+    static std::string check(const std::string& file);
     // Parses the value of --setting KEY=VALUE: true/false, an integer, a JSON text in double
     // quotes, otherwise the raw text. Throws std::invalid_argument on an empty key or no '='.
     static std::pair<std::string, nlohmann::json> parseAssignment(const std::string& keyValue);
