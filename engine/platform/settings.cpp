@@ -1,5 +1,7 @@
 #include "engine/platform/settings.h"
 
+#include "engine/platform/install_paths.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,7 @@ std::string Settings::userFile() {
 }
 
 void Settings::load(const std::string& contentDir) {
-    const std::string dir = contentDir.empty() ? std::string(ROOFHOP_CONTENT_DIR) : contentDir;
+    const std::string dir = contentDir.empty() ? platform::defaultContentDir() : contentDir;
     loadFiles(dir + "/settings.json", userFile());
 }
 

@@ -17,7 +17,7 @@ class Settings {
 public:
     static Settings& instance();
 
-    // content/settings.json (an empty contentDir: the built-in content directory), overridden
+    // content/settings.json (an empty contentDir: the game's own content folder), overridden
     // key by key by the user's file. Replaces everything loaded or set before.
     void load(const std::string& contentDir);
     // As load, with the user's file given (empty: none). For tests and tools.
