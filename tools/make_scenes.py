@@ -11,18 +11,20 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from scenes import audio, core, hero, layers, menus, startup, world  # noqa: E402
+from scenes import audio, core, hero, layers, menus, side_menus, startup, world  # noqa: E402
 from scenes import net  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
 
 def game_scene():
+    objects = (core.objects() + menus.objects() + audio.objects() +
+               world.camera_objects() + hero.objects() + world.level_objects())
+    side_menus.install(objects)
+    net.with_other_games(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},
-        "objects": net.with_other_games(
-            core.objects() + menus.objects() + audio.objects() + world.camera_objects() +
-            hero.objects() + world.level_objects()),
+        "objects": objects,
     }
 
 

@@ -73,9 +73,16 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("ShowNewRecord", &MenuManager::ShowNewRecord);
     t.op("SaveGameData", &MenuManager::SaveGameData);
     t.op("Revive", &MenuManager::Revive);
+    t.op("BurgerShopEnter", &MenuManager::BurgerShopEnter);
+    t.op("BurgerShopExit", &MenuManager::BurgerShopExit);
+    t.op("BurgerShopClose", &MenuManager::BurgerShopClose);
     t.op("SettingEnter", &MenuManager::SettingEnter);
     t.op("SettingExit", &MenuManager::SettingExit);
     t.op("SettingClose", &MenuManager::SettingClose);
+    t.op("GoToRate", &MenuManager::GoToRate);
+    t.op("GoToCridits", &MenuManager::GoToCridits);
+    t.op("GoToExit", &MenuManager::GoToExit);
+    t.op("ExitGame", &MenuManager::ExitGame);
     t.op("RateUs", &MenuManager::RateUs);
     t.op("OtherGames", &MenuManager::OtherGames);
     t.op("FocusLost", &MenuManager::FocusLost);
@@ -411,21 +418,37 @@ eng::Routine MenuManager::Revive() {
     setActive(GameOverMenuHolder, false);
 }
 
+// ---- burger shop -----------------------------------------------------------------------------
+
+void MenuManager::BurgerShopEnter() {
+    setActive(BurgerShopMenuHolder, true);
+    play(BurgerShopMenuAnimator, "Come");
+    click();
+}
+
+void MenuManager::BurgerShopExit() {
+    play(BurgerShopMenuAnimator, "Out");
+    startRoutine(BurgerShopClose());
+    click();
+}
+
+eng::Routine MenuManager::BurgerShopClose() {
+    co_await eng::Wait(0.3f);
+    setActive(BurgerShopMenuHolder, false);
+}
+
 // ---- settings pop-up -------------------------------------------------------------------------
 
 void MenuManager::SettingEnter(int type) {
     if (SettingActive) return;
     SettingActive = true;
     click();
-    const eng::Ref<eng::SceneObject>* tabs[] = {&SettingTabMenu,     &RateUsTabMenu,
-                                                &RateUsFirstTabMenu, &PopUpTabMenu,
-                                                &CriditsTabMenu,     &ExitTabMenu};
-    // Type 4 is the exit prompt, the sixth tab; credits have no type of their own.
-    const int tabOfType[] = {0, 1, 2, 3, 5};
-    if (type >= 0 && type <= 4) {
-        const int on = tabOfType[type];
-        for (int i = 0; i < 6; ++i) setActive(*tabs[i], i == on);
-    }
+    // Type 4 is the exit prompt; credits have no type of their own (GoToCridits shows them),
+    // and any other type keeps the tab that was active last.
+    const eng::Ref<eng::SceneObject>* tabOfType[] = {&SettingTabMenu, &RateUsTabMenu,
+                                                     &RateUsFirstTabMenu, &PopUpTabMenu,
+                                                     &ExitTabMenu};
+    if (type >= 0 && type <= 4) showOnlyTab(*tabOfType[type]);
     setActive(SettingMenuHolder, true);
     play(SettingMenuAnimator, "Come");
 }
@@ -440,6 +463,29 @@ eng::Routine MenuManager::SettingClose() {
     co_await eng::Wait(0.3f);
     setActive(SettingMenuHolder, false);
     SettingActive = false;
+}
+
+void MenuManager::showOnlyTab(const eng::Ref<eng::SceneObject>& tab) {
+    const eng::Ref<eng::SceneObject>* tabs[] = {&SettingTabMenu, &RateUsTabMenu,
+                                                &RateUsFirstTabMenu, &PopUpTabMenu,
+                                                &CriditsTabMenu, &ExitTabMenu};
+    for (const auto* t : tabs) setActive(*t, t == &tab);
+}
+
+void MenuManager::GoToRate() {
+    showOnlyTab(RateUsTabMenu);
+}
+
+void MenuManager::GoToCridits() {
+    showOnlyTab(CriditsTabMenu);
+}
+
+void MenuManager::GoToExit() {
+    showOnlyTab(ExitTabMenu);
+}
+
+void MenuManager::ExitGame() {
+    engine().requestQuit();
 }
 
 void MenuManager::RateUs() {

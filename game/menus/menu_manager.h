@@ -82,9 +82,17 @@ public:
     virtual eng::Routine ShowNewRecord();
     virtual void SaveGameData();
     virtual eng::Routine Revive();
+    virtual void BurgerShopEnter();
+    virtual void BurgerShopExit();
+    virtual eng::Routine BurgerShopClose();
     virtual void SettingEnter(int type);
     virtual void SettingExit();
     virtual eng::Routine SettingClose();
+    virtual void GoToRate();
+    virtual void GoToCridits();
+    virtual void GoToExit();
+    // Quits the program: the front end ends its loop after this frame and closes cleanly.
+    virtual void ExitGame();
     virtual void RateUs();
     // Opens the other-games link of this platform (storeData; its built-in default when the
     // document left it empty). Not overridable.
@@ -105,6 +113,7 @@ public:
     eng::Animator* playMenuAnimator() const { return PlayMenuAnimator.get(); }
     eng::Animator* gameOverMenuAnimator() const { return GameOverMenuAnimator.get(); }
     eng::Animator* settingMenuAnimator() const { return SettingMenuAnimator.get(); }
+    eng::Animator* burgerShopMenuAnimator() const { return BurgerShopMenuAnimator.get(); }
 
     static inline StoreData storeData{};
     // The built-in other-games links (settings links.other_games_android / _ios).
@@ -126,6 +135,8 @@ private:
     void sendAudio(const char* message);
     void setLoadingAlpha(float a);
     static void play(const eng::Ref<eng::Animator>& a, const char* state);
+    // Makes one tab of the settings pop-up the only active one.
+    void showOnlyTab(const eng::Ref<eng::SceneObject>& tab);
 
     eng::Ref<eng::Animator> MainMenuAnimator, PlayMenuAnimator, GameOverMenuAnimator,
         BurgerShopMenuAnimator, StoreMenuAnimator, SettingMenuAnimator;

@@ -16,7 +16,7 @@ using http_rig::Reply;
 using http_rig::Server;
 namespace fs = std::filesystem;
 
-constexpr const char* kOtherGames = "465 85";  // the other-games button of the main menu
+constexpr const char* kOtherGames = "940 85";  // the other-games button of the main menu
 constexpr const char* kPlay = "640 350";
 // The built-in other-games link of content/settings.json for a desktop build.
 constexpr const char* kDefaultIos = "https://apps.roofhop.example/developer/roofhop-studio";

@@ -13,11 +13,12 @@ def _named(objects, name):
 
 
 def with_other_games(objects):
-    """Adds the other-games button beside the leaderboard and achievement buttons of the main
-    menu, hidden until the menu flow shows it (from the third run on)."""
+    """Adds the other-games button to the main menu's row of round buttons, left of the gift
+    and store buttons and clear of the bottom-centre banner, hidden until the menu flow shows
+    it (from the third run on)."""
     main_menu = _named(_named(objects, "Canvas")["children"], "MainMenu")
-    button = menus.button("OtherGamesButton", "round", "green", (465, 85), (110, 110),
-                          "/MenuManager", "OtherGames", anchor=(0, 0),
+    button = menus.button("OtherGamesButton", "round", "green", (-340, 85), (110, 110),
+                          "/MenuManager", "OtherGames", anchor=(1, 0),
                           icon="ui/icon_more_games", icon_size=0.62)
     button["active"] = False
     main_menu["children"].append(button)
