@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "support/http_server.h"
 #include "tests/e2e/e2e_support.h"
@@ -152,6 +154,42 @@ TEST_F(E2ENet, HeadlessRunsListLinksAndLaunchNothing) {
                                "https://apps.roofhop.example/app/roofhop",  // links.rate_ios
                                "https://play.roofhop.example/x?a=1&b=$(id)", kDefaultIos}));
     EXPECT_FALSE(fs::exists(marker));
+}
+
+}  // namespace
+
+namespace {
+
+// Without settling, the game never waits: a document that trickles in is still on its way
+// when the run ends (no result recorded, the default link used), and the run ends when its
+// frames are done, not when the answers are.
+TEST_F(E2ENet, WithoutSettlingTheFramesDoNotWaitForASlowAnswer) {
+    // About 20 s of answer, far longer than the run takes.
+    const std::string slowDoc = R"({"ios": "https://doc.roofhop.example/i"})" + std::string(60, ' ');
+    server.route("/store-data.json", Reply::trickle(slowDoc, 200));
+    server.route("/json", Reply::trickle(R"({"country": "Japan"})" + std::string(80, ' '), 200));
+    auto settings = serverSettings("/store-data.json", "/json");
+    settings.insert(settings.end(), {"--setting", "net.settle=false", "--setting",
+                                     "net.store_data_timeout_ms=60000", "--setting",
+                                     "net.country_timeout_ms=60000"});
+    const std::string input = dir.file("slow.txt"), report = dir.file("slow.json");
+    e2e::writeFile(input, std::string("6.0 press ") + kOtherGames + "\n");
+    // 40 s of menu frames: some tenths of a second of real time for the request to reach the
+    // server meanwhile, a small part of the answer's 20 s.
+    std::vector<std::string> args{"--headless", "--seconds", "40", "--pref", "GamePlayed=4",
+                                  "--input", input, "--report", report};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const auto r = runRoofhop(dir, args, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rep = readReport(report);
+    EXPECT_EQ(rep["frames"], 2400);
+    EXPECT_EQ(opened(rep), std::vector<std::string>{kDefaultIos});
+    EXPECT_EQ(rep["net"]["requests"], nlohmann::json::array());  // both still under way
+    EXPECT_EQ(rep["prefs"]["CountryName"], 0);
+    // The request did go out (the server may read it only after the run has ended).
+    for (int i = 0; i < 200 && server.hits("/store-data.json") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.hits("/store-data.json"), 1);
 }
 
 }  // namespace
