@@ -83,12 +83,15 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     eng::Settings& settings = eng::Settings::instance();
     settings.load(options_.contentDir);
     for (const auto& [key, value] : options_.settings) settings.set(key, value);
-    // A headless run sends nothing off this machine: only loopback addresses (tests serve
-    // their documents there) can be fetched, unless the run's own --setting says otherwise.
+    // A headless run sends nothing off this machine (only loopback addresses, where tests
+    // serve their documents, can be fetched) and settles each web request in the frame that
+    // makes it, so the same script gives the same run; its own --setting can say otherwise.
     if (options_.headless) {
-        bool given = false;
-        for (const auto& entry : options_.settings) given |= entry.first == "net.loopback_only";
-        if (!given) settings.set("net.loopback_only", true);
+        for (const char* key : {"net.loopback_only", "net.settle"}) {
+            bool given = false;
+            for (const auto& entry : options_.settings) given |= entry.first == key;
+            if (!given) settings.set(key, true);
+        }
     }
 
     eng::EngineOptions eo;
@@ -554,6 +557,17 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
             if (it->is_regular_file() && p.extension() == ".json" && p.filename() != "index.json" &&
                 !listed.count(p))
                 err << "warning: " << p.string() << " is not listed in scenes/index.json\n";
+        }
+    }
+    // The settings (links, addresses) are content too.
+    {
+        const std::string settingsFile = (fs::path(dir) / "settings.json").string();
+        std::error_code ec;
+        if (fs::exists(settingsFile, ec)) {
+            if (const std::string problem = eng::Settings::check(settingsFile); !problem.empty()) {
+                err << problem << "\n";
+                ++errors;
+            }
         }
     }
     // The game's check loads every scene and template (naming each broken file), then checks
