@@ -4,10 +4,12 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/recorder.h"
 #include "app/report.h"
 #include "app/script.h"
 
@@ -36,13 +38,27 @@ public:
     // Opens the store, writes the --pref values, loads scene 0. Throws ScriptError for a bad
     // input script (before anything runs).
     Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath);
+    // Plays a replay back: an in-memory store holding the values the run started with, the
+    // game scene loaded on the run's clock and seed, and the recorded events fed frame by
+    // frame. Nothing of the player's own data is read or written.
+    Session(const RunnerOptions& options, const game::Replay& playback);
     ~Session();
 
     eng::Engine& engine() { return *engine_; }
     // Frames run so far.
     long frames() const { return frames_; }
-    // The run is over: the frame limit is reached or the game asked to quit.
+    // The run is over: the frame limit is reached or the game asked to quit (a playback:
+    // the replay's last frame has run).
     bool over() const;
+    // Sends a named message from outside the game (a script, the window's focus, the
+    // autopilot) to the active object of that name, and records it; false if there is none.
+    bool sendMessage(const std::string& object, const std::string& message,
+                     std::optional<int> arg = std::nullopt);
+    // Ends the run being recorded now (kept as the last run, and the best if it is).
+    void endRun();
+    RunRecorder* recorder() { return recorder_.get(); }
+    // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
+    bool batterySaver() const { return batterySaver_; }
 
     // Starts the next frame's input: input.beginFrame(), then the script's events.
     void beginFrame();
@@ -61,7 +77,21 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     RunRecord record_;
     long frames_ = 0;
+    void installRunStart();
+    std::unique_ptr<RunRecorder> recorder_;
+    const game::Replay* playback_ = nullptr;
+    size_t nextEvent_ = 0;
+    bool batterySaver_ = false;
 };
+
+// Plays a replay back in the window or headless (options.headless) and prints the score it
+// reaches. Returns 0, or 2 when the file is refused.
+int runReplay(const RunnerOptions& options);
+// Re-simulates a replay headless; 0 when it reaches the score it claims, 1 when not, 2 when
+// the file is refused.
+int verifyReplay(const RunnerOptions& options);
+// Simulates a replay headless to its end and returns the score reached.
+int32_t simulateReplay(const RunnerOptions& options, const game::Replay& replay);
 
 int runHeadless(const RunnerOptions& options);
 int runWindow(const RunnerOptions& options);

@@ -71,8 +71,10 @@ int validateContent(const std::string& contentDir, std::ostream& out,
 
 // --autoplay: call once per frame, after the frame's input has begun and before the engine
 // runs the frame. Flies the hero of the game scene by the search, restarts the run after a
-// death and presses play when the main menu is back.
-void autopilotFrame(eng::Engine& live);
+// death and presses play when the main menu is back. Its messages to the game manager go
+// through `send` when one is given (so a recorder sees them), else straight to the object.
+using PilotSender = std::function<void(const std::string& object, const std::string& message)>;
+void autopilotFrame(eng::Engine& live, const PilotSender& send = {});
 
 // Figures of the autopilot for the runner's report and the issue.
 struct AutopilotStats {
