@@ -79,6 +79,9 @@ void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score) {
     active_ = false;
     if (!played) return;
     current_.end = launchFrame - start_;
+    // Events fed after the end (the press that ended the run early) are not part of it.
+    std::erase_if(current_.events,
+                  [end = current_.end](const game::ReplayEvent& e) { return e.frame > end; });
     current_.score = score;
     last_ = current_;
 

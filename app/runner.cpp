@@ -12,6 +12,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/view.h"
 #include "engine/audio/audio.h"
@@ -175,8 +176,10 @@ void Session::installRunStart() {
     };
 }
 
-void Session::endRun() {
-    if (recorder_) recorder_->end(*engine_, frames_, game::GameManager::Score);
+void Session::endRun(bool beforeThisFrame) {
+    if (recorder_)
+        recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_,
+                       game::GameManager::Score);
 }
 
 bool Session::sendMessage(const std::string& object, const std::string& message,
@@ -312,7 +315,7 @@ struct WatchHooks {
 // Ends the run on screen and reads the best run of its kind; nothing (after one line) when
 // there is none or the file is refused.
 std::optional<game::Replay> bestRunOf(Session& session) {
-    session.endRun();
+    session.endRun(/*beforeThisFrame=*/true);
     const std::string file =
         session.recorder() ? session.recorder()->bestFile(game::RunMode::daily) : "";
     if (file.empty()) return std::nullopt;
@@ -325,11 +328,17 @@ std::optional<game::Replay> bestRunOf(Session& session) {
 }
 
 // After a playback the game scene starts again at the main menu, in the kind of run it had.
+// A playback is watched, not played: its own watch button does nothing, and the kind of run
+// of the game on screen is back when it ends.
 struct ModeKeeper {
+    std::function<void()> watch = std::exchange(game::RunMode::watchHandler(), nullptr);
+    std::function<bool()> available = std::exchange(game::RunMode::bestAvailable(), nullptr);
     bool daily = game::RunMode::daily;
     uint64_t seed = game::RunMode::dailySeed;
     int32_t date = game::RunMode::dailyDate;
     ~ModeKeeper() {
+        game::RunMode::watchHandler() = std::move(watch);
+        game::RunMode::bestAvailable() = std::move(available);
         game::RunMode::daily = daily;
         game::RunMode::dailySeed = seed;
         game::RunMode::dailyDate = date;

@@ -54,8 +54,9 @@ public:
     // autopilot) to the active object of that name, and records it; false if there is none.
     bool sendMessage(const std::string& object, const std::string& message,
                      std::optional<int> arg = std::nullopt);
-    // Ends the run being recorded now (kept as the last run, and the best if it is).
-    void endRun();
+    // Ends the run being recorded now (kept as the last run, and the best if it is). With
+    // beforeThisFrame the frame just run is left out (its input asked to end the run).
+    void endRun(bool beforeThisFrame = false);
     RunRecorder* recorder() { return recorder_.get(); }
     // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
     bool batterySaver() const { return batterySaver_; }

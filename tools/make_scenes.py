@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from scenes import audio, core, hero, layers, menus, side_menus, startup, world  # noqa: E402
+from scenes import run_modes  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -20,6 +21,7 @@ def game_scene():
     objects = (core.objects() + menus.objects() + audio.objects() +
                world.camera_objects() + hero.objects() + world.level_objects())
     side_menus.install(objects)
+    run_modes.install(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},
         "objects": objects,
