@@ -42,7 +42,7 @@ std::string decimal(float v) {
     return buf;
 }
 
-std::string quoted(std::string_view s) {
+std::string quotedText(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') {
@@ -140,17 +140,17 @@ std::string formatReplay(const Replay& r) {
     o << "clock " << hexFloat(r.clock.time) << ' ' << hexFloat(r.clock.realTime) << ' '
       << hexFloat(r.clock.accumulator) << ' ' << hexFloat(r.clock.scale) << ' ' << r.clock.frame
       << '\n';
-    o << "now " << quoted(r.now) << '\n';
+    o << "now " << quotedText(r.now) << '\n';
     for (const auto& [key, value] : r.prefs) {
         if (const auto* i = std::get_if<int32_t>(&value))
-            o << "pref " << quoted(key) << " i " << *i << '\n';
+            o << "pref " << quotedText(key) << " i " << *i << '\n';
         else
-            o << "pref " << quoted(key) << " s " << quoted(std::get<std::string>(value)) << '\n';
+            o << "pref " << quotedText(key) << " s " << quotedText(std::get<std::string>(value)) << '\n';
     }
     for (const ReplayEvent& e : r.events) {
         o << e.frame << ' ';
         if (e.kind == ReplayEvent::Kind::Send) {
-            o << "send " << quoted(e.object) << ' ' << quoted(e.message);
+            o << "send " << quotedText(e.object) << ' ' << quotedText(e.message);
             if (e.arg) o << ' ' << *e.arg;
         } else {
             const eng::InputEvent& in = e.input;
@@ -174,7 +174,10 @@ std::string formatReplay(const Replay& r) {
     }
     o << "end " << r.end << '\n';
     o << "score " << r.score << '\n';
-    const std::string body = o.str();
+    return signReplay(o.str());
+}
+
+std::string signReplay(std::string body) {
     char check[32];
     std::snprintf(check, sizeof check, "check %016llx\n",
                   static_cast<unsigned long long>(fnv1a(body)));

@@ -60,6 +60,8 @@ public:
 
 // The text of the file, checksum included.
 std::string formatReplay(const Replay& r);
+// The lines of a replay (each ending in a newline) with their checksum line added.
+std::string signReplay(std::string body);
 // Reads a replay; `name` is used in the messages. Refuses a replay of another game version
 // unless anyVersion is set (used only to read the score of an old best).
 Replay parseReplay(std::string_view text, const std::string& name, const std::string& version,
