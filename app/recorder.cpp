@@ -73,7 +73,8 @@ bool RunRecorder::runPlayed(eng::Engine& engine) const {
     return active_ && engine.prefs().getInt("GamePlayed") != playedAtStart_;
 }
 
-void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score) {
+void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score,
+                      const game::Replay::End& ending, bool atGameOver) {
     if (!active_) return;
     const bool played = runPlayed(engine);
     active_ = false;
@@ -83,6 +84,7 @@ void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score) {
     std::erase_if(current_.events,
                   [end = current_.end](const game::ReplayEvent& e) { return e.frame > end; });
     current_.score = score;
+    current_.ending = ending;
     last_ = current_;
 
     std::string error;
@@ -91,6 +93,7 @@ void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score) {
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (!game::saveReplay(current_, lastFile(), &error)) say(error);
+    if (!atGameOver) return;
     // The best so far: a damaged or missing best is replaced; an old version's best still
     // counts by the score it claims.
     const std::string best = bestFile(current_.daily);

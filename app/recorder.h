@@ -28,8 +28,11 @@ public:
     void send(long launchFrame, const std::string& object, const std::string& message,
               std::optional<int> arg);
     // The run ends at this launch frame with the game's score. Nothing is kept when no run
-    // was played (the player never pressed play) or no run was begun.
-    void end(eng::Engine& engine, long launchFrame, int32_t score);
+    // was played (the player never pressed play) or no run was begun. Only a run that ends
+    // on the game-over panel (its score counted by the game) can be the best; one left in
+    // the air or from the pause menu is only the last run.
+    void end(eng::Engine& engine, long launchFrame, int32_t score,
+             const game::Replay::End& ending, bool atGameOver);
 
     bool recording() const { return active_; }
     // A run has been played since the last begin().

@@ -167,7 +167,8 @@ void Session::installRunStart() {
         eng::Engine& engine = *engine_;
         // The load is part of the frame being run; the run's frames count from it.
         const long loadFrame = frames_ + 1;
-        recorder_->end(engine, loadFrame, game::GameManager::Score);
+        recorder_->end(engine, loadFrame, game::GameManager::Score, ending_,
+                       game::GameManager::InGameOver);
         const uint64_t seed = game::RunMode::daily ? game::RunMode::dailySeed
                                                    : game::runSeed(options_.seed,
                                                                    engine.sceneLoads());
@@ -179,7 +180,8 @@ void Session::installRunStart() {
 void Session::endRun(bool beforeThisFrame) {
     if (recorder_)
         recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_,
-                       game::GameManager::Score);
+                       game::GameManager::Score, beforeThisFrame ? endingBefore_ : ending_,
+                       game::GameManager::InGameOver);
 }
 
 bool Session::sendMessage(const std::string& object, const std::string& message,
@@ -247,8 +249,20 @@ void Session::beginFrame() {
 }
 
 void Session::runFrame(float realDt) {
+    const int loadsBefore = engine_->sceneLoads();
     engine_->frame(realDt);
     ++frames_;
+    // Where the hero is after each frame: the end state a replay must reach exactly. A run
+    // ends at a scene load with the state of the frame before, the last the run had.
+    endingBefore_ = ending_;
+    if (engine_->sceneLoads() == loadsBefore) {
+        if (eng::SceneObject* hero = engine_->findByName("Player")) {
+            const eng::Vec3 p = hero->transform().position();
+            ending_.heroX = p.x;
+            ending_.heroY = p.y;
+        }
+        ending_.burgers = game::GameManager::InPlayBurger;
+    }
     if (frames_ % long(60 * kFrameRate) == 0)
         record_.objectsByMinute.push_back(engine_->objectCount());
 }
@@ -375,7 +389,7 @@ int runHeadless(const RunnerOptions& options) {
             watch.requested = false;
             if (auto best = bestRunOf(session)) {
                 ModeKeeper keep;
-                const int32_t score = simulateReplay(options, *best);
+                const int32_t score = simulateReplay(options, *best).score;
                 std::printf("watched the best run: score %d\n", int(score));
                 std::fflush(stdout);
             }
@@ -389,7 +403,7 @@ int runHeadless(const RunnerOptions& options) {
     return ok ? 0 : 1;
 }
 
-int32_t simulateReplay(const RunnerOptions& options, const game::Replay& replay) {
+ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay) {
     RunnerOptions o = options;
     o.headless = true;
     Session playback(o, replay);
@@ -399,7 +413,7 @@ int32_t simulateReplay(const RunnerOptions& options, const game::Replay& replay)
         playback.beginFrame();
         playback.runFrame(kFrameTime);
     }
-    return game::GameManager::Score;
+    return {game::GameManager::Score, playback.ending()};
 }
 
 int verifyReplay(const RunnerOptions& options) {
@@ -411,13 +425,18 @@ int verifyReplay(const RunnerOptions& options) {
         return 2;
     }
     ModeKeeper keep;
-    const int32_t score = simulateReplay(options, replay);
-    if (score == replay.score) {
-        std::printf("%s: verified, score %d\n", options.verifyFile.c_str(), int(score));
+    const ReplayOutcome got = simulateReplay(options, replay);
+    if (got.score == replay.score && got.ending == replay.ending) {
+        std::printf("%s: verified, score %d\n", options.verifyFile.c_str(), int(got.score));
         return 0;
     }
-    std::printf("%s: not verified: the run reaches score %d, the file claims %d\n",
-                options.verifyFile.c_str(), int(score), int(replay.score));
+    if (got.score != replay.score)
+        std::printf("%s: not verified: the run reaches score %d, the file claims %d\n",
+                    options.verifyFile.c_str(), int(got.score), int(replay.score));
+    else
+        std::printf("%s: not verified: the run reaches score %d but ends elsewhere than the "
+                    "file claims (it was changed)\n",
+                    options.verifyFile.c_str(), int(got.score));
     return 1;
 }
 
@@ -770,7 +789,7 @@ int runReplay(const RunnerOptions& options) {
     int32_t score = 0;
     bool ok = true;
     if (options.headless) {
-        score = simulateReplay(options, replay);
+        score = simulateReplay(options, replay).score;
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             printLine(std::string("cannot start SDL: ") + SDL_GetError());

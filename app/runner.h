@@ -58,6 +58,8 @@ public:
     // beforeThisFrame the frame just run is left out (its input asked to end the run).
     void endRun(bool beforeThisFrame = false);
     RunRecorder* recorder() { return recorder_.get(); }
+    // The state the run is in after the last frame run (and after the one before it).
+    const game::Replay::End& ending() const { return ending_; }
     // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
     bool batterySaver() const { return batterySaver_; }
 
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<RunRecorder> recorder_;
     const game::Replay* playback_ = nullptr;
     size_t nextEvent_ = 0;
+    game::Replay::End ending_{}, endingBefore_{};
     bool batterySaver_ = false;
 };
 
@@ -91,8 +94,12 @@ int runReplay(const RunnerOptions& options);
 // Re-simulates a replay headless; 0 when it reaches the score it claims, 1 when not, 2 when
 // the file is refused.
 int verifyReplay(const RunnerOptions& options);
-// Simulates a replay headless to its end and returns the score reached.
-int32_t simulateReplay(const RunnerOptions& options, const game::Replay& replay);
+// Simulates a replay headless to its end and returns the score and state reached.
+struct ReplayOutcome {
+    int32_t score = 0;
+    game::Replay::End ending{};
+};
+ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay);
 
 int runHeadless(const RunnerOptions& options);
 int runWindow(const RunnerOptions& options);

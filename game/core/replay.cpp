@@ -174,6 +174,8 @@ std::string formatReplay(const Replay& r) {
     }
     o << "end " << r.end << '\n';
     o << "score " << r.score << '\n';
+    o << "hero " << hexFloat(r.ending.heroX) << ' ' << hexFloat(r.ending.heroY) << ' '
+      << r.ending.burgers << '\n';
     return signReplay(o.str());
 }
 
@@ -210,7 +212,7 @@ Replay parseReplay(std::string_view text, const std::string& name, const std::st
     std::string line;
     int lineNo = 0;
     bool sawVersion = false, sawMode = false, sawSeed = false, sawClock = false, sawNow = false,
-         sawEnd = false, sawScore = false;
+         sawEnd = false, sawScore = false, sawHero = false;
     long lastFrame = 0;
     auto bad = [&](const std::string& what) {
         return refuse("line " + std::to_string(lineNo) + ": " + what);
@@ -225,7 +227,7 @@ Replay parseReplay(std::string_view text, const std::string& name, const std::st
                              std::to_string(Replay::kFormat));
             continue;
         }
-        if (sawScore) throw bad("text after the score");
+        if (sawHero) throw bad("text after the hero's state");
         const std::string& head = w[0];
         long long n = 0;
         if (head == "version" && w.size() == 2 && !sawVersion) {
@@ -270,7 +272,14 @@ Replay parseReplay(std::string_view text, const std::string& name, const std::st
             if (!toLong(w[1], 0, kMaxFrames, n) || n < lastFrame) throw bad("a bad end frame");
             r.end = long(n);
             sawEnd = true;
-        } else if (head == "score" && w.size() == 2 && sawEnd) {
+        } else if (head == "hero" && w.size() == 4 && sawScore) {
+            double x, y;
+            if (!toDouble(w[1], x) || !toDouble(w[2], y) || std::fabs(x) > 1e9 ||
+                std::fabs(y) > 1e9 || !toLong(w[3], INT32_MIN, INT32_MAX, n))
+                throw bad("a bad hero state");
+            r.ending = {float(x), float(y), int32_t(n)};
+            sawHero = true;
+        } else if (head == "score" && w.size() == 2 && sawEnd && !sawScore) {
             if (!toLong(w[1], INT32_MIN, INT32_MAX, n)) throw bad("a bad score");
             r.score = int32_t(n);
             sawScore = true;
@@ -315,7 +324,8 @@ Replay parseReplay(std::string_view text, const std::string& name, const std::st
             throw bad("unexpected '" + head.substr(0, 24) + "'");
         }
     }
-    if (!sawVersion || !sawMode || !sawSeed || !sawClock || !sawNow || !sawEnd || !sawScore)
+    if (!sawVersion || !sawMode || !sawSeed || !sawClock || !sawNow || !sawEnd || !sawScore ||
+        !sawHero)
         throw refuse("it is incomplete");
     if (lastFrame > r.end) throw refuse("an event comes after the end");
     return r;

@@ -13,6 +13,8 @@
 //   FRAME down X Y UI | up X Y | move X Y | keydown K | keyup K | send OBJECT MESSAGE [ARG]
 //   end FRAME                                   (frames the run lasted)
 //   score N                                     (the score it reached)
+//   hero X Y BURGERS                            (where the hero was last, exactly, and the
+//                                                burgers the run picked up)
 //   check HEX                                   (a checksum of every line above)
 //
 // FRAME counts from 1, the first frame after the run's scene load.
@@ -50,6 +52,13 @@ struct Replay {
     std::vector<ReplayEvent> events;  // in frame order
     long end = 0;
     int32_t score = 0;
+    // The state the run ends in, beyond its score: a changed input that leaves the score
+    // alone still moves the hero.
+    struct End {
+        float heroX = 0, heroY = 0;
+        int32_t burgers = 0;
+        bool operator==(const End&) const = default;
+    } ending;
 };
 
 // A replay file that cannot be used; the message is one line naming the file.

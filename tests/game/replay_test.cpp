@@ -41,6 +41,7 @@ Replay sample() {
     r.events = {down, up, move, key, keyUp, send, sendArg};
     r.end = 40;
     r.score = 123;
+    r.ending = {1234.5678f, -3.25e-3f, 17};
     return r;
 }
 
@@ -75,6 +76,7 @@ void expectSame(const Replay& a, const Replay& b) {
     }
     EXPECT_EQ(a.end, b.end);
     EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.ending, b.ending);
 }
 
 // The text of a replay with its checksum line taken off, to be changed and signed again.
@@ -123,8 +125,9 @@ TEST(ReplayFile, BrokenChangedOrForeignFilesAreRefusedWithOneLineNamingThem) {
          "unknown event"},
         {"a key outside the keys", game::signReplay(replaced(b, "keyup 2", "keyup 99")),
          "unknown event"},
-        {"a score missing", game::signReplay(replaced(b, "score 123\n", "")), "incomplete"},
-        {"an unknown line", game::signReplay(b + "launch missiles\n"), "after the score"},
+        {"a score missing", game::signReplay(replaced(b, "score 123\n", "")), "unexpected 'hero'"},
+        {"an unknown line", game::signReplay(b + "launch missiles\n"), "after the hero"},
+        {"no hero state", game::signReplay(b.substr(0, b.find("hero "))), "incomplete"},
         {"a stored value of no kind", game::signReplay(replaced(b, "\"BestScore\" i", "\"BestScore\" q")),
          "unknown kind"},
     };
