@@ -117,6 +117,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     // Each game scene load starts a run of its own: its random draws come from a seed of
     // that run, and the recorder keeps what it needs to play the run again.
     game::RunMode::daily = false;
+    game::RunMode::playback = false;
     if (options_.daily) game::RunMode::startDaily(int64_t(std::time(nullptr)));
     recorder_ = std::make_unique<RunRecorder>(replayDirFor(engine_->prefs().path()),
                                               options_.recordFile);
@@ -151,6 +152,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     batterySaver_ = options_.batterySaver;
     game::RunMode::daily = playback.daily;
     game::RunMode::dailySeed = playback.seed;
+    game::RunMode::playback = true;
     // The start-up scene's lasting objects (the loading page) are there in every run; its
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
@@ -351,6 +353,7 @@ struct ModeKeeper {
     uint64_t seed = game::RunMode::dailySeed;
     int32_t date = game::RunMode::dailyDate;
     ~ModeKeeper() {
+        game::RunMode::playback = false;
         game::RunMode::watchHandler() = std::move(watch);
         game::RunMode::bestAvailable() = std::move(available);
         game::RunMode::daily = daily;

@@ -47,6 +47,7 @@ void RunModeButtons::describe(eng::TypeBuilder<RunModeButtons>& t) {
     t.field("DailyCaption", &RunModeButtons::DailyCaption);
     t.field("SeedText", &RunModeButtons::SeedText);
     t.field("WatchButton", &RunModeButtons::WatchButton);
+    t.field("ReplayCaption", &RunModeButtons::ReplayCaption);
     t.op("Daily", &RunModeButtons::Daily);
     t.op("Watch", &RunModeButtons::Watch);
 }
@@ -55,6 +56,7 @@ ROOFHOP_COMPONENT(RunModeButtons);
 void RunModeButtons::onFirstFrame() {
     showMode();
     if (WatchButton) WatchButton->setInteractable(false);
+    if (ReplayCaption) ReplayCaption->setActive(RunMode::playback);
 }
 
 void RunModeButtons::showMode() {

@@ -22,6 +22,8 @@ struct RunMode {
     static inline bool daily = false;
     static inline uint64_t dailySeed = 0;
     static inline int32_t dailyDate = 0;  // YYYYMMDD (UTC)
+    // The game scene plays a replay back (set by the front end for the playback's scene).
+    static inline bool playback = false;
 
     // Makes the next game scene load a daily run of the UTC day holding `unixSeconds`.
     static void startDaily(int64_t unixSeconds);
@@ -47,6 +49,7 @@ public:
     eng::Ref<eng::Text> DailyCaption;  // the daily button's own caption
     eng::Ref<eng::Text> SeedText;      // "DAILY RUN · SEED 123456 · BEST 40"
     eng::Ref<eng::Button> WatchButton;
+    eng::Ref<eng::SceneObject> ReplayCaption;  // shown over a playback only
 
     void onFirstFrame() override;
     void onFrame() override;

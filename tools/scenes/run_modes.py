@@ -3,7 +3,8 @@
 - The main menu gains a "DAILY" button right of play (it switches to the town of the day's
   seed and back to the endless run) and, in a daily run, a caption with the day's seed and
   best.
-- The game-over panel's final row gains a watch button that plays the best run back.
+- The game-over panel's final row gains a watch button that plays the best run back; a
+  caption along the bottom says so while it plays.
 
 install() adds these to the objects written by the other parts, with the RunModeButtons
 object that the buttons call.
@@ -36,8 +37,15 @@ def watch_button():
                          [text("BEST RUN", 26, outline=3)])])
 
 
+def replay_caption():
+    return ui("ReplayCaption", (0.5, 0), (0.5, 0), (0, 40), (900, 44),
+              [text("REPLAY  -  TAP OR PRESS A KEY TO GO BACK", 26, outline=3)],
+              active=False)
+
+
 def install(objects):
     canvas = find(objects, "Canvas")
+    canvas["children"].append(replay_caption())
     main = find(canvas["children"], "MainMenu")
     main["children"] += [daily_button(), seed_caption()]
     over = find(canvas["children"], "GameOverMenu")
@@ -49,5 +57,6 @@ def install(objects):
         "DailyCaption": c + "MainMenu/DailyButton/Caption",
         "SeedText": c + "MainMenu/SeedText",
         "WatchButton": c + "GameOverMenu/FinalGroup/WatchButton",
+        "ReplayCaption": c + "ReplayCaption",
     }]})
     return objects
