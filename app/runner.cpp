@@ -693,6 +693,13 @@ PassInput pollWhileWatching(View& view) {
 // closes (Closed). The caller's view must be gone: a window has one renderer.
 PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
                         const game::Replay& replay, bool& ok, int32_t* score) {
+    // A replay only shows a run: whatever its events press, no link leaves the game.
+    eng::platform::setLinkLaunching(false);
+    struct LinksBack {
+        ~LinksBack() {
+            eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+        }
+    } linksBack;
     Session playback(options, replay);
     useFrameClock(playback, replayStart(replay));
     ClockReset clockReset;
