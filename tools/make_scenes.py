@@ -13,6 +13,7 @@ sys.path.insert(0, HERE)
 
 from scenes import audio, core, hero, layers, menus, side_menus, startup, store, world  # noqa: E402
 from scenes import net  # noqa: E402
+from scenes import run_modes  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -23,6 +24,7 @@ def game_scene():
     side_menus.install(objects)
     store.attach(objects)
     net.with_other_games(objects)
+    run_modes.install(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},
         "objects": objects,

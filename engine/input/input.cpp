@@ -18,6 +18,7 @@ void Input::beginFrame() {
 }
 
 void Input::pressDown(Vec2 pos, bool throughUi) {
+    tell({InputEvent::Kind::Down, pos, throughUi, Key::Space});
     primaryDown_ = true;
     primaryHeld_ = true;
     pointer_ = pos;
@@ -27,6 +28,7 @@ void Input::pressDown(Vec2 pos, bool throughUi) {
 }
 
 void Input::pressUp(Vec2 pos) {
+    tell({InputEvent::Kind::Up, pos, false, Key::Space});
     primaryHeld_ = false;
     pointer_ = pos;
     for (auto& t : touches_) {
@@ -38,6 +40,7 @@ void Input::pressUp(Vec2 pos) {
 }
 
 void Input::pointerMove(Vec2 pos) {
+    tell({InputEvent::Kind::Move, pos, false, Key::Space});
     for (auto& t : touches_) {
         if (t.phase == Touch::Phase::Ended) continue;
         t.deltaPosition = t.deltaPosition + (pos - t.position);
@@ -54,11 +57,15 @@ void Input::pointerMove(Vec2 pos) {
 }
 
 void Input::keyDown(Key k) {
+    tell({InputEvent::Kind::KeyDown, {}, false, k});
     if (!keyHeld(k)) downMask_ |= 1u << int(k);
     heldMask_ |= 1u << int(k);
 }
 
-void Input::keyUp(Key k) { heldMask_ &= ~(1u << int(k)); }
+void Input::keyUp(Key k) {
+    tell({InputEvent::Kind::KeyUp, {}, false, k});
+    heldMask_ &= ~(1u << int(k));
+}
 
 float Input::axis(std::string_view name) const {
     if (name != "Horizontal") return 0;

@@ -2,6 +2,7 @@
 // Input of one frame: the primary press (mouse button or touch; Space on a desktop),
 // Escape (the phone's back button), the arrows and the "Horizontal" axis, touches, and
 // presses at canvas coordinates that the user interface routes to its buttons.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,23 @@ struct Touch {
     float idle = 0;        // time since the last change, kept between frames
 };
 
+// One event fed to the input, as the front end (or a script) gave it: what a recorder needs
+// to feed the same events again.
+struct InputEvent {
+    enum class Kind { Down, Up, Move, KeyDown, KeyUp };
+    Kind kind = Kind::Down;
+    Vec2 pos{};
+    bool throughUi = false;  // Down only
+    Key key = Key::Space;    // KeyDown, KeyUp
+};
+
 class Input {
 public:
+    // Told of every event fed from now on (pass nullptr to stop).
+    void setObserver(std::function<void(const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
+
     // Called by the front end at the start of each frame, before it feeds the events.
     void beginFrame();
 
@@ -66,6 +82,10 @@ private:
     Vec2 pointer_{};
     std::vector<Touch> touches_;
     std::vector<UiPress> uiPresses_;
+    std::function<void(const InputEvent&)> observer_;
+    void tell(const InputEvent& e) {
+        if (observer_) observer_(e);
+    }
 };
 
 }  // namespace eng
