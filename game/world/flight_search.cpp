@@ -14,6 +14,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "game/core/binding_check.h"
 #include "game/core/game_manager.h"
 #include "game/fx/fx_manager.h"
 #include "game/player/my_player.h"
@@ -441,6 +442,7 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         try {
             scratch.loadSceneNow(int(i));
             ++scenes;
+            errors += checkBindings(scratch, file, out);
         } catch (const std::exception& e) {
             out << naming(file, e.what()) << "\n";
             ++errors;
