@@ -109,9 +109,15 @@ bool LocalSocialRecord::post(int32_t score, const std::string& when) {
     rows.insert(at, {score, when});
     if (rows.size() > size_t(kBoardSize)) rows.resize(kBoardSize);
     for (int k = 0; k < kBoardSize; ++k) {
-        const bool row = k < int(rows.size());
-        prefs_.setInt(key("social_best_", k), row ? rows[k].score : 0);
-        prefs_.setString(key("social_best_time_", k), row ? rows[k].when : "");
+        const std::string scoreKey = key("social_best_", k), timeKey = key("social_best_time_", k);
+        if (k < int(rows.size())) {
+            prefs_.setInt(scoreKey, rows[k].score);
+            prefs_.setString(timeKey, rows[k].when);
+        } else if (prefs_.has(scoreKey) || prefs_.has(timeKey)) {
+            // Rows past the end (broken ones left out) are emptied, not left to come back.
+            prefs_.setInt(scoreKey, 0);
+            prefs_.setString(timeKey, "");
+        }
     }
     return true;
 }
