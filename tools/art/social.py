@@ -109,5 +109,5 @@ if __name__ == "__main__":
     write("ui/social/medal_gold.svg", medal(GOLD, O))
     write("ui/social/medal_silver.svg", medal("#d7dde6", O))
     write("ui/social/medal_bronze.svg", medal("#e39a5b", O))
-    write("ui/social/row_band.svg", row_band(640, 48))
+    write("ui/social/row_band.svg", row_band(640, 40))
     write("ui/social/banner.svg", banner())

@@ -131,8 +131,8 @@ def achievements_panel():
 
 # ---- leaderboard panel ----------------------------------------------------------------------
 
-BOARD_TOP = 186
-BOARD_STEP = 46
+BOARD_TOP = 190
+BOARD_STEP = 42
 
 
 def board_row(k):
@@ -140,9 +140,9 @@ def board_row(k):
     medal = {1: "medal_gold", 2: "medal_silver", 3: "medal_bronze"}.get(rank)
     kids = []
     if rank % 2 == 1:
-        kids.append(image("Band", ART + "row_band", (0, 0), (640, 46)))
+        kids.append(image("Band", ART + "row_band", (0, 0), (640, 40)))
     if medal:
-        kids.append(image("Medal", ART + medal, (-268, 2), (50, 50)))
+        kids.append(image("Medal", ART + medal, (-268, 2), (46, 46)))
     kids += [
         label("Rank", str(rank), (-268, -2 if medal else 0), 26 if medal else 30, (60, 40),
               color=INK, outline=0),
@@ -151,7 +151,7 @@ def board_row(k):
               align="right"),
     ]
     return ui("Row%d" % rank, (0.5, 0.5), (0.5, 0.5), (0, BOARD_TOP - k * BOARD_STEP),
-              (640, 46), [], kids, active=False)
+              (640, 42), [], kids, active=False)
 
 
 def leaderboard_panel():
