@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
@@ -26,6 +27,7 @@ void SocialBoards::describe(eng::TypeBuilder<SocialBoards>& t) {
     t.field("Toast", &SocialBoards::Toast);
     t.field("ToastText", &SocialBoards::ToastText);
     t.field("AudioManager", &SocialBoards::AudioManager);
+    t.field("UnlockSnd", &SocialBoards::UnlockSnd);
 
     t.op("OpenLeaderboard", &SocialBoards::OpenLeaderboard);
     t.op("CloseLeaderboard", &SocialBoards::CloseLeaderboard);
@@ -213,6 +215,9 @@ eng::Routine SocialBoards::ShowToasts() {
         if (ToastText) ToastText->setText(text);
         setActive(Toast, true);
         play(Toast, "Show");
+        // Through the sound controller's source, so the sound switch silences it too.
+        if (AudioManager && !UnlockSnd.empty())
+            if (auto* source = AudioManager->get<eng::AudioSource>()) source->playOneShot(UnlockSnd, 0.6f);
         co_await eng::Wait(kToastTime);
     }
     setActive(Toast, false);

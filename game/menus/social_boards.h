@@ -40,7 +40,8 @@ public:
     eng::Ref<eng::SceneObject> NextPageButton;
     eng::Ref<eng::SceneObject> Toast;               // with an animator: "Show"
     eng::Ref<eng::Text> ToastText;
-    eng::Ref<eng::SceneObject> AudioManager;
+    eng::Ref<eng::SceneObject> AudioManager;      // its sound source plays the chime
+    eng::ClipName UnlockSnd;                        // with each banner
 
     // ---- operations ----
     void onFirstFrame() override;

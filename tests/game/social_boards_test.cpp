@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/store/pref_store.h"
@@ -167,15 +168,23 @@ TEST(SocialBoards, UnlocksAreAnnouncedOneBannerAtATimeAndWaitForAnOpenPanel) {
     const std::string name5 = SceneRig::text(rig.boards->AchievementRows[4]->child("Lit"), "Name");
     const std::string name9 = SceneRig::text(rig.boards->AchievementRows[8]->child("Lit"), "Name");
     const std::string name12 = SceneRig::text(rig.boards->AchievementRows[11]->child("Lit"), "Name");
+    auto chimes = [&] {
+        int n = 0;
+        for (const auto& p : rig.engine.audio().played())
+            if (p.clip == "achievement" && p.source == "AudioManager") ++n;
+        return n;
+    };
     rig.boards->AchievementUnlocked(5);
     EXPECT_TRUE(SceneRig::active(toast));
     EXPECT_EQ(rig.boards->ToastText->text(), name5);
+    EXPECT_EQ(chimes(), 1);  // through the sound controller's source, which the switch mutes
     // Two more while the first shows: one banner for both after it.
     rig.boards->AchievementUnlocked(9);
     rig.boards->AchievementUnlocked(12);
     EXPECT_EQ(rig.boards->ToastText->text(), name5);
     rig.frames(int(SocialBoards::kToastTime * 60) + 2);
     EXPECT_EQ(rig.boards->ToastText->text(), name9 + " +1 MORE");
+    EXPECT_EQ(chimes(), 2);  // one chime a banner
     rig.frames(int(SocialBoards::kToastTime * 60) + 2);
     EXPECT_FALSE(SceneRig::active(toast));
 

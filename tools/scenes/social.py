@@ -229,6 +229,7 @@ def objects():
         "Toast": c + "AchievementToast",
         "ToastText": c + "AchievementToast/ToastText",
         "AudioManager": "/AudioManager",
+        "UnlockSnd": "achievement",
     }]}
     rules = {"name": "AchievmentManager", "components": [{"type": "AchievmentManager"}]}
     return [rules, boards, canvas]
