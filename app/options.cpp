@@ -97,6 +97,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.contentDir = value();
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             throw FlagError("unknown argument '" + a + "'");
         }
@@ -135,6 +137,7 @@ flags:
                          report frame times
   --validate-content     load every scene and template file, print the errors
   --render-sounds DIR    write every sound clip to DIR/NAME.wav, then exit
+  --version              print the game's version
   --help                 this text
 )";
 }

@@ -31,6 +31,7 @@ struct RunnerOptions {
     std::string renderSoundsDir;
     std::string contentDir;  // empty: the built-in content directory
     bool help = false;
+    bool version = false;  // print "roofhop VERSION" and exit
 
     // Frames the run lasts, or -1 for no limit.
     long frameLimit() const;

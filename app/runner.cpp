@@ -507,6 +507,10 @@ int runMain(const std::vector<std::string>& args) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("roofhop %s\n", ROOFHOP_VERSION);
+        return 0;
+    }
     try {
         if (options.validateContent)
             return validateContent(options.contentDir, std::cout, std::cerr);

@@ -20,6 +20,7 @@
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/install_paths.h"
 
 namespace eng {
 
@@ -43,7 +44,7 @@ float clamp01(float v) {
 class AudioBase : public AudioSystem {
 public:
     explicit AudioBase(std::string contentDir) : contentDir_(std::move(contentDir)) {
-        if (contentDir_.empty()) contentDir_ = ROOFHOP_CONTENT_DIR;
+        if (contentDir_.empty()) contentDir_ = platform::defaultContentDir();
     }
 
     const AudioClip* clip(std::string_view name) override {

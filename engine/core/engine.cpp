@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/type_registry.h"
+#include "engine/platform/install_paths.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/assets.h"
@@ -23,7 +24,7 @@ const void* linkBuiltinTypes();
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     linkBuiltinTypes();
-    if (options_.contentDir.empty()) options_.contentDir = ROOFHOP_CONTENT_DIR;
+    if (options_.contentDir.empty()) options_.contentDir = platform::defaultContentDir();
     physics_ = std::make_unique<PhysicsWorld>(*this);
     input_ = std::make_unique<Input>();
     prefs_ = PrefStore::open(options_.prefsPath);

@@ -74,15 +74,16 @@ struct RunResult {
     std::string out, err;
 };
 
-// Runs the binary with these arguments (and extra NAME=VALUE environment entries); stdout
+// Runs `program` with these arguments (and extra NAME=VALUE environment entries); stdout
 // and stderr are captured through files in `dir`.
-inline RunResult runRoofhop(const TempDir& dir, const std::vector<std::string>& args,
+inline RunResult runProgram(const std::string& program, const TempDir& dir,
+                            const std::vector<std::string>& args,
                             const std::vector<std::string>& extraEnv = {}) {
     static int counter = 0;
     const std::string tag = std::to_string(++counter);
     const std::string outFile = dir.file("stdout-" + tag), errFile = dir.file("stderr-" + tag);
 
-    std::vector<std::string> all{ROOFHOP_BINARY};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -116,6 +117,12 @@ inline RunResult runRoofhop(const TempDir& dir, const std::vector<std::string>& 
     r.out = readFile(outFile);
     r.err = readFile(errFile);
     return r;
+}
+
+// The game program of this build.
+inline RunResult runRoofhop(const TempDir& dir, const std::vector<std::string>& args,
+                            const std::vector<std::string>& extraEnv = {}) {
+    return runProgram(ROOFHOP_BINARY, dir, args, extraEnv);
 }
 
 inline nlohmann::json readReport(const std::string& path) {

@@ -230,7 +230,7 @@ TEST_F(E2ERunner, HelpListsEveryFlagAndBadFlagsExitTwo) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--seconds", "--input", "--autoplay", "--seed",
                              "--prefs", "--pref ", "--report", "--screenshot", "--at", "--render ",
-                             "--validate-content", "--render-sounds", "--help"})
+                             "--validate-content", "--render-sounds", "--version", "--help"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     EXPECT_EQ(r.out.find("--content"), std::string::npos);  // a hidden flag for tests and tools
 
