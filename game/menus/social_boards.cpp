@@ -95,7 +95,8 @@ void SocialBoards::OpenLeaderboard() {
 }
 
 void SocialBoards::CloseLeaderboard() {
-    if (!LeaderboardOpen) return;
+    if (!LeaderboardOpen || Closing) return;
+    Closing = true;
     click();
     play(LeaderboardHolder, "Out");
     startRoutine(CloseAfter(LeaderboardHolder, &LeaderboardOpen));
@@ -113,7 +114,8 @@ void SocialBoards::OpenAchievements() {
 }
 
 void SocialBoards::CloseAchievements() {
-    if (!AchievementsOpen) return;
+    if (!AchievementsOpen || Closing) return;
+    Closing = true;
     click();
     play(AchievementHolder, "Out");
     startRoutine(CloseAfter(AchievementHolder, &AchievementsOpen));
@@ -124,6 +126,7 @@ eng::Routine SocialBoards::CloseAfter(eng::Ref<eng::SceneObject> holder, bool* f
     co_await eng::Wait(0.3f);
     setActive(holder, false);
     *flag = false;
+    Closing = false;
 }
 
 void SocialBoards::NextPage() {

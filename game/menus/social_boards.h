@@ -70,6 +70,7 @@ private:
     int Page = 0;
     bool LeaderboardOpen = false;
     bool AchievementsOpen = false;
+    bool Closing = false;  // the open panel is playing its closing move
     std::deque<int> PendingToasts;  // achievements unlocked and not announced yet
     bool ToastRunning = false;
 };

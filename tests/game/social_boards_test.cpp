@@ -103,7 +103,11 @@ TEST(SocialBoards, TheAchievementsPanelLightsTheUnlockedOnesAndPages) {
     EXPECT_TRUE(onlyPage(pages - 2));
 
     // Closing plays the move out and then hides the panel; opening again starts on page 1.
+    const auto clicks = [&] { return rig.engine.messageCounts().at("AudioManager").at("ButtonClick"); };
+    const int before = clicks();
     rig.boards->CloseAchievements();
+    rig.boards->CloseAchievements();  // a second press while it closes does nothing
+    EXPECT_EQ(clicks(), before + 1);
     rig.frames(12);  // 0.2 s
     EXPECT_TRUE(SceneRig::active(rig.boards->AchievementHolder.get()));
     rig.frames(8);
