@@ -26,6 +26,7 @@ void SocialBoards::describe(eng::TypeBuilder<SocialBoards>& t) {
     t.field("NextPageButton", &SocialBoards::NextPageButton);
     t.field("Toast", &SocialBoards::Toast);
     t.field("ToastText", &SocialBoards::ToastText);
+    t.field("ToastCaption", &SocialBoards::ToastCaption);
     t.field("AudioManager", &SocialBoards::AudioManager);
     t.field("UnlockSnd", &SocialBoards::UnlockSnd);
 
@@ -203,19 +204,22 @@ void SocialBoards::AchievementUnlocked(int number) {
 }
 
 // One banner at a time, each naming the achievement as its row does; several unlocked
-// together share one banner. Banners wait while a panel is open.
+// together (in one frame, or while a banner shows) share one banner, which names the first
+// and counts them. Banners wait while a panel is open.
 eng::Routine SocialBoards::ShowToasts() {
     ToastRunning = true;
+    co_await eng::NextFrame();  // gathers every unlock of one check into the first banner
     while (!PendingToasts.empty()) {
         if (LeaderboardOpen || AchievementsOpen) {
             co_await eng::Wait(0.5f);
             continue;
         }
-        std::string text = achievementName(PendingToasts.front());
-        if (PendingToasts.size() > 1)
-            text += " +" + std::to_string(PendingToasts.size() - 1) + " MORE";
+        const size_t count = PendingToasts.size();
+        if (ToastCaption)
+            ToastCaption->setText(count > 1 ? std::to_string(count) + " ACHIEVEMENTS UNLOCKED"
+                                            : std::string("ACHIEVEMENT UNLOCKED"));
+        if (ToastText) ToastText->setText(achievementName(PendingToasts.front()));
         PendingToasts.clear();
-        if (ToastText) ToastText->setText(text);
         setActive(Toast, true);
         play(Toast, "Show");
         // Through the sound controller's source, so the sound switch silences it too.

@@ -39,7 +39,8 @@ public:
     eng::Ref<eng::SceneObject> PrevPageButton;
     eng::Ref<eng::SceneObject> NextPageButton;
     eng::Ref<eng::SceneObject> Toast;               // with an animator: "Show"
-    eng::Ref<eng::Text> ToastText;
+    eng::Ref<eng::Text> ToastText;                  // the achievement's name
+    eng::Ref<eng::Text> ToastCaption;               // "ACHIEVEMENT UNLOCKED", or how many
     eng::Ref<eng::SceneObject> AudioManager;      // its sound source plays the chime
     eng::ClipName UnlockSnd;                        // with each banner
 

@@ -179,6 +179,7 @@ TEST(SocialBoards, UnlocksAreAnnouncedOneBannerAtATimeAndWaitForAnOpenPanel) {
         return n;
     };
     rig.boards->AchievementUnlocked(5);
+    rig.frames(1);
     EXPECT_TRUE(SceneRig::active(toast));
     EXPECT_EQ(rig.boards->ToastText->text(), name5);
     EXPECT_EQ(chimes(), 1);  // through the sound controller's source, which the switch mutes
@@ -187,8 +188,20 @@ TEST(SocialBoards, UnlocksAreAnnouncedOneBannerAtATimeAndWaitForAnOpenPanel) {
     rig.boards->AchievementUnlocked(12);
     EXPECT_EQ(rig.boards->ToastText->text(), name5);
     rig.frames(int(SocialBoards::kToastTime * 60) + 2);
-    EXPECT_EQ(rig.boards->ToastText->text(), name9 + " +1 MORE");
+    EXPECT_EQ(rig.boards->ToastText->text(), name9);
+    EXPECT_EQ(rig.boards->ToastCaption->text(), "2 ACHIEVEMENTS UNLOCKED");
     EXPECT_EQ(chimes(), 2);  // one chime a banner
+    rig.frames(int(SocialBoards::kToastTime * 60) + 2);
+    EXPECT_FALSE(SceneRig::active(toast));
+
+    // Unlocks of one frame (one check) share the first banner.
+    rig.boards->AchievementUnlocked(13);
+    rig.boards->AchievementUnlocked(14);
+    rig.boards->AchievementUnlocked(15);
+    rig.frames(1);
+    EXPECT_EQ(rig.boards->ToastText->text(),
+              SceneRig::text(rig.boards->AchievementRows[12]->child("Lit"), "Name"));
+    EXPECT_EQ(rig.boards->ToastCaption->text(), "3 ACHIEVEMENTS UNLOCKED");
     rig.frames(int(SocialBoards::kToastTime * 60) + 2);
     EXPECT_FALSE(SceneRig::active(toast));
 
@@ -203,6 +216,7 @@ TEST(SocialBoards, UnlocksAreAnnouncedOneBannerAtATimeAndWaitForAnOpenPanel) {
     EXPECT_TRUE(SceneRig::active(toast));
     const std::string name7 = SceneRig::text(rig.boards->AchievementRows[6]->child("Lit"), "Name");
     EXPECT_EQ(rig.boards->ToastText->text(), name7);
+    EXPECT_EQ(rig.boards->ToastCaption->text(), "ACHIEVEMENT UNLOCKED");
     // Numbers that name no achievement are ignored: nothing more follows.
     rig.boards->AchievementUnlocked(0);
     rig.boards->AchievementUnlocked(99);

@@ -86,7 +86,7 @@ def row_band(W, H):
 
 
 def banner():
-    W, H = 520, 100
+    W, H = 480, 96
     s = rect(6, 16, W - 12, H - 20, O, extra=' opacity="0.35"', rx=44)
     s += rect(6, 6, W - 12, H - 20, "#3b2f52", O, 6, rx=44)
     s += rect(14, 14, W - 28, H - 36, "none", GOLD, 4, rx=36)

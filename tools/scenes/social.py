@@ -180,17 +180,17 @@ def leaderboard_panel():
 
 # ---- the unlocked banner --------------------------------------------------------------------
 
-TOAST_Y = 96
+TOAST_Y = 60
 
 
 def toast():
-    return ui("AchievementToast", (0.5, 0), (0.5, 0), (0, TOAST_Y), (520, 100),
+    return ui("AchievementToast", (0.5, 0), (0.5, 0), (0, TOAST_Y), (480, 96),
               [{"type": "Image", "sprite": ART + "banner"}, animator("ui_social_toast")], [
-                  image("Badge", ART + "badge_lit", (-200, 6), (76, 79),
-                        children=[image("Icon", "ui/icon_medal", (0, 0), (50, 50))]),
-                  label("Caption", "ACHIEVEMENT UNLOCKED", (36, 18), 22, (400, 30),
+                  image("Badge", ART + "badge_lit", (-184, 5), (70, 73),
+                        children=[image("Icon", "ui/icon_medal", (0, 0), (46, 46))]),
+                  label("Caption", "ACHIEVEMENT UNLOCKED", (34, 18), 20, (380, 28),
                         color="#ffd43b", outline=0),
-                  label("ToastText", "", (36, -14), 30, (400, 40), outline=2),
+                  label("ToastText", "", (34, -13), 27, (380, 38), outline=2),
               ], active=False)
 
 
@@ -228,6 +228,7 @@ def objects():
         "NextPageButton": card + "NextButton",
         "Toast": c + "AchievementToast",
         "ToastText": c + "AchievementToast/ToastText",
+        "ToastCaption": c + "AchievementToast/Caption",
         "AudioManager": "/AudioManager",
         "UnlockSnd": "achievement",
     }]}
