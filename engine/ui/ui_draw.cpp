@@ -171,12 +171,28 @@ private:
         batchTexture_ = nullptr;
     }
 
+    // Large rectangles go out as a grid of cells of at most kMaxCell output pixels: SDL's
+    // software renderer (headless screenshots) leaves gaps in big textured triangles.
+    static constexpr float kMaxCell = 256;
+
     void rect(const Quad& q, const UiRectF& r) {
-        const int a = vertex(q, {r.x, r.y});
-        const int b = vertex(q, {r.xMax(), r.y});
-        const int c = vertex(q, {r.xMax(), r.yMax()});
-        const int d = vertex(q, {r.x, r.yMax()});
-        indices_.insert(indices_.end(), {a, b, c, a, c, d});
+        const SDL_FPoint p0 = toScreen(*q.m, {r.x, r.y});
+        const SDL_FPoint p1 = toScreen(*q.m, {r.xMax(), r.yMax()});
+        const int nx = std::clamp(int(std::ceil(std::fabs(p1.x - p0.x) / kMaxCell)), 1, 16);
+        const int ny = std::clamp(int(std::ceil(std::fabs(p1.y - p0.y) / kMaxCell)), 1, 16);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) {
+                // Cell edges from the same fractions, so neighbours share them exactly.
+                const float x0 = r.x + r.w * float(i) / float(nx);
+                const float x1 = i + 1 == nx ? r.xMax() : r.x + r.w * float(i + 1) / float(nx);
+                const float y0 = r.y + r.h * float(j) / float(ny);
+                const float y1 = j + 1 == ny ? r.yMax() : r.y + r.h * float(j + 1) / float(ny);
+                const int a = vertex(q, {x0, y0});
+                const int b = vertex(q, {x1, y0});
+                const int c = vertex(q, {x1, y1});
+                const int d = vertex(q, {x0, y1});
+                indices_.insert(indices_.end(), {a, b, c, a, c, d});
+            }
     }
 
     // A fan from the centre over a closed outline.
