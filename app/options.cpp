@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/script.h"
+#include "engine/platform/settings.h"
 
 namespace app {
 
@@ -78,6 +79,12 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.prefsFile = value();
         } else if (a == "--pref") {
             o.prefs.push_back(parsePref(value()));
+        } else if (a == "--setting") {
+            try {
+                o.settings.push_back(eng::Settings::parseAssignment(value()));
+            } catch (const std::invalid_argument& e) {
+                throw FlagError(std::string("--setting: ") + e.what());
+            }
         } else if (a == "--report") {
             o.reportFile = value();
         } else if (a == "--screenshot") {
@@ -130,6 +137,8 @@ flags:
                          headless default: an in-memory store)
   --pref KEY=VALUE       write a preference before start-up; repeatable;
                          KEY="text" stores a text, KEY=12 an integer
+  --setting KEY=VALUE    override a game setting (content/settings.json) for this run;
+                         repeatable; VALUE is true, false, an integer or a text
   --report FILE          write a JSON report at exit
   --screenshot FILE.png  save a 1280x720 picture of the frame at --at T; repeatable
   --at T                   (each --screenshot takes its own --at)

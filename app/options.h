@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/store/pref_store.h"
 
 namespace app {
@@ -24,6 +26,7 @@ struct RunnerOptions {
     uint64_t seed = 1;
     std::optional<std::string> prefsFile;  // absent: window default store, headless in memory
     std::vector<std::pair<std::string, eng::PrefStore::Value>> prefs;  // in flag order
+    std::vector<std::pair<std::string, nlohmann::json>> settings;      // --setting, in order
     std::string reportFile;
     std::vector<Screenshot> screenshots;
     bool render = false;

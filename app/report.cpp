@@ -1,5 +1,8 @@
 #include "app/report.h"
 
+#include "engine/net/http.h"
+#include "engine/platform/platform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +70,15 @@ nlohmann::json buildReport(eng::Engine& engine, const RunRecord& record) {
             prefs[key] = std::get<std::string>(value);
     }
     r["prefs"] = std::move(prefs);
+
+    // Links asked for (recorded, never opened, in a headless run) and web requests made.
+    r["links"] = {{"opened", eng::platform::recordedLinks()},
+                  {"refused", eng::platform::refusedLinks()}};
+    nlohmann::json requests = nlohmann::json::array();
+    for (const eng::net::HistoryEntry& h : eng::net::history())
+        requests.push_back(
+            {{"url", h.url}, {"outcome", eng::net::outcomeName(h.outcome)}, {"status", h.status}});
+    r["net"] = {{"requests", std::move(requests)}};
 
     if (!record.rendererName.empty()) {
         r["frame_ms"] = record.frameTimes.json();

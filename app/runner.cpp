@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "game/world/flight_search.h"
 
@@ -73,6 +74,18 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     // A bad script stops the run before anything is opened or written.
     std::vector<ScriptEvent> events;
     if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
+
+    // The settings first: the engine's services read them as they start.
+    eng::Settings& settings = eng::Settings::instance();
+    settings.load(options_.contentDir);
+    for (const auto& [key, value] : options_.settings) settings.set(key, value);
+    // A headless run sends nothing off this machine: only loopback addresses (tests serve
+    // their documents there) can be fetched, unless the run's own --setting says otherwise.
+    if (options_.headless) {
+        bool given = false;
+        for (const auto& entry : options_.settings) given |= entry.first == "net.loopback_only";
+        if (!given) settings.set("net.loopback_only", true);
+    }
 
     eng::EngineOptions eo;
     eo.contentDir = options_.contentDir;
@@ -347,6 +360,9 @@ int runWindow(const RunnerOptions& options) {
     // close before it.
     Session session(options, /*realAudio=*/true, eng::PrefStore::defaultPath());
     eng::Engine& engine = session.engine();
+    // Only the windowed game hands links to the browser (links.open false: recorded only,
+    // for scripted window runs).
+    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
     std::unique_ptr<View> view = View::window(engine, window.window);
     view->prewarm();
     WindowFrontEnd frontEnd(window.window, session, *view);

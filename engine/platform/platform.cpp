@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 namespace eng::platform {
 
@@ -247,15 +249,74 @@ bool launchOpener(const std::string& url) {
     return forked && n == 0;  // end of file without a word: the exec happened
 }
 
+std::atomic<bool> linkLaunching{false};
+constexpr size_t kLinkListLimit = 256;
+
+struct LinkLog {
+    std::mutex mutex;
+    std::vector<std::string> recorded, refused;
+    std::set<std::string> warned;
+};
+LinkLog& linkLog() {
+    static LinkLog log;
+    return log;
+}
+
+std::string printableLink(const std::string& url) {
+    std::string out;
+    for (unsigned char ch : url.substr(0, 300))
+        out += (ch < 0x20 || ch == 0x7f) ? '?' : static_cast<char>(ch);
+    if (url.size() > 300) out += "...";
+    return out;
+}
+
+void refuseLink(const std::string& url) {
+    LinkLog& log = linkLog();
+    std::lock_guard lock(log.mutex);
+    const std::string shown = printableLink(url);
+    if (log.refused.size() < kLinkListLimit) log.refused.push_back(shown);
+    if (!log.warned.insert(url).second) return;
+    std::fprintf(stderr, "link refused (only http and https links are opened): '%s'\n",
+                 shown.c_str());
+}
+
 }  // namespace
 
 bool openLink(const std::string& url) {
-    if (!acceptableLink(url)) return false;
+    if (!acceptableLink(url)) {
+        refuseLink(url);
+        return false;
+    }
     if (auto recorder = linkRecorder.load()) {
         recorder(url);
         return true;
     }
+    if (!linkLaunching.load()) {
+        LinkLog& log = linkLog();
+        std::lock_guard lock(log.mutex);
+        if (log.recorded.size() < kLinkListLimit) log.recorded.push_back(url);
+        return true;
+    }
     return launchOpener(url);
+}
+
+void setLinkLaunching(bool launch) { linkLaunching.store(launch); }
+
+std::vector<std::string> recordedLinks() {
+    std::lock_guard lock(linkLog().mutex);
+    return linkLog().recorded;
+}
+
+std::vector<std::string> refusedLinks() {
+    std::lock_guard lock(linkLog().mutex);
+    return linkLog().refused;
+}
+
+void clearRecordedLinks() {
+    LinkLog& log = linkLog();
+    std::lock_guard lock(log.mutex);
+    log.recorded.clear();
+    log.refused.clear();
 }
 
 void setLinkRecorder(void (*recorder)(const std::string& url)) {

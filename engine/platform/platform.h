@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::platform {
 
@@ -34,10 +35,20 @@ double minutesBetween(const LocalTime& a, const LocalTime& b);
 double hoursBetween(const LocalTime& a, const LocalTime& b);
 
 // Opens a web link in the system's browser: only http and https links are passed on,
-// as one argument to the opener, never through a shell. Returns false when refused or
-// when no opener could be started. Does not wait for the browser.
+// as one argument to the opener, never through a shell. A refused link is logged once (per
+// distinct link and program run) and does nothing else. Returns false when refused or when
+// no opener could be started. Does not wait for the browser.
+//
+// Nothing is launched unless the program asked for it with setLinkLaunching(true) (the
+// windowed game does): tests and headless runs only record the links asked for.
 bool openLink(const std::string& url);
-// In tests and headless runs, links are recorded instead of opened.
+void setLinkLaunching(bool launch);
+// Accepted links that were recorded instead of opened, oldest first (at most 256 kept), and
+// the refused ones (made printable: control characters shown as '?').
+std::vector<std::string> recordedLinks();
+std::vector<std::string> refusedLinks();
+void clearRecordedLinks();
+// Tests: a recorder, when set, receives each accepted link instead of the above.
 void setLinkRecorder(void (*recorder)(const std::string& url));
 
 }  // namespace eng::platform

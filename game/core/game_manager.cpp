@@ -1,6 +1,6 @@
 #include "game/core/game_manager.h"
 
-#include "engine/ads/ads.h"
+#include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "game/menus/menu_manager.h"

@@ -5,7 +5,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/net/http.h"
+#include "engine/net/json_record.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -70,10 +73,18 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("ShowNewRecord", &MenuManager::ShowNewRecord);
     t.op("SaveGameData", &MenuManager::SaveGameData);
     t.op("Revive", &MenuManager::Revive);
+    t.op("BurgerShopEnter", &MenuManager::BurgerShopEnter);
+    t.op("BurgerShopExit", &MenuManager::BurgerShopExit);
+    t.op("BurgerShopClose", &MenuManager::BurgerShopClose);
     t.op("SettingEnter", &MenuManager::SettingEnter);
     t.op("SettingExit", &MenuManager::SettingExit);
     t.op("SettingClose", &MenuManager::SettingClose);
+    t.op("GoToRate", &MenuManager::GoToRate);
+    t.op("GoToCridits", &MenuManager::GoToCridits);
+    t.op("GoToExit", &MenuManager::GoToExit);
+    t.op("ExitGame", &MenuManager::ExitGame);
     t.op("RateUs", &MenuManager::RateUs);
+    t.op("OtherGames", &MenuManager::OtherGames);
     t.op("FocusLost", &MenuManager::FocusLost);
 }
 ROOFHOP_COMPONENT(MenuManager);
@@ -154,6 +165,7 @@ eng::Routine MenuManager::Start() {
         WhitePage.reset(o->get<eng::Image>());
     if (eng::SceneObject* o = engine().findByName("LoadingText"))
         LoadingText.reset(o->get<eng::Text>());
+    startRoutine(GetStoreData());
 
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
@@ -406,21 +418,37 @@ eng::Routine MenuManager::Revive() {
     setActive(GameOverMenuHolder, false);
 }
 
+// ---- burger shop -----------------------------------------------------------------------------
+
+void MenuManager::BurgerShopEnter() {
+    setActive(BurgerShopMenuHolder, true);
+    play(BurgerShopMenuAnimator, "Come");
+    click();
+}
+
+void MenuManager::BurgerShopExit() {
+    play(BurgerShopMenuAnimator, "Out");
+    startRoutine(BurgerShopClose());
+    click();
+}
+
+eng::Routine MenuManager::BurgerShopClose() {
+    co_await eng::Wait(0.3f);
+    setActive(BurgerShopMenuHolder, false);
+}
+
 // ---- settings pop-up -------------------------------------------------------------------------
 
 void MenuManager::SettingEnter(int type) {
     if (SettingActive) return;
     SettingActive = true;
     click();
-    const eng::Ref<eng::SceneObject>* tabs[] = {&SettingTabMenu,     &RateUsTabMenu,
-                                                &RateUsFirstTabMenu, &PopUpTabMenu,
-                                                &CriditsTabMenu,     &ExitTabMenu};
-    // Type 4 is the exit prompt, the sixth tab; credits have no type of their own.
-    const int tabOfType[] = {0, 1, 2, 3, 5};
-    if (type >= 0 && type <= 4) {
-        const int on = tabOfType[type];
-        for (int i = 0; i < 6; ++i) setActive(*tabs[i], i == on);
-    }
+    // Type 4 is the exit prompt; credits have no type of their own (GoToCridits shows them),
+    // and any other type keeps the tab that was active last.
+    const eng::Ref<eng::SceneObject>* tabOfType[] = {&SettingTabMenu, &RateUsTabMenu,
+                                                     &RateUsFirstTabMenu, &PopUpTabMenu,
+                                                     &ExitTabMenu};
+    if (type >= 0 && type <= 4) showOnlyTab(*tabOfType[type]);
     setActive(SettingMenuHolder, true);
     play(SettingMenuAnimator, "Come");
 }
@@ -437,10 +465,71 @@ eng::Routine MenuManager::SettingClose() {
     SettingActive = false;
 }
 
+void MenuManager::showOnlyTab(const eng::Ref<eng::SceneObject>& tab) {
+    const eng::Ref<eng::SceneObject>* tabs[] = {&SettingTabMenu, &RateUsTabMenu,
+                                                &RateUsFirstTabMenu, &PopUpTabMenu,
+                                                &CriditsTabMenu, &ExitTabMenu};
+    for (const auto* t : tabs) setActive(*t, t == &tab);
+}
+
+void MenuManager::GoToRate() {
+    showOnlyTab(RateUsTabMenu);
+}
+
+void MenuManager::GoToCridits() {
+    showOnlyTab(CriditsTabMenu);
+}
+
+void MenuManager::GoToExit() {
+    showOnlyTab(ExitTabMenu);
+}
+
+void MenuManager::ExitGame() {
+    engine().requestQuit();
+}
+
 void MenuManager::RateUs() {
     click();
     if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("OpenURL");
     SettingExit();
+}
+
+// ---- other games and the store-data document -------------------------------------------------
+
+StoreData MenuManager::defaultStoreData() {
+    const eng::Settings& settings = eng::Settings::instance();
+    return {settings.text("links.other_games_android"), settings.text("links.other_games_ios")};
+}
+
+std::optional<StoreData> MenuManager::parseStoreData(std::string_view body) {
+    static const auto reader = eng::net::JsonRecord<StoreData>()
+                                   .field("android", &StoreData::android)
+                                   .field("ios", &StoreData::ios);
+    return reader.read(body);
+}
+
+void MenuManager::OtherGames() {
+    const bool android = eng::platform::kind() == eng::platform::Kind::Android;
+    std::string link = android ? storeData.android : storeData.ios;
+    // A document without this platform's link leaves it empty: the built-in page stands in.
+    if (link.empty()) {
+        const StoreData defaults = defaultStoreData();
+        link = android ? defaults.android : defaults.ios;
+    }
+    if (!link.empty()) eng::platform::openLink(link);
+}
+
+eng::Routine MenuManager::GetStoreData() {
+    storeData = defaultStoreData();
+    // This build has no development editor to hide the button in: only the runs count.
+    setActive(OtherGamesButton, GameDataManager::GetData("GamePlayed") >= 3);
+    co_await eng::Wait(1.0f);
+    const eng::net::Response answer =
+        co_await eng::net::Get(eng::Settings::instance().text("net.store_data_url"),
+                               eng::net::GetOptions::fromSettings("net.store_data_timeout_ms"));
+    if (!answer.ok()) co_return;
+    if (std::optional<StoreData> document = parseStoreData(answer.body))
+        storeData = std::move(*document);
 }
 
 }  // namespace game

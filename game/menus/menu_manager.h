@@ -4,7 +4,9 @@
 // caption, and the settings pop-up with the rate-us prompts.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
@@ -80,10 +82,21 @@ public:
     virtual eng::Routine ShowNewRecord();
     virtual void SaveGameData();
     virtual eng::Routine Revive();
+    virtual void BurgerShopEnter();
+    virtual void BurgerShopExit();
+    virtual eng::Routine BurgerShopClose();
     virtual void SettingEnter(int type);
     virtual void SettingExit();
     virtual eng::Routine SettingClose();
+    virtual void GoToRate();
+    virtual void GoToCridits();
+    virtual void GoToExit();
+    // Quits the program: the front end ends its loop after this frame and closes cleanly.
+    virtual void ExitGame();
     virtual void RateUs();
+    // Opens the other-games link of this platform (storeData; its built-in default when the
+    // document left it empty). Not overridable.
+    void OtherGames();
     // The window lost focus: a run under way pauses as the pause button would. Nothing
     // resumes by itself when the focus comes back.
     virtual void FocusLost();
@@ -100,8 +113,13 @@ public:
     eng::Animator* playMenuAnimator() const { return PlayMenuAnimator.get(); }
     eng::Animator* gameOverMenuAnimator() const { return GameOverMenuAnimator.get(); }
     eng::Animator* settingMenuAnimator() const { return SettingMenuAnimator.get(); }
+    eng::Animator* burgerShopMenuAnimator() const { return BurgerShopMenuAnimator.get(); }
 
     static inline StoreData storeData{};
+    // The built-in other-games links (settings links.other_games_android / _ios).
+    static StoreData defaultStoreData();
+    // Reads the remote store-data document; nullopt when it is not a JSON object.
+    static std::optional<StoreData> parseStoreData(std::string_view body);
 
     // Prices and limits of the game-over panel.
     static constexpr int32_t kRevivePriceLimit = 2600;
@@ -110,10 +128,15 @@ public:
     static constexpr float kCountdownRate = 0.21f;  // of the ring per second
 
 private:
+    // Restores the default links, shows or hides the other-games button, then fetches the
+    // store-data document (started by the start routine at every load of the scene).
+    eng::Routine GetStoreData();
     void click();
     void sendAudio(const char* message);
     void setLoadingAlpha(float a);
     static void play(const eng::Ref<eng::Animator>& a, const char* state);
+    // Makes one tab of the settings pop-up the only active one.
+    void showOnlyTab(const eng::Ref<eng::SceneObject>& tab);
 
     eng::Ref<eng::Animator> MainMenuAnimator, PlayMenuAnimator, GameOverMenuAnimator,
         BurgerShopMenuAnimator, StoreMenuAnimator, SettingMenuAnimator;

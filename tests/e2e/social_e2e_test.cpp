@@ -20,8 +20,8 @@ constexpr const char* kLeaderboardOnGameOver = "390 210";
 constexpr const char* kRestartOnGameOver = "640 210";
 constexpr const char* kLeaderboardOnMenu = "215 85";
 constexpr const char* kAchievementsOnMenu = "340 85";
-constexpr const char* kCloseLeaderboard = "1000 652";
-constexpr const char* kNextPage = "790 96";
+constexpr const char* kCloseLeaderboard = "1000 666";
+constexpr const char* kNextPage = "790 187";
 
 std::string press(double t, const char* where) {
     return std::to_string(t) + " press " + where + "\n";

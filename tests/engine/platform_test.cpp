@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -255,6 +256,7 @@ class PlatformLinkLaunch : public testing::Test {
 protected:
     void SetUp() override {
         platform::setLinkRecorder(nullptr);
+        platform::setLinkLaunching(true);
         std::string tmpl = (fs::temp_directory_path() / "roofhop-open-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -262,6 +264,7 @@ protected:
         if (path) savedPath_ = path;
     }
     void TearDown() override {
+        platform::setLinkLaunching(false);
         if (savedPath_)
             ::setenv("PATH", savedPath_->c_str(), 1);
         else
@@ -352,4 +355,30 @@ TEST(PlatformClock, ANowSourceReplacesTheSystemClockUntilCleared) {
     EXPECT_EQ(eng::platform::now(), (LocalTime{2030, 1, 2, 3, 4, 5}));
     eng::platform::setNowSource(nullptr);
     EXPECT_GE(eng::platform::now().year, 2024);
+}
+
+// Unless the program asked for launching (the windowed game does), links are only recorded:
+// tests and headless runs start nothing.
+TEST_F(PlatformLinkLaunch, WithoutLaunchingLinksAreRecordedOnly) {
+    installOpener();
+    platform::setLinkLaunching(false);
+    platform::clearRecordedLinks();
+    EXPECT_TRUE(platform::openLink("https://example.com/a"));
+    EXPECT_FALSE(platform::openLink("javascript:alert(1)"));
+    EXPECT_EQ(platform::recordedLinks(), std::vector<std::string>{"https://example.com/a"});
+    EXPECT_EQ(platform::refusedLinks(), std::vector<std::string>{"javascript:alert(1)"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(dir_ / "args"));
+    platform::clearRecordedLinks();
+}
+
+TEST_F(PlatformLink, ARefusedLinkIsLoggedOnceAndShownPrintable) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(platform::openLink("file:///etc/shadow"));
+    EXPECT_FALSE(platform::openLink("https://a\x1b[2Jb"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("file:///etc/shadow"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_TRUE(recorded.empty());
 }

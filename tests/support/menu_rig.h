@@ -66,7 +66,7 @@ public:
     eng::Image* whitePage = nullptr;
     eng::Text* loadingText = nullptr;
 
-    eng::SceneObject *mainMenu, *playMenu, *gameOverMenu, *settingMenu, *pauseMenu;
+    eng::SceneObject *mainMenu, *playMenu, *gameOverMenu, *settingMenu, *pauseMenu, *burgerShop;
     eng::SceneObject *helpFinger, *newRecord, *newRecordFx, *winPrizeGroup, *freeGiftGroup;
     eng::SceneObject *settingTab, *rateUsTab, *rateUsFirstTab, *popUpTab, *creditsTab, *exitTab;
     eng::Text *lastScore, *bestScore, *score, *burgers, *finalScore, *finalBurger, *revivePrice,
@@ -104,6 +104,8 @@ public:
         settingMenu->setActive(false);
         pauseMenu = panel(canvas, "PauseMenu", "ui_pause");
         pauseMenu->setActive(false);
+        burgerShop = panel(canvas, "BurgerShopMenu", "ui_burger_shop");
+        burgerShop->setActive(false);
         helpFinger = engine.create("HelpFinger", playMenu);
         helpFinger->setActive(false);
 
@@ -156,6 +158,7 @@ public:
         m.PlayMenuHolder.reset(playMenu);
         m.GameOverMenuHolder.reset(gameOverMenu);
         m.SettingMenuHolder.reset(settingMenu);
+        m.BurgerShopMenuHolder.reset(burgerShop);
         m.PauseMenu.reset(pauseMenu);
         m.LastScoreText.reset(lastScore);
         m.BestScoreText.reset(bestScore);

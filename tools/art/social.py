@@ -86,7 +86,7 @@ def row_band(W, H):
 
 
 def banner():
-    W, H = 480, 96
+    W, H = 440, 88
     s = rect(6, 16, W - 12, H - 20, O, extra=' opacity="0.35"', rx=44)
     s += rect(6, 6, W - 12, H - 20, "#3b2f52", O, 6, rx=44)
     s += rect(14, 14, W - 28, H - 36, "none", GOLD, 4, rx=36)
@@ -95,10 +95,10 @@ def banner():
 
 
 if __name__ == "__main__":
-    write("ui/social/card_achievements.svg", card(1100, 660))
-    write("ui/social/card_board.svg", card(780, 660))
-    write("ui/social/plate_lit.svg", plate(500, 100, True))
-    write("ui/social/plate_dark.svg", plate(500, 100, False))
+    write("ui/social/card_achievements.svg", card(1100, 590))
+    write("ui/social/card_board.svg", card(780, 590))
+    write("ui/social/plate_lit.svg", plate(500, 84, True))
+    write("ui/social/plate_dark.svg", plate(500, 84, False))
     write("ui/social/badge_lit.svg", badge(True))
     write("ui/social/badge_dark.svg", badge(False))
     write("ui/social/lock.svg", lock())
@@ -109,5 +109,5 @@ if __name__ == "__main__":
     write("ui/social/medal_gold.svg", medal(GOLD, O))
     write("ui/social/medal_silver.svg", medal("#d7dde6", O))
     write("ui/social/medal_bronze.svg", medal("#e39a5b", O))
-    write("ui/social/row_band.svg", row_band(640, 40))
+    write("ui/social/row_band.svg", row_band(640, 32))
     write("ui/social/banner.svg", banner())

@@ -60,29 +60,33 @@ STEPPED = (1, 2, 3)
 
 # ---- achievements panel ---------------------------------------------------------------------
 
-PLATE = (500, 100)
+# The cards end above the bottom-centre banner strip of the menus (canvas y 92).
+CARD_Y = 44
+HEADER_Y = 237
+FOOTER_Y = -217
+PLATE = (500, 84)
 COLS = (-256, 256)
-ROW_Y = (150, 44, -62, -168)
+ROW_Y = (134, 46, -42, -130)
 
 
 def achievement_look(lit, number, name, desc, picture, scale):
     """One look of a row: the plate, the badge with its picture, the texts."""
-    bw = 88
+    bw = 72
     pic = image("Picture", picture, (0, 0), (bw * scale, bw * scale),
                 color=None if lit else [0.42, 0.4, 0.48, 1])
     badge_kids = [pic]
     if not lit:
-        badge_kids.append(image("Lock", ART + "lock", (26, -24), (44, 44)))
+        badge_kids.append(image("Lock", ART + "lock", (22, -20), (38, 38)))
     kids = [
-        image("Badge", ART + ("badge_lit" if lit else "badge_dark"), (-188, 6), (bw, bw * 125 / 120),
+        image("Badge", ART + ("badge_lit" if lit else "badge_dark"), (-196, 4), (bw, bw * 125 / 120),
               children=badge_kids),
-        label("Name", name, (44, 18), 30, (340, 40), color=INK if lit else MUTED, outline=0,
+        label("Name", name, (40, 14), 28, (350, 36), color=INK if lit else MUTED, outline=0,
               align="left"),
-        label("Desc", desc, (44, -20), 22, (340, 32), color=CREAM_INK if lit else MUTED,
+        label("Desc", desc, (40, -18), 21, (350, 30), color=CREAM_INK if lit else MUTED,
               outline=0, font="plain", align="left"),
     ]
     if number in STEPPED:
-        kids.append(label("Progress", "0/0", (196, 18), 24, (90, 34),
+        kids.append(label("Progress", "0/0", (196, 14), 22, (90, 30),
                           color=GOLD_INK if lit else MUTED, outline=0, align="right"))
     return ui("Lit" if lit else "Dark", (0, 0), (1, 1), (0, 0), (0, 0),
               [{"type": "Image", "sprite": ART + ("plate_lit" if lit else "plate_dark")}], kids,
@@ -107,21 +111,22 @@ def achievements_panel():
         pages.append(ui("Page%d" % (p // ROWS_PER_PAGE + 1), (0, 0), (1, 1), (0, 0), (0, 0), [],
                         [achievement_row(e, i) for i, e in enumerate(chunk)],
                         active=p == 0))
-    counter = ui("Unlocked", (0.5, 0.5), (0.5, 0.5), (-400, 277), (200, 64), [], [
+    counter = ui("Unlocked", (0.5, 0.5), (0.5, 0.5), (-400, HEADER_Y), (200, 64), [], [
         image("Icon", "ui/icon_medal", (-62, 2), (56, 56)),
         label("UnlockedText", "0/23", (22, 0), 36, (130, 50), color=INK, outline=0),
     ])
-    card = ui("Card", (0.5, 0.5), (0.5, 0.5), (0, -8), (1100, 660),
+    card = ui("Card", (0.5, 0.5), (0.5, 0.5), (0, CARD_Y), (1100, 590),
               [{"type": "Image", "sprite": ART + "card_achievements"}], [
-                  label("Title", "ACHIEVEMENTS", (0, 277), 56, (600, 70), color=INK, outline=0),
+                  label("Title", "ACHIEVEMENTS", (0, HEADER_Y), 52, (600, 66), color=INK,
+                        outline=0),
                   counter,
                   ui("Pages", (0, 0), (1, 1), (0, 0), (0, 0), [], pages),
-                  button("PrevButton", "round", "blue", (-150, -256), (96, 96), "/SocialBoards",
+                  button("PrevButton", "round", "blue", (-150, FOOTER_Y), (96, 96), "/SocialBoards",
                          "PrevPage", icon=ART + "arrow_left", icon_size=0.55, shadow=10),
-                  label("PageText", "1/3", (0, -254), 38, (160, 50), color=INK, outline=0),
-                  button("NextButton", "round", "blue", (150, -256), (96, 96), "/SocialBoards",
+                  label("PageText", "1/3", (0, FOOTER_Y + 2), 38, (160, 50), color=INK, outline=0),
+                  button("NextButton", "round", "blue", (150, FOOTER_Y), (96, 96), "/SocialBoards",
                          "NextPage", icon=ART + "arrow_right", icon_size=0.55, shadow=10),
-                  button("CloseButton", "round", "red", (520, 300), (100, 100), "/SocialBoards",
+                  button("CloseButton", "round", "red", (520, 262), (96, 96), "/SocialBoards",
                          "CloseAchievements", icon="ui/menus/icon_close", icon_size=0.5,
                          shadow=10),
               ])
@@ -131,8 +136,8 @@ def achievements_panel():
 
 # ---- leaderboard panel ----------------------------------------------------------------------
 
-BOARD_TOP = 190
-BOARD_STEP = 42
+BOARD_TOP = 166
+BOARD_STEP = 35
 
 
 def board_row(k):
@@ -140,37 +145,38 @@ def board_row(k):
     medal = {1: "medal_gold", 2: "medal_silver", 3: "medal_bronze"}.get(rank)
     kids = []
     if rank % 2 == 1:
-        kids.append(image("Band", ART + "row_band", (0, 0), (640, 40)))
+        kids.append(image("Band", ART + "row_band", (0, 0), (640, 32)))
     if medal:
-        kids.append(image("Medal", ART + medal, (-268, 2), (46, 46)))
+        kids.append(image("Medal", ART + medal, (-268, 1), (38, 38)))
     kids += [
-        label("Rank", str(rank), (-268, -2 if medal else 0), 26 if medal else 30, (60, 40),
+        label("Rank", str(rank), (-268, -2 if medal else 0), 22 if medal else 28, (60, 34),
               color=INK, outline=0),
-        label("Score", "0", (-60, 0), 36, (220, 44), color=INK, outline=0, align="right"),
-        label("When", "", (170, 0), 24, (260, 40), color=MUTED, outline=0, font="plain",
+        label("Score", "0", (-60, 0), 32, (220, 36), color=INK, outline=0, align="right"),
+        label("When", "", (170, 0), 21, (260, 32), color=MUTED, outline=0, font="plain",
               align="right"),
     ]
     return ui("Row%d" % rank, (0.5, 0.5), (0.5, 0.5), (0, BOARD_TOP - k * BOARD_STEP),
-              (640, 42), [], kids, active=False)
+              (640, 34), [], kids, active=False)
 
 
 def leaderboard_panel():
-    card = ui("Card", (0.5, 0.5), (0.5, 0.5), (0, -8), (780, 660),
+    card = ui("Card", (0.5, 0.5), (0.5, 0.5), (0, CARD_Y), (780, 590),
               [{"type": "Image", "sprite": ART + "card_board"}], [
-                  image("Trophy", "ui/icon_trophy", (-250, 277), (70, 70)),
-                  label("Title", "BEST SCORES", (20, 277), 56, (480, 70), color=INK, outline=0),
+                  image("Trophy", "ui/icon_trophy", (-240, HEADER_Y), (66, 66)),
+                  label("Title", "BEST SCORES", (20, HEADER_Y), 52, (480, 66), color=INK,
+                        outline=0),
                   ui("Rows", (0, 0), (1, 1), (0, 0), (0, 0), [],
                      [board_row(k) for k in range(10)]),
-                  ui("Empty", (0.5, 0.5), (0.5, 0.5), (0, 20), (600, 200), [], [
+                  ui("Empty", (0.5, 0.5), (0.5, 0.5), (0, 10), (600, 200), [], [
                       image("Star", ART + "star", (0, 60), (96, 96)),
                       label("Caption", "No scores yet", (0, -10), 40, (560, 56), color=INK,
                             outline=0),
                       label("Hint", "Fly a run and your best\nscores will line up here.",
                             (0, -78), 26, (560, 80), color=CREAM_INK, outline=0, font="plain"),
                   ], active=False),
-                  label("Footer", "Your own records on this device", (0, -262), 26, (600, 40),
+                  label("Footer", "Your own records on this device", (0, FOOTER_Y), 26, (600, 40),
                         color=CREAM_INK, outline=0, font="plain"),
-                  button("CloseButton", "round", "red", (360, 300), (100, 100), "/SocialBoards",
+                  button("CloseButton", "round", "red", (360, 262), (96, 96), "/SocialBoards",
                          "CloseLeaderboard", icon="ui/menus/icon_close", icon_size=0.5,
                          shadow=10),
               ])
@@ -180,17 +186,20 @@ def leaderboard_panel():
 
 # ---- the unlocked banner --------------------------------------------------------------------
 
-TOAST_Y = 60
+# Top right, under the burger count: clear of the score, the hero's column and the menus'
+# banner strip.
+TOAST_POS = (-250, -172)
+TOAST_OFF = 110
 
 
 def toast():
-    return ui("AchievementToast", (0.5, 0), (0.5, 0), (0, TOAST_Y), (480, 96),
+    return ui("AchievementToast", (1, 1), (1, 1), TOAST_POS, (440, 88),
               [{"type": "Image", "sprite": ART + "banner"}, animator("ui_social_toast")], [
-                  image("Badge", ART + "badge_lit", (-184, 5), (70, 73),
-                        children=[image("Icon", "ui/icon_medal", (0, 0), (46, 46))]),
-                  label("Caption", "ACHIEVEMENT UNLOCKED", (34, 18), 20, (380, 28),
+                  image("Badge", ART + "badge_lit", (-168, 4), (64, 67),
+                        children=[image("Icon", "ui/icon_medal", (0, 0), (42, 42))]),
+                  label("Caption", "ACHIEVEMENT UNLOCKED", (32, 16), 19, (340, 26),
                         color="#ffd43b", outline=0),
-                  label("ToastText", "", (34, -13), 27, (380, 38), outline=2),
+                  label("ToastText", "", (32, -12), 25, (340, 34), outline=2),
               ], active=False)
 
 
@@ -242,20 +251,21 @@ def controllers():
     panel = {"entry": "Come", "states": {
         "Come": state([
             track("Dim", "groupAlpha", [[0, 0], [0.2, 1]]),
-            track("Card", "position.y", [[0, -720], [0.24, 8], [0.32, -8]]),
+            track("Card", "position.y", [[0, -720], [0.24, CARD_Y + 16], [0.32, CARD_Y]]),
             track("Card", "groupAlpha", [[0, 1]]),
         ], length=0.32),
         "Out": state([
             track("Dim", "groupAlpha", [[0, 1], [0.28, 0]]),
-            track("Card", "position.y", [[0, -8], [0.07, 10], [0.3, -720]]),
+            track("Card", "position.y", [[0, CARD_Y], [0.07, CARD_Y + 18], [0.3, -760]]),
             track("Card", "groupAlpha", [[0, 1], [0.22, 1], [0.3, 0]]),
         ], length=0.3),
     }}
-    off = -(TOAST_Y + 140)
+    y = TOAST_POS[1]
+    off = y + TOAST_OFF + 150
     toast_doc = {"entry": "Show", "states": {
         "Show": state([
-            track("", "position.y", [[0, off], [0.26, TOAST_Y + 8], [0.34, TOAST_Y],
-                                     [2.6, TOAST_Y], [2.68, TOAST_Y + 8], [2.95, off]]),
+            track("", "position.y", [[0, off], [0.26, y - 8], [0.34, y], [2.6, y], [2.68, y - 8],
+                                     [2.95, off]]),
             track("Badge", "scale", [[0, 0.6], [0.3, 0.6], [0.45, 1.15], [0.55, 1]]),
         ], length=2.95, nxt="Hidden"),
         "Hidden": state([track("", "position.y", [[0, off]])], length=0),

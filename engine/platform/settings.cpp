@@ -1,0 +1,139 @@
+#include "engine/platform/settings.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+
+// Settings files are small; anything bigger is not one of ours.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+void warn(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+}  // namespace
+
+Settings& Settings::instance() {
+    static Settings settings;
+    return settings;
+}
+
+std::string Settings::userFile() {
+    namespace fs = std::filesystem;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // The XDG rules ignore a relative XDG_CONFIG_HOME.
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "roofhop" / "settings.json").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home && fs::path(home).is_absolute())
+        return (fs::path(home) / ".config" / "roofhop" / "settings.json").string();
+    return {};
+}
+
+void Settings::load(const std::string& contentDir) {
+    const std::string dir = contentDir.empty() ? std::string(ROOFHOP_CONTENT_DIR) : contentDir;
+    loadFiles(dir + "/settings.json", userFile());
+}
+
+void Settings::loadFiles(const std::string& defaultsFile, const std::string& userFile) {
+    clear();
+    merge(defaultsFile, true);
+    if (!userFile.empty()) merge(userFile, false);
+}
+
+bool Settings::merge(const std::string& file, bool mustExist) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        if (mustExist) warn("settings " + file + ": not found, the built-in defaults are used");
+        return !mustExist;
+    }
+    const auto size = fs::file_size(file, ec);
+    if (ec || !fs::is_regular_file(file, ec)) {
+        warn("settings " + file + ": not a readable file, ignored");
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        warn("settings " + file + ": larger than 1 MB, ignored");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    if (!in && !in.eof()) {
+        warn("settings " + file + ": cannot be read, ignored");
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        warn("settings " + file + ": not valid JSON, ignored");
+        return false;
+    }
+    if (!doc.is_object()) {
+        warn("settings " + file + ": expected one object of \"key\": value pairs, ignored");
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    for (auto it = doc.begin(); it != doc.end(); ++it) values_[it.key()] = it.value();
+    return true;
+}
+
+void Settings::clear() {
+    std::lock_guard lock(mutex_);
+    values_ = nlohmann::json::object();
+}
+
+const nlohmann::json* Settings::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
+}
+
+std::string Settings::text(std::string_view key, std::string fallback) const {
+    std::lock_guard lock(mutex_);
+    const nlohmann::json* v = find(key);
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+long long Settings::integer(std::string_view key, long long fallback) const {
+    std::lock_guard lock(mutex_);
+    const nlohmann::json* v = find(key);
+    if (!v) return fallback;
+    if (v->is_number_integer()) return v->get<long long>();
+    return fallback;
+}
+
+bool Settings::flag(std::string_view key, bool fallback) const {
+    std::lock_guard lock(mutex_);
+    const nlohmann::json* v = find(key);
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+void Settings::set(const std::string& key, nlohmann::json value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(value);
+}
+
+std::pair<std::string, nlohmann::json> Settings::parseAssignment(const std::string& keyValue) {
+    const size_t eq = keyValue.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument("expected KEY=VALUE, found '" + keyValue + "'");
+    std::string key = keyValue.substr(0, eq);
+    const std::string value = keyValue.substr(eq + 1);
+    if (value == "true") return {key, true};
+    if (value == "false") return {key, false};
+    long long n = 0;
+    const char* end = value.data() + value.size();
+    auto [p, ec] = std::from_chars(value.data(), end, n);
+    if (!value.empty() && ec == std::errc() && p == end) return {key, n};
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return {key, value.substr(1, value.size() - 2)};
+    return {key, value};
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The game's settings: addresses, links and identifiers that are data rather than code.
+// content/settings.json holds the defaults as one flat object of dotted keys
+// ("links.rate_android", "net.store_data_url", ...); the user's own file
+// ($XDG_CONFIG_HOME/roofhop/settings.json, else ~/.config/roofhop/settings.json) overrides
+// them key by key. A broken file is named in one message and ignored; reading a key never
+// fails (a missing key or a value of the wrong type gives the fallback).
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Settings {
+public:
+    static Settings& instance();
+
+    // content/settings.json (an empty contentDir: the built-in content directory), overridden
+    // key by key by the user's file. Replaces everything loaded or set before.
+    void load(const std::string& contentDir);
+    // As load, with the user's file given (empty: none). For tests and tools.
+    void loadFiles(const std::string& defaultsFile, const std::string& userFile);
+
+    std::string text(std::string_view key, std::string fallback = {}) const;
+    long long integer(std::string_view key, long long fallback = 0) const;
+    bool flag(std::string_view key, bool fallback = false) const;
+    void set(const std::string& key, nlohmann::json value);  // tests, --setting flag
+
+    // Removes every value (tests).
+    void clear();
+    // The user's settings file: $XDG_CONFIG_HOME/roofhop/settings.json, else
+    // $HOME/.config/roofhop/settings.json; empty when neither variable is usable.
+    static std::string userFile();
+    // Parses the value of --setting KEY=VALUE: true/false, an integer, a JSON text in double
+    // quotes, otherwise the raw text. Throws std::invalid_argument on an empty key or no '='.
+    static std::pair<std::string, nlohmann::json> parseAssignment(const std::string& keyValue);
+
+private:
+    Settings() = default;
+    const nlohmann::json* find(std::string_view key) const;
+    // Merges a file's flat object; false (after one message naming the file) when broken.
+    bool merge(const std::string& file, bool mustExist);
+
+    mutable std::mutex mutex_;
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace eng

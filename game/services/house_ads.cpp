@@ -1,0 +1,111 @@
+#include "game/services/house_ads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ads/local_ad_provider.h"
+#include "engine/core/engine.h"
+#include "engine/platform/settings.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+void HouseAds::describe(eng::TypeBuilder<HouseAds>& t) {
+    t.field("Banners", &HouseAds::Banners);
+    t.field("Boxes", &HouseAds::Boxes);
+    t.field("VideoPanel", &HouseAds::VideoPanel);
+    t.field("VideoPlaying", &HouseAds::VideoPlaying);
+    t.field("VideoEarned", &HouseAds::VideoEarned);
+    t.field("VideoCountdown", &HouseAds::VideoCountdown);
+    t.field("VideoProgress", &HouseAds::VideoProgress);
+    t.field("NoVideoNotice", &HouseAds::NoVideoNotice);
+    t.field("NoVideoSeconds", &HouseAds::NoVideoSeconds);
+    t.op("CloseVideo", &HouseAds::CloseVideo);
+    t.op("VideoTestMode", &HouseAds::VideoTestMode);
+}
+ROOFHOP_COMPONENT(HouseAds);
+
+namespace {
+
+void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+}  // namespace
+
+void HouseAds::applySettings() {
+    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    const eng::Settings& s = eng::Settings::instance();
+    eng::LocalAdProvider::Config c;
+    c.readyAtStart = s.flag("ads.video_ready", c.readyAtStart);
+    c.loadFails = s.flag("ads.video_load_fails", c.loadFails);
+    c.closesEarly = s.flag("ads.video_closes_early", c.closesEarly);
+    // Lengths in milliseconds, kept within sensible bounds whatever the file says.
+    auto seconds = [&](const char* key, float fallback) {
+        const long long ms = s.integer(key, (long long)(fallback * 1000));
+        return float(std::clamp(ms, 100LL, 120000LL)) / 1000.0f;
+    };
+    c.videoSeconds = seconds("ads.video_ms", c.videoSeconds);
+    c.loadSeconds = seconds("ads.video_load_ms", c.loadSeconds);
+    ads.configure(c);
+}
+
+void HouseAds::onFirstFrame() {
+    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    if (!ads.configured()) applySettings();
+    seenUnfilled_ = ads.unfilledRequests();  // requests of an earlier scene load are old news
+    sync();
+}
+
+void HouseAds::onFrame() {
+    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    const float dt = engine().clock().unscaledDeltaTime();
+    ads.update(engine(), dt);
+    if (ads.unfilledRequests() != seenUnfilled_) {
+        seenUnfilled_ = ads.unfilledRequests();
+        noticeLeft_ = NoVideoSeconds;
+    } else if (noticeLeft_ > 0) {
+        noticeLeft_ = std::max(0.0f, noticeLeft_ - dt);
+    }
+    sync();
+}
+
+void HouseAds::sync() {
+    const eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    for (size_t i = 0; i < Banners.size() && i < size_t(eng::kBannerPositions); ++i)
+        setActive(Banners[i], ads.bannerShown(eng::BannerPos(i)));
+    for (size_t i = 0; i < Boxes.size(); ++i) setActive(Boxes[i], ads.boxBanner() == int(i));
+
+    setActive(NoVideoNotice, noticeLeft_ > 0);
+
+    using V = eng::LocalAdProvider::Video;
+    const V v = ads.video();
+    const bool up = v == V::Showing || v == V::Earned;
+    setActive(VideoPanel, up);
+    setActive(VideoPlaying, v == V::Showing);
+    setActive(VideoEarned, v == V::Earned);
+    if (v == V::Showing) {
+        const float length = ads.config().videoSeconds;
+        const float left = std::max(0.0f, ads.videoRemaining());
+        if (VideoCountdown) VideoCountdown->setText(std::to_string(int(std::ceil(left))));
+        if (VideoProgress) VideoProgress->setFillAmount(length > 0 ? 1 - left / length : 1);
+    }
+}
+
+void HouseAds::CloseVideo() {
+    eng::LocalAdProvider::local().closeVideo(engine());
+    sync();
+}
+
+void HouseAds::VideoTestMode(int mode) {
+    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    eng::LocalAdProvider::Config c = ads.config();
+    c.readyAtStart = mode == 0 || mode == 3;
+    c.loadFails = mode == 2;
+    c.closesEarly = mode == 3;
+    ads.configure(c);
+    sync();
+}
+
+}  // namespace game

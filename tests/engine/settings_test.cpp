@@ -1,0 +1,133 @@
+#include "engine/platform/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Settings;
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "roofhop-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        defaults_ = (dir_ / "settings.json").string();
+        user_ = (dir_ / "user.json").string();
+    }
+    void TearDown() override {
+        Settings::instance().clear();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+    std::string defaults_, user_;
+};
+
+TEST_F(SettingsTest, UserFileOverridesKeyByKey) {
+    write(defaults_, R"({"links.a": "https://a.example/", "links.b": "https://b.example/",
+                        "net.timeout_ms": 20000, "net.offline": false})");
+    write(user_, R"({"links.b": "https://mine.example/", "net.offline": true})");
+    Settings& s = Settings::instance();
+    s.loadFiles(defaults_, user_);
+    EXPECT_EQ(s.text("links.a"), "https://a.example/");
+    EXPECT_EQ(s.text("links.b"), "https://mine.example/");
+    EXPECT_EQ(s.integer("net.timeout_ms"), 20000);
+    EXPECT_TRUE(s.flag("net.offline"));
+}
+
+TEST_F(SettingsTest, WrongTypeOrMissingKeyGivesTheFallback) {
+    write(defaults_, R"({"k.text": 12, "k.int": "12", "k.flag": 1, "k.real": 2.5})");
+    Settings& s = Settings::instance();
+    s.loadFiles(defaults_, "");
+    EXPECT_EQ(s.text("k.text", "fb"), "fb");
+    EXPECT_EQ(s.integer("k.int", -1), -1);
+    EXPECT_EQ(s.integer("k.real", -1), -1);
+    EXPECT_TRUE(s.flag("k.flag", true));
+    EXPECT_EQ(s.text("k.none", "fb"), "fb");
+}
+
+// A broken user file is named once and ignored whole: the defaults stand.
+TEST_F(SettingsTest, BrokenUserFileIsNamedAndIgnored) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"invalid JSON", R"({"links.a": "https://x.example/",)"},
+        {"an array", R"(["links.a", "https://x.example/"])"},
+        {"a bare text", R"("https://x.example/")"},
+        {"larger than 1 MB", "{\"links.a\": \"" + std::string(1100000, 'x') + "\"}"},
+    };
+    write(defaults_, R"({"links.a": "https://a.example/"})");
+    for (const Case& c : cases) {
+        write(user_, c.bytes);
+        testing::internal::CaptureStderr();
+        Settings::instance().loadFiles(defaults_, user_);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Settings::instance().text("links.a"), "https://a.example/") << c.what;
+        EXPECT_NE(err.find(user_), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << c.what << ": one line, got " << err;
+    }
+}
+
+TEST_F(SettingsTest, MissingUserFileIsSilentAndLoadReplacesEarlierValues) {
+    write(defaults_, R"({"links.a": "https://a.example/"})");
+    Settings& s = Settings::instance();
+    s.set("links.z", "left over");
+    testing::internal::CaptureStderr();
+    s.loadFiles(defaults_, user_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s.text("links.z", "gone"), "gone");
+    EXPECT_EQ(s.text("links.a"), "https://a.example/");
+}
+
+TEST_F(SettingsTest, UserFileFollowsXdgConfigHome) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    EXPECT_EQ(Settings::userFile(), (dir_ / "roofhop" / "settings.json").string());
+    ::setenv("XDG_CONFIG_HOME", "relative/dir", 1);  // ignored: only absolute paths count
+    EXPECT_EQ(Settings::userFile().find("relative"), std::string::npos);
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsAssignment, ParsesEachKindOfValue) {
+    struct Case {
+        const char* arg;
+        const char* key;
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"net.offline=true", "net.offline", true},
+        {"net.offline=false", "net.offline", false},
+        {"net.max_redirects=3", "net.max_redirects", 3},
+        {"net.max_redirects=-3", "net.max_redirects", -3},
+        {"links.a=\"12\"", "links.a", "12"},
+        {"links.a=http://127.0.0.1:8/a=b", "links.a", "http://127.0.0.1:8/a=b"},
+        {"links.a=", "links.a", ""},
+    };
+    for (const Case& c : cases) {
+        auto [key, value] = Settings::parseAssignment(c.arg);
+        EXPECT_EQ(key, c.key) << c.arg;
+        EXPECT_EQ(value, c.value) << c.arg;
+    }
+    EXPECT_THROW(Settings::parseAssignment("no-equals"), std::invalid_argument);
+    EXPECT_THROW(Settings::parseAssignment("=1"), std::invalid_argument);
+}
+
+}  // namespace
