@@ -11,7 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from scenes import audio, core, hero, layers, menus, side_menus, social, startup, world  # noqa: E402
+from scenes import audio, core, hero, layers, menus, side_menus, social, startup, store, world  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -20,6 +20,7 @@ def game_scene():
     objects = (core.objects() + menus.objects() + social.objects() + audio.objects() +
                world.camera_objects() + hero.objects() + world.level_objects())
     side_menus.install(objects)
+    store.attach(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},
         "objects": objects,

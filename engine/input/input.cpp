@@ -42,8 +42,13 @@ void Input::pointerMove(Vec2 pos) {
         if (t.phase == Touch::Phase::Ended) continue;
         t.deltaPosition = t.deltaPosition + (pos - t.position);
         t.position = pos;
+        // The first move of a frame ends the still time since the previous change; further
+        // moves in the same frame belong to the same change.
+        if (t.phase != Touch::Phase::Moved) {
+            t.deltaTime = t.idle;
+            t.idle = 0;
+        }
         t.phase = Touch::Phase::Moved;
-        t.deltaTime = 0;
     }
     pointer_ = pos;
 }
@@ -64,8 +69,11 @@ float Input::axis(std::string_view name) const {
 }
 
 void Input::advance(float dt) {
-    for (auto& t : touches_)
-        if (t.phase == Touch::Phase::Stationary) t.deltaTime += dt;
+    for (auto& t : touches_) {
+        if (t.phase == Touch::Phase::Ended) continue;
+        t.idle += dt;
+        if (t.phase == Touch::Phase::Stationary) t.deltaTime = t.idle;
+    }
 }
 
 }  // namespace eng

@@ -18,7 +18,8 @@ struct Touch {
     Phase phase = Phase::Began;
     Vec2 position{};       // canvas coordinates (1280 x 720, origin bottom left)
     Vec2 deltaPosition{};  // since the last frame
-    float deltaTime = 0;   // since the last change
+    float deltaTime = 0;   // since the last change (for a moved touch: between its last two)
+    float idle = 0;        // time since the last change, kept between frames
 };
 
 class Input {

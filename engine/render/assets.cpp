@@ -200,8 +200,11 @@ void Assets::loadMaterials() const {
                 m->offset = err.vec2(value, "offset");
             } else if (key == "tiling") {
                 m->tiling = err.vec2(value, "tiling");
+            } else if (key == "gray") {
+                if (!value.is_boolean()) err.fail(key, "expected true or false");
+                m->gray = value.get<bool>();
             } else {
-                err.fail(key, "unknown field (sprite, color, offset, tiling)");
+                err.fail(key, "unknown field (sprite, color, offset, tiling, gray)");
             }
         }
         materials_[name] = std::move(m);

@@ -20,6 +20,7 @@ struct Material {
     Color color{};
     Vec2 offset{};  // texture offset, wraps
     Vec2 tiling{1, 1};
+    bool gray = false;  // images drawn through it are desaturated (locked store items)
 };
 
 // The looks a sprite can be drawn with: as authored, desaturated (characters not owned yet),

@@ -65,7 +65,8 @@ Vec2 squareEdge(float thetaDeg) {
 class Painter {
 public:
     Painter(Engine& e, SDL_Renderer* r, TextureCache& cache, const Viewport& vp)
-        : engine_(e), sdl_(r), cache_(cache), vp_(vp), k_(float(vp.h) / kCanvasHeight) {}
+        : engine_(e), sdl_(r), cache_(cache), vp_(vp), k_(float(vp.h) / kCanvasHeight),
+          clip_(vp.rect()) {}
 
     void canvas(Canvas& c) {
         SceneObject& root = *c.object();
@@ -114,7 +115,38 @@ private:
                 if (text && text->isLive()) drawText(*text, own, alpha, dim);
             }
         }
+        UIRect* rect = o.get<UIRect>();
+        if (rect && rect->clip) {
+            // Children show only inside this element's on-screen bounds (a reel window, a
+            // scrolling strip); the bounds of a rotated element are its bounding box.
+            const SDL_Rect outer = clip_;
+            SDL_Rect inner = screenBounds(f);
+            if (!SDL_IntersectRect(&outer, &inner, &inner)) return;
+            flush();
+            clip_ = inner;
+            SDL_RenderSetClipRect(sdl_, &clip_);
+            ui_detail::forEachOtherChild(o, [&](SceneObject& c) { visit(c, f, alpha, dim, 0); });
+            flush();
+            clip_ = outer;
+            SDL_RenderSetClipRect(sdl_, &clip_);
+            return;
+        }
         ui_detail::forEachOtherChild(o, [&](SceneObject& c) { visit(c, f, alpha, dim, 0); });
+    }
+
+    SDL_Rect screenBounds(const UiFrame& f) const {
+        const UiRectF& l = f.local;
+        const Vec2 pts[4] = {{l.x, l.y}, {l.xMax(), l.y}, {l.xMax(), l.yMax()}, {l.x, l.yMax()}};
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 p : pts) {
+            const SDL_FPoint s = toScreen(f.toCanvas, p);
+            x0 = std::min(x0, s.x);
+            x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y);
+            y1 = std::max(y1, s.y);
+        }
+        const int ix = int(std::floor(x0)), iy = int(std::floor(y0));
+        return {ix, iy, std::max(0, int(std::ceil(x1)) - ix), std::max(0, int(std::ceil(y1)) - iy)};
     }
 
     bool onScreen(const UiFrame& f) const {
@@ -260,10 +292,12 @@ private:
     void drawImage(Image& img, const UiFrame& f, float alpha, bool dim) {
         Color color = img.color();
         std::string_view spriteName = img.sprite();
+        bool gray = img.gray();
         if (!img.material().empty()) {
             if (const Material* m = std::as_const(engine_.assets()).material(img.material())) {
                 color = multiply(color, m->color);
                 if (spriteName.empty()) spriteName = m->sprite;
+                gray = gray || m->gray;
             }
         }
         color.a *= alpha;
@@ -279,13 +313,13 @@ private:
             const float sy = columnLength(f.toCanvas.c, f.toCanvas.d);
             const auto* entry = cache_.forDraw(
                 spriteName, std::max(1.0f, r.w * sx * k_), std::max(1.0f, r.h * sy * k_),
-                img.gray() ? SpriteVariant::Gray : SpriteVariant::Normal);
+                gray ? SpriteVariant::Gray : SpriteVariant::Normal);
             if (!entry || !entry->texture) {
                 ++gStats.missing;
                 return;
             }
             tex = entry->texture;
-        } else if (img.gray()) {
+        } else if (gray) {
             color = desaturated(color);
         }
 
@@ -383,6 +417,7 @@ private:
     TextureCache& cache_;
     const Viewport& vp_;
     float k_;
+    SDL_Rect clip_;  // the clip rectangle in effect
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;

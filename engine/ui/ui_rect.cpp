@@ -202,7 +202,8 @@ void UIRect::describe(TypeBuilder<UIRect>& b) {
         .field("anchorMax", &UIRect::anchorMax)
         .field("pivot", &UIRect::pivot)
         .field("size", &UIRect::size)
-        .field("alpha", &UIRect::alpha);
+        .field("alpha", &UIRect::alpha)
+        .field("clip", &UIRect::clip);
 }
 
 // All interface types register here: every program that lays out or draws an interface

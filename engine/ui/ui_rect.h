@@ -64,6 +64,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};  // 0..1 of this rectangle
     Vec2 size{100, 100};     // added to the anchor box, canvas units
     float alpha = 1;         // multiplies the alpha of this element and its descendants
+    bool clip = false;       // descendants show only inside this element's rectangle
 
     static void describe(TypeBuilder<UIRect>& b);
 

@@ -76,6 +76,9 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("BurgerShopEnter", &MenuManager::BurgerShopEnter);
     t.op("BurgerShopExit", &MenuManager::BurgerShopExit);
     t.op("BurgerShopClose", &MenuManager::BurgerShopClose);
+    t.op("StoreEnter", &MenuManager::StoreEnter);
+    t.op("StoreExit", &MenuManager::StoreExit);
+    t.op("StoreClose", &MenuManager::StoreClose);
     t.op("SettingEnter", &MenuManager::SettingEnter);
     t.op("SettingExit", &MenuManager::SettingExit);
     t.op("SettingClose", &MenuManager::SettingClose);
@@ -435,6 +438,27 @@ void MenuManager::BurgerShopExit() {
 eng::Routine MenuManager::BurgerShopClose() {
     co_await eng::Wait(0.3f);
     setActive(BurgerShopMenuHolder, false);
+}
+
+// ---- the store panel ------------------------------------------------------------------------
+
+void MenuManager::StoreEnter() {
+    setActive(StoreMenuHolder, true);
+    if (StoreSystem) StoreSystem->send("StoreOpen");
+    play(StoreMenuAnimator, "StoreCome");
+    click();
+}
+
+void MenuManager::StoreExit() {
+    play(StoreMenuAnimator, "StoreOut");
+    if (StoreSystem) StoreSystem->send("StoreClose");
+    startRoutine(StoreClose());
+    click();
+}
+
+eng::Routine MenuManager::StoreClose() {
+    co_await eng::Wait(0.3f);
+    setActive(StoreMenuHolder, false);
 }
 
 // ---- settings pop-up -------------------------------------------------------------------------

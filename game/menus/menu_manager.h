@@ -85,6 +85,9 @@ public:
     virtual void BurgerShopEnter();
     virtual void BurgerShopExit();
     virtual eng::Routine BurgerShopClose();
+    virtual void StoreEnter();
+    virtual void StoreExit();
+    virtual eng::Routine StoreClose();
     virtual void SettingEnter(int type);
     virtual void SettingExit();
     virtual eng::Routine SettingClose();
@@ -114,6 +117,7 @@ public:
     eng::Animator* gameOverMenuAnimator() const { return GameOverMenuAnimator.get(); }
     eng::Animator* settingMenuAnimator() const { return SettingMenuAnimator.get(); }
     eng::Animator* burgerShopMenuAnimator() const { return BurgerShopMenuAnimator.get(); }
+    eng::Animator* storeMenuAnimator() const { return StoreMenuAnimator.get(); }
 
     static inline StoreData storeData{};
     // The built-in other-games links (settings links.other_games_android / _ios).

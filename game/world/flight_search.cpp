@@ -18,6 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/fx/fx_manager.h"
 #include "game/player/my_player.h"
+#include "game/store/store_system.h"
 #include "game/world/map_generator.h"
 #include "game/world/mode_manager.h"
 
@@ -512,6 +513,21 @@ int validateContent(const std::string& contentDir, std::ostream& out,
             if (auto* p = o.get<MyPlayer>())
                 atLeast(p->CharactersTexture, 38, where + "MyPlayer.CharactersTexture", out,
                         errors);
+            if (auto* st = o.get<StoreSystem>()) {
+                const std::string s = where + "StoreSystem.";
+                atLeast(st->StoreItems, 3, s + "StoreItems", out, errors);
+                atLeast(st->Players, 38, s + "Players", out, errors);
+                atLeast(st->PlayersNames, 38, s + "PlayersNames", out, errors);
+                atLeast(st->PlayersBuyPrice, 38, s + "PlayersBuyPrice", out, errors);
+                atLeast(st->CharacterTexture, 40, s + "CharacterTexture", out, errors);
+                atLeast(st->ShieldLine, 4, s + "ShieldLine", out, errors);
+                atLeast(st->TurboLine, 4, s + "TurboLine", out, errors);
+                atLeast(st->MagnetLine, 4, s + "MagnetLine", out, errors);
+                atLeast(st->UpgradePrices, 3, s + "UpgradePrices", out, errors);
+                atLeast(st->UpgradePricesAmount, 5, s + "UpgradePricesAmount", out, errors);
+                atLeast(st->RandomCharacterBtnTexture, 2, s + "RandomCharacterBtnTexture", out,
+                        errors);
+            }
             if (auto* fx = o.get<FxManager>()) {
                 if (!fx->BurgarFx || !fx->BirdFx || !fx->BlimboDieFx || !fx->CircleEffect ||
                     !fx->TntFx || !fx->BoxFx) {

@@ -911,6 +911,41 @@ TEST_F(UIDrawSprite, StretchesTintsFillsAndKeepsAspect) {
 
 }  // namespace
 
+namespace {
+
+TEST_F(UIDraw, AClippingRectShowsItsChildrenOnlyInsideItAndLetsSiblingsBe) {
+    SceneObject* window = box("Window", canvas, {640, 360}, {200, 200});
+    window->get<UIRect>()->clip = true;
+    image("Wide", window, {100, 100}, {800, 60}, {1, 0, 0, 1});  // far wider than the window
+    SceneObject* inner = box("Inner", window, {150, 100}, {100, 200});
+    inner->get<UIRect>()->clip = true;
+    image("Tall", inner, {50, 100}, {60, 600}, {0, 1, 0, 1});  // clipped by both rects
+    image("After", canvas, {640, 100}, {800, 40}, {0, 0, 1, 1});
+    draw();
+    EXPECT_GT(at({600, 360}).r, 200);
+    EXPECT_LT(at({760, 360}).r, 10);  // beyond the window
+    EXPECT_LT(at({500, 360}).r, 10);
+    EXPECT_GT(at({690, 440}).g, 200);
+    EXPECT_LT(at({690, 480}).g, 10);  // inside the inner rect's height but outside the window
+    EXPECT_GT(at({300, 100}).b, 200);  // a later sibling draws unclipped again
+    EXPECT_GT(at({1000, 100}).b, 200);
+}
+
+TEST_F(UIDraw, AGrayMaterialDesaturatesWhatItTints) {
+    ASSERT_NE(engine.assets().material("store_gray"), nullptr);
+    Image* img = image("Locked", canvas, {640, 360}, {100, 100}, {1, 0, 0, 1});
+    img->setMaterial("store_gray");
+    draw();
+    const auto p = at({640, 360});
+    EXPECT_NEAR(p.r, p.g, 2);
+    EXPECT_NEAR(p.g, p.b, 2);
+    EXPECT_GT(p.r, 40);  // a gray, not black
+    img->setMaterial("store_normal");
+    draw();
+    EXPECT_GT(at({640, 360}).r, 200);
+    EXPECT_LT(at({640, 360}).g, 10);
+}
+
 // Large textured images drawn by the software renderer (headless screenshots): every pixel
 // inside is the image's, with no gaps where the renderer splits big triangles.
 struct UIDrawFullSize : UIDraw {
@@ -937,3 +972,5 @@ TEST_F(UIDrawFullSize, ALargeTexturedImageCoversItsWholeRectangle) {
     EXPECT_LT(at({80, 352}).r, 10);  // and nothing outside it
     EXPECT_LT(at({1200, 352}).r, 10);
 }
+
+}  // namespace

@@ -102,6 +102,10 @@ TEST(ValidateContent, ListsShorterThanTheRulesIndexAreNamed) {
         {"MapGenerator", "MapGenerator", "StageEmpty", 0, "MapGenerator.StageEmpty: 0 entries"},
         {"Player", "MyPlayer", "CharactersTexture", 37, "MyPlayer.CharactersTexture: 37"},
         {"ModeManager", "ModeManager", "HouseBackTextures", 8, "ModeManager.HouseBackTextures: 8"},
+        {"StoreSystem", "StoreSystem", "Players", 37, "StoreSystem.Players: 37 entries"},
+        {"StoreSystem", "StoreSystem", "CharacterTexture", 39, "StoreSystem.CharacterTexture: 39"},
+        {"StoreSystem", "StoreSystem", "UpgradePricesAmount", 4,
+         "StoreSystem.UpgradePricesAmount: 4"},
     };
     for (const Case& c : cases) {
         ContentCopy copy;

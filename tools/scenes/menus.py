@@ -7,7 +7,7 @@ written here too, because their keys repeat the rest positions of the layout bel
 import json
 import os
 
-from scenes.common import ui
+from scenes.common import pulse_holder, store_alarm_badge, ui
 
 ANIM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "anim")
 ART = "ui/menus/"
@@ -116,11 +116,14 @@ def main_menu():
                "ShowLeaderboard", anchor=(0, 0), icon="ui/icon_trophy"),
         button("AchievementButton", "round", "blue", (340, 85), (110, 110), "/GameManager",
                "ShowAchivment", anchor=(0, 0), icon="ui/icon_medal"),
-        # The gift shop and the store are still to come: the buttons open nothing yet.
-        button("GiftButton", "round", "red", (-215, 85), (110, 110), None, "GiftShopEnter",
-               anchor=(1, 0), icon="ui/icon_gift"),
-        button("StoreButton", "round", "orange", (-90, 85), (110, 110), "/MenuManager",
-               "StoreEnter", anchor=(1, 0), icon="ui/icon_store"),
+        # The store's attention pulse breathes the store button's holder; the gift button
+        # carries the gift-available badge.
+        button("GiftButton", "round", "red", (-215, 85), (110, 110), "/StoreSystem",
+               "GiftShopEnter", anchor=(1, 0), icon="ui/icon_gift",
+               children=[store_alarm_badge()]),
+        pulse_holder("StoreButtonPulse", (1, 0), (-90, 85),
+                     button("StoreButton", "round", "orange", (0, 0), (110, 110),
+                            "/MenuManager", "StoreEnter", icon="ui/icon_store")),
     ])
 
 
@@ -173,15 +176,15 @@ def game_over_menu():
                "Restart", icon="ui/icon_restart", icon_size=0.55, shadow=14),
         button("LeaderboardButton", "round", "blue", (-250, FLOW_Y), (120, 120),
                "/GameManager", "ShowLeaderboard", icon="ui/icon_trophy"),
-        # Exactly one of the two gift groups shows; both open the gift shop (still to come).
+        # Exactly one of the two gift groups shows; both open the gift shop.
         ui("WinPrize", (0.5, 0.5), (0.5, 0.5), (330, FLOW_Y), (320, 120), [], [
-            button("WinPrizeButton", "wide", "purple", (0, 0), (320, 120), None,
+            button("WinPrizeButton", "wide", "purple", (0, 0), (320, 120), "/StoreSystem",
                    "GiftShopEnter", icon="ui/icon_gift", icon_size=0.6, icon_pos=(-100, 4),
                    children=[ui("WinPrizeText", (0.5, 0.5), (0.5, 0.5), (36, 4), (210, 96),
                                 [text("WIN A PRIZE", 30, outline=3)])]),
         ]),
         ui("FreeGift", (0.5, 0.5), (0.5, 0.5), (330, FLOW_Y), (320, 120), [], [
-            button("FreeGiftButton", "wide", "green", (0, 0), (320, 120), None,
+            button("FreeGiftButton", "wide", "green", (0, 0), (320, 120), "/StoreSystem",
                    "GiftShopEnter", icon="ui/icon_gift", icon_size=0.6, icon_pos=(-100, 4),
                    caption="FREE GIFT", caption_size=34, caption_pos=(36, 4)),
         ], active=False),

@@ -1,0 +1,671 @@
+#include "game/store/store_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/core/game_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/store/gift_reel.h"
+#include "game/store/store_strip.h"
+
+namespace game {
+
+void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
+    t.field("StoreItems", &StoreSystem::StoreItems);
+    t.field("_Player", &StoreSystem::_Player);
+    t.field("MenuManager", &StoreSystem::MenuManager_);
+    t.field("ShieldNumberText", &StoreSystem::ShieldNumberText);
+    t.field("TurboNumberText", &StoreSystem::TurboNumberText);
+    t.field("MagnetNumberText", &StoreSystem::MagnetNumberText);
+    t.field("PlayersMenuRect", &StoreSystem::PlayersMenuRect);
+    t.field("Players", &StoreSystem::Players);
+    t.field("PlayersNamesText", &StoreSystem::PlayersNamesText);
+    t.field("PlayersNames", &StoreSystem::PlayersNames);
+    t.field("PlayersBuyPrice", &StoreSystem::PlayersBuyPrice);
+    t.field("PlayersBuyBTN", &StoreSystem::PlayersBuyBTN);
+    t.field("PlayerSelected", &StoreSystem::PlayerSelected);
+    t.field("NormalMaterial", &StoreSystem::NormalMaterial);
+    t.field("GrayMaterial", &StoreSystem::GrayMaterial);
+    t.field("PlayersPrice", &StoreSystem::PlayersPrice);
+    t.field("GiftShopMenu", &StoreSystem::GiftShopMenu);
+    t.field("GiftNames", &StoreSystem::GiftNames);
+    t.field("CharacterIcon", &StoreSystem::CharacterIcon);
+    t.field("CharacterRect", &StoreSystem::CharacterRect);
+    t.field("CharacterTexture", &StoreSystem::CharacterTexture);
+    t.field("GiftBTN", &StoreSystem::GiftBTN);
+    t.field("FreeGiftBTN", &StoreSystem::FreeGiftBTN);
+    t.field("GiftShopText", &StoreSystem::GiftShopText);
+    t.field("BurgarGiftText", &StoreSystem::BurgarGiftText);
+    t.field("BackBTN", &StoreSystem::BackBTN);
+    t.field("CharacterNameText", &StoreSystem::CharacterNameText);
+    t.field("ShieldLine", &StoreSystem::ShieldLine);
+    t.field("TurboLine", &StoreSystem::TurboLine);
+    t.field("MagnetLine", &StoreSystem::MagnetLine);
+    t.field("ShieldUpBTN", &StoreSystem::ShieldUpBTN);
+    t.field("TurboUpBTN", &StoreSystem::TurboUpBTN);
+    t.field("MagnetUpBTN", &StoreSystem::MagnetUpBTN);
+    t.field("UpgradePrices", &StoreSystem::UpgradePrices);
+    t.field("UpgradePricesAmount", &StoreSystem::UpgradePricesAmount);
+    t.field("AudioManager", &StoreSystem::AudioManager_);
+    t.field("ModeManager", &StoreSystem::ModeManager_);
+    t.field("ButtonAlarm", &StoreSystem::ButtonAlarm);
+    t.field("ShopBtnRect", &StoreSystem::ShopBtnRect);
+    t.field("EarnBurgerBtnRect", &StoreSystem::EarnBurgerBtnRect);
+    t.field("RandomCharacterBtn", &StoreSystem::RandomCharacterBtn);
+    t.field("RandomCharacterBtnTexture", &StoreSystem::RandomCharacterBtnTexture);
+    t.field("RandomText", &StoreSystem::RandomText);
+
+    t.op("SetRandomCharacter", &StoreSystem::SetRandomCharacter);
+    t.op("StoreOpen", &StoreSystem::StoreOpen);
+    t.op("StoreClose", &StoreSystem::StoreClose);
+    t.op("RandomCharacter", &StoreSystem::RandomCharacter);
+    t.op("ShowPowerups", &StoreSystem::ShowPowerups);
+    t.op("ShowPlayer", &StoreSystem::ShowPlayer);
+    t.op("ShowPlayerReset", &StoreSystem::ShowPlayerReset);
+    t.op("ShowBurger", &StoreSystem::ShowBurger);
+    t.op("Upgrade", &StoreSystem::Upgrade);
+    t.op("RefreshUpgrade", &StoreSystem::RefreshUpgrade);
+    t.op("AddShield", &StoreSystem::AddShield);
+    t.op("AddTurbo", &StoreSystem::AddTurbo);
+    t.op("AddMagnet", &StoreSystem::AddMagnet);
+    t.op("ShowPlayerIcon", &StoreSystem::ShowPlayerIcon);
+    t.op("RefreshPlayer", &StoreSystem::RefreshPlayer);
+    t.op("RefreshMaterial", &StoreSystem::RefreshMaterial);
+    t.op("SelectPlayer", &StoreSystem::SelectPlayer);
+    t.op("RestartMode", &StoreSystem::RestartMode);
+    t.op("BuyPlayer", &StoreSystem::BuyPlayer);
+    t.op("BuyCharacter", &StoreSystem::BuyCharacter);
+    t.op("GiftShopEnter", &StoreSystem::GiftShopEnter);
+    t.op("GiftShopExit", &StoreSystem::GiftShopExit);
+    t.op("GiftShopClose", &StoreSystem::GiftShopClose);
+    t.op("GetGift", &StoreSystem::GetGift);
+    t.op("SlotMachin", &StoreSystem::SlotMachin);
+}
+ROOFHOP_COMPONENT(StoreSystem);
+
+namespace {
+
+void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void setText(const eng::Ref<eng::Text>& label, std::string value) {
+    if (label) label->setText(std::move(value));
+}
+
+void setSize(const eng::Ref<eng::UIRect>& rect, float w, float h) {
+    if (rect) rect->setSizeDelta({w, h});
+}
+
+void play(const eng::Ref<eng::Animator>& a, const char* state) {
+    if (a) a->play(state);
+}
+
+template <class T>
+const T* entry(const std::vector<T>& list, int i) {
+    return i >= 0 && i < int(list.size()) ? &list[i] : nullptr;
+}
+
+std::string ownKey(int n) {
+    return "ch_zuv_" + std::to_string(n);
+}
+
+// The stored count with its limit, as the counters show it ("3/20").
+std::string counter(const char* key, const char* limit) {
+    return std::to_string(GameDataManager::GetData(key)) + limit;
+}
+
+const char* const kLevelKeys[3] = {"ShieldUpgrade", "TurboUpgrade", "MagnetUpgrade"};
+
+constexpr eng::Color kLevelOn{1, 0.39f, 0, 1};
+constexpr eng::Color kLevelOff{1, 1, 1, 1};
+
+}  // namespace
+
+// ---- helpers --------------------------------------------------------------------------------
+
+void StoreSystem::sendAudio(const char* message) {
+    if (AudioManager_) AudioManager_->send(message);
+}
+
+void StoreSystem::sendMenus(const char* message) {
+    if (MenuManager_) MenuManager_->send(message);
+}
+
+bool StoreSystem::owned(int n) const {
+    return n == 0 || GameDataManager::GetData(ownKey(n)) > 0;
+}
+
+void StoreSystem::showPage(int page) {
+    for (int i = 0; i < 3; ++i)
+        if (const auto* p = entry(StoreItems, i); p && i != page) setActive(*p, false);
+    if (const auto* p = entry(StoreItems, page)) setActive(*p, true);
+}
+
+void StoreSystem::refreshCounters() {
+    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
+    setText(TurboNumberText, counter("TurboNumber", "/20"));
+    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+}
+
+// ---- creation and the frame -----------------------------------------------------------------
+
+void StoreSystem::onFirstFrame() {
+    startRoutine(Start());
+}
+
+eng::Routine StoreSystem::Start() {
+    DataManager = std::make_unique<GameDataManager>();
+    refreshCounters();
+    if (GiftShopMenu) GiftShopAnimator.reset(GiftShopMenu->get<eng::Animator>());
+    RefreshPlayer();
+    RefreshMaterial();
+    for (int type = 0; type < 3; ++type) RefreshUpgrade(type);
+
+    const int32_t played = GameDataManager::GetData("GamePlayed");
+    if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
+    if (played > 1 && GameDataManager::GetData("StoreOpen") == 0) ShotButtonAlarm = true;
+    if (played == 4 || played == 13 || played == 41) {
+        EarnBurgerButtonAlarm = true;
+        co_await eng::Wait(10.0f);
+        EarnBurgerButtonAlarm = false;
+    }
+
+    const bool random = GameDataManager::GetData("RandomCharacter") == 1;
+    if (random) startRoutine(SetRandomCharacter());
+    if (RandomCharacterBtn)
+        if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
+            RandomCharacterBtn->setSprite(s->name);
+    setText(RandomText, random ? "ON" : "OFF");
+}
+
+void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
+    if (!rect) return;
+    const float r = std::fmod(28.0f * float(engine().time()), 2 * amplitude);
+    const float p = amplitude - std::fabs(r - amplitude);
+    rect->setSizeDelta({95 + p, rect->sizeDelta().y});
+    rect->setSizeDelta({rect->sizeDelta().x, 95 + p});
+}
+
+void StoreSystem::onFrame() {
+    eng::Input& in = engine().input();
+    if (in.escapePressed()) {
+        if (GameManager::Enable) {
+            if (!GameManager::InGameOver) sendMenus("Pause");
+        } else if (MenuManager_) {
+            MenuManager_->send("SettingEnter", 4);
+        }
+    }
+    if (ShotButtonAlarm) pulse(ShopBtnRect, 8);
+    if (EarnBurgerButtonAlarm) pulse(EarnBurgerBtnRect, 7);
+    if (!BuyPlayerMenu) return;
+    browse(engine().deltaTime());
+}
+
+void StoreSystem::browse(float dt) {
+    eng::Input& in = engine().input();
+    const bool arrows = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    const bool finger = in.touchCount() > 0;
+    // The arrows browse only where there is a keyboard; a touch always counts.
+    if (eng::platform::kind() == eng::platform::Kind::Desktop) {
+        if (arrows) KeyboardBrowse = true;
+        else if (finger) KeyboardBrowse = false;
+    } else {
+        KeyboardBrowse = false;
+    }
+
+    strip::Frame f;
+    f.dt = dt;
+    f.keyboard = KeyboardBrowse;
+    f.arrowsHeld = arrows;
+    f.axis = in.axis("Horizontal");
+    f.fingerDown = finger;
+    if (finger) {
+        const eng::Touch& t = in.touches().front();
+        f.fingerMoved = t.phase == eng::Touch::Phase::Moved;
+        f.dx = t.deltaPosition.x;
+        f.touchDt = t.deltaTime;
+    }
+    PlayerMenuPos = strip::speed(PlayerMenuPos, f);
+
+    scrollViewVector = PlayerControllerPos / strip::kSpacing;
+    PlayerSelectNumber = strip::browsedNumber(PlayerControllerPos);
+    if (PlayerSelectNumber != PlayerSelectNumberOld) {
+        PlayerSelectNumberOld = PlayerSelectNumber;
+        ShowPlayerIcon(PlayerSelectNumber);
+    }
+
+    PlayerControllerPos = strip::target(PlayerControllerPos, PlayerMenuPos, PlayerSelectNumber, f);
+
+    if (PlayersMenuRect) {
+        eng::Vec2 p = PlayersMenuRect->anchoredPosition();
+        p.x = strip::glide(p.x, PlayerControllerPos, dt);
+        PlayersMenuRect->setAnchoredPosition(p);
+    }
+}
+
+// ---- opening, closing, pages ----------------------------------------------------------------
+
+void StoreSystem::StoreOpen() {
+    GameDataManager::store().setInt("StoreOpen", 1);
+    ShowPlayer();
+    ShotButtonAlarm = false;
+    setSize(ShopBtnRect, 95, 95);
+}
+
+eng::Routine StoreSystem::StoreClose() {
+    PlayerControllerPos = 0;
+    co_await eng::Wait(0.3f);
+    BuyPlayerMenu = false;
+}
+
+void StoreSystem::ShowPowerups() {
+    showPage(0);
+    BuyPlayerMenu = false;
+    click();
+}
+
+void StoreSystem::ShowPlayer() {
+    showPage(1);
+    PlayerSelectNumber = GameDataManager::GetData("PlayerSelect");
+    PlayerControllerPos = -strip::kSpacing * float(PlayerSelectNumber);
+    ShowPlayerIcon(PlayerSelectNumber);
+    click();
+    startRoutine(ShowPlayerReset());
+}
+
+eng::Routine StoreSystem::ShowPlayerReset() {
+    co_await eng::Wait(0.22f);
+    BuyPlayerMenu = true;
+}
+
+void StoreSystem::ShowBurger() {
+    showPage(2);
+    BuyPlayerMenu = false;
+    click();
+}
+
+eng::Routine StoreSystem::RestartMode() {
+    co_await eng::Wait(2.3f);
+    if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("Restart");
+}
+
+// ---- characters -----------------------------------------------------------------------------
+
+void StoreSystem::ShowPlayerIcon(int type) {
+    for (auto& icon : Players) setSize(icon, 180, 180);
+    if (const auto* icon = entry(Players, type)) setSize(*icon, 250, 250);
+    RefreshPlayer();
+}
+
+void StoreSystem::RefreshPlayer() {
+    const int n = PlayerSelectNumber;
+    if (const std::string* name = entry(PlayersNames, n)) setText(PlayersNamesText, *name);
+    setActive(PlayerSelected, false);
+    if (const int32_t* price = entry(PlayersBuyPrice, n))
+        setText(PlayersPrice, std::to_string(*price));
+    const int32_t selected = GameDataManager::GetData("PlayerSelect");
+    if (n == 0) {
+        setActive(PlayersBuyBTN, false);
+        setActive(PlayerSelected, selected != 0);
+    } else if (!owned(n)) {
+        setActive(PlayersBuyBTN, true);
+    } else {
+        setActive(PlayersBuyBTN, false);
+        setActive(PlayerSelected, selected != n);
+    }
+}
+
+void StoreSystem::RefreshMaterial() {
+    for (int n = 1; n < int(Players.size()); ++n) {
+        eng::UIRect* icon = Players[n].get();
+        eng::Image* img = icon ? icon->object()->get<eng::Image>() : nullptr;
+        if (!img) continue;
+        if (!owned(n)) {
+            if (n <= 34)
+                img->setMaterial(GrayMaterial.name);
+            else
+                img->setColor({0, 0, 0, 1});
+        } else {
+            img->setMaterial(NormalMaterial.name);
+            if (n >= 35) img->setColor({1, 1, 1, 1});
+        }
+    }
+}
+
+void StoreSystem::SelectPlayer() {
+    const int n = PlayerSelectNumber;
+    sendAudio(n == 22 || n == 30 ? "Brontaz" : "AddPowerup");
+    if (DataManager) DataManager->SetData("PlayerSelect", n);
+    RefreshPlayer();
+    if (GameManager::InGameOver) {
+        startRoutine(RestartMode());
+        return;
+    }
+    if (_Player) _Player->send("CharacterSelect");
+    sendMenus("RestartMainMenuAnimate");
+    if (ModeManager_) ModeManager_->send("SetMode");
+}
+
+void StoreSystem::BuyPlayer() {
+    sendAudio("AddPowerup");
+    BuyCharacter(PlayerSelectNumber);
+}
+
+void StoreSystem::BuyCharacter(int type) {
+    const int32_t* price = entry(PlayersBuyPrice, type);
+    // A number the price list lacks cannot be bought.
+    if (!price || !DataManager) return;
+    if (DataManager->GetBurgar() < *price) {
+        sendAudio("NoMoney");
+        sendMenus("BurgerShopEnter");
+        return;
+    }
+    const std::string key = ownKey(type);
+    GameDataManager::store().setInt(key, 1);
+    DataManager->TakeBurgar(*price);
+    startRoutine(PlayerPurchased(key));
+}
+
+eng::Routine StoreSystem::PlayerPurchased(std::string id) {
+    static constexpr std::string_view kPrefix = "ch_zuv_";
+    const size_t at = id.find(kPrefix);
+    if (at == std::string::npos) co_return;
+    std::string rest = id;
+    rest.erase(at, kPrefix.size());
+    int n = 0;
+    try {
+        n = std::stoi(rest);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    PlayerSelectNumber = n;
+    SelectPlayer();
+    RefreshPlayer();
+    co_await eng::Wait(0.3f);
+    RefreshMaterial();
+}
+
+void StoreSystem::RandomCharacter() {
+    eng::PrefStore& prefs = GameDataManager::store();
+    const bool on = prefs.getInt("RandomCharacter") == 1;
+    if (RandomCharacterBtn)
+        if (const auto* s = entry(RandomCharacterBtnTexture, on ? 0 : 1))
+            RandomCharacterBtn->setSprite(s->name);
+    prefs.setInt("RandomCharacter", on ? 0 : 1);
+    setText(RandomText, on ? "OFF" : "ON");
+}
+
+eng::Routine StoreSystem::SetRandomCharacter() {
+    eng::PrefStore& prefs = GameDataManager::store();
+    if (prefs.getInt("GetGift") == 1) {
+        prefs.setInt("GetGift", 0);
+        co_return;
+    }
+    co_await eng::Wait(0.03f);
+    std::vector<int> ownedList;
+    for (int n = 1; n < kCharacters; ++n)
+        if (prefs.getInt(ownKey(n)) != 0) ownedList.push_back(n);
+    const int i = engine().random().rangeInt(0, int(ownedList.size()));
+    PlayerSelectNumber = ownedList.empty() ? 0 : ownedList[i];
+    SelectPlayer();
+    RefreshPlayer();
+    co_await eng::Wait(0.3f);
+    RefreshMaterial();
+}
+
+// ---- power-up stock and upgrades ------------------------------------------------------------
+
+void StoreSystem::AddShield() {
+    if (!DataManager) return;
+    const int32_t balance = DataManager->GetBurgar();
+    const int32_t stock = GameDataManager::GetData("ShieldNumber");
+    if (balance < kShieldPrice || stock >= kStockLimit) {
+        sendAudio("NoMoney");
+        if (balance < kShieldPrice) sendMenus("BurgerShopEnter");
+    } else {
+        DataManager->TakeBurgar(kShieldPrice);
+        DataManager->SetData("ShieldNumber", stock + 1);
+        sendAudio("AddPowerup");
+    }
+    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
+}
+
+void StoreSystem::AddTurbo() {
+    if (!DataManager) return;
+    const int32_t balance = DataManager->GetBurgar();
+    const int32_t stock = GameDataManager::GetData("TurboNumber");
+    if (balance < kTurboPrice || stock >= kStockLimit) {
+        sendAudio("NoMoney");
+        if (balance < kTurboPrice) sendMenus("BurgerShopEnter");
+    } else {
+        DataManager->TakeBurgar(kTurboPrice);
+        DataManager->SetData("TurboNumber", stock + 1);
+        sendAudio("AddPowerup");
+    }
+    setText(TurboNumberText, counter("TurboNumber", "/20"));
+}
+
+void StoreSystem::AddMagnet() {
+    if (!DataManager) return;
+    const int32_t balance = DataManager->GetBurgar();
+    const int32_t stock = GameDataManager::GetData("MagnetNumber");
+    if (balance < kMagnetPrice || stock > 0) {
+        sendAudio("NoMoney");
+        if (balance < kMagnetPrice) sendMenus("BurgerShopEnter");
+    } else {
+        DataManager->TakeBurgar(kMagnetPrice);
+        DataManager->SetData("MagnetNumber", stock + 1);
+        if (_Player) _Player->send("SetMagnet");
+        sendAudio("AddPowerup");
+    }
+    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+}
+
+void StoreSystem::Upgrade(int type) {
+    if (type < 0 || type > 2 || !DataManager) return;
+    const int32_t level = GameDataManager::GetData(kLevelKeys[type]);
+    const int32_t* price = entry(UpgradePricesAmount, level);
+    // A level the price list does not cover (a broken store value) cannot be bought.
+    if (!price) {
+        sendAudio("NoMoney");
+        return;
+    }
+    const int32_t balance = DataManager->GetBurgar();
+    if (balance >= *price && level <= 3) {
+        DataManager->TakeBurgar(*price);
+        DataManager->SetData(kLevelKeys[type], level + 1);
+        RefreshUpgrade(type);
+        if (type == 2 && _Player) _Player->send("SetMagnet");
+        sendAudio("AddPowerup");
+    } else {
+        sendAudio("NoMoney");
+        if (balance < *price) sendMenus("BurgerShopEnter");
+    }
+}
+
+void StoreSystem::RefreshUpgrade(int type) {
+    if (type < 0 || type > 2) return;
+    const int32_t level = GameDataManager::GetData(kLevelKeys[type]);
+    const std::vector<eng::Ref<eng::Image>>* lines[3] = {&ShieldLine, &TurboLine, &MagnetLine};
+    for (int i = 0; i < 4; ++i)
+        if (const auto* seg = entry(*lines[type], i); seg && *seg)
+            (*seg)->setColor(i < level ? kLevelOn : kLevelOff);
+    const eng::Ref<eng::SceneObject>* buttons[3] = {&ShieldUpBTN, &TurboUpBTN, &MagnetUpBTN};
+    setActive(*buttons[type], level < kMaxLevel);
+    if (const auto* label = entry(UpgradePrices, type))
+        if (const int32_t* price = entry(UpgradePricesAmount, level))
+            setText(*label, std::to_string(*price));
+}
+
+// ---- the gift shop --------------------------------------------------------------------------
+
+bool StoreSystem::CalculateGiftTime() {
+    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    if (tier == 0) return true;
+    if (tier < 0) return false;
+    const auto last =
+        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+    // A time that cannot be read counts as long past, like the first-run value: the gift is
+    // offered, and the free spin writes a fresh time.
+    if (!last) return true;
+    return MenuManager::giftDue(
+        tier, std::fabs(eng::platform::minutesBetween(*last, eng::platform::now())));
+}
+
+std::string StoreSystem::GiftTimeRemain() {
+    const auto last =
+        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+    const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
+    return gift::timeRemainText(minutes);
+}
+
+void StoreSystem::GiftShopEnter() {
+    click();
+    setActive(GiftShopMenu, true);
+    if (CalculateGiftTime()) {
+        setActive(FreeGiftBTN, true);
+        setActive(GiftBTN, false);
+        setText(GiftShopText, "FREE DAILY GIFT");
+    } else {
+        setActive(GiftBTN, true);
+        setActive(FreeGiftBTN, false);
+        setText(GiftShopText, "GIFT AVAILABLE IN " + GiftTimeRemain());
+    }
+    setActive(BackBTN, true);
+    play(GiftShopAnimator, "GiftCome");
+    BuyPlayerMenu = false;
+}
+
+void StoreSystem::GiftShopExit() {
+    click();
+    play(GiftShopAnimator, "GiftOut");
+    startRoutine(GiftShopClose());
+}
+
+eng::Routine StoreSystem::GiftShopClose() {
+    co_await eng::Wait(0.3f);
+    play(GiftShopAnimator, "Idle");
+    co_await eng::Wait(0.1f);
+    setActive(GiftShopMenu, false);
+}
+
+void StoreSystem::GetGift(int type) {
+    sendAudio("GiftBTN");
+    if (SlotMachinOn || !DataManager) return;
+    if (type == 1) {
+        GameDataManager::store().setString("LastTimePlayed",
+                                           eng::platform::formatTime(eng::platform::now()));
+    } else if (type == 0) {
+        if (DataManager->GetBurgar() < kSpinPrice) {
+            sendMenus("BurgerShopEnter");
+            return;
+        }
+        DataManager->TakeBurgar(kSpinPrice);
+    } else {
+        return;
+    }
+    startRoutine(SlotMachin());
+}
+
+eng::Routine StoreSystem::SlotMachin() {
+    SlotMachinOn = true;
+    setActive(GiftBTN, false);
+    setActive(FreeGiftBTN, false);
+    setActive(BackBTN, false);
+
+    eng::PrefStore& prefs = GameDataManager::store();
+    std::vector<int> ChNumbers;
+    for (int n = 1; n <= kPrizeCharacters; ++n)
+        if (prefs.getInt(ownKey(n)) == 0) ChNumbers.push_back(n);
+    const int ChTarget = engine().random().rangeInt(0, int(ChNumbers.size()));
+    const int T = ChNumbers.empty() ? 0 : ChNumbers[ChTarget];
+
+    auto reelY = [this] { return GiftNames ? GiftNames->anchoredPosition().y : 0.0f; };
+    auto setReelY = [this](float y) {
+        if (!GiftNames) return;
+        eng::Vec2 p = GiftNames->anchoredPosition();
+        p.y = y;
+        GiftNames->setAnchoredPosition(p);
+    };
+    setReelY(0);
+    const float pos = gift::reelStopY(T);
+    int SlotNum = 1;
+
+    // Without a reel there is nothing to watch: the spin goes straight to its stop.
+    while (GiftNames && reelY() > pos + 2) {
+        const float y = reelY();
+        const float t = std::clamp(1.2f * engine().deltaTime(), 0.0f, 1.0f);
+        setReelY(y + (pos - y) * t);
+        if (reelY() < float(SlotNum) * -gift::kRowHeight) {
+            sendAudio("SlotMachinMove");
+            ++SlotNum;
+        }
+        co_await eng::NextFrame();
+    }
+    setReelY(pos);
+    sendAudio("SlotMachinMove");
+    co_await eng::Wait(0.5f);
+
+    // A character won over the game-over screen restarts the game before the spin would end:
+    // the spin is counted now, so the reload cannot leave the gift free for another spin.
+    bool counted = false;
+    if (T >= 1 && GameManager::InGameOver) {
+        prefs.setInt("CharacterGift", prefs.getInt("CharacterGift") + 1);
+        prefs.setInt("GetGift", 1);
+        counted = true;
+    }
+    if (T >= 1) {
+        if (CharacterIcon)
+            if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
+        prefs.setInt(ownKey(T), 1);
+        PlayerSelectNumber = T;
+        SelectPlayer();
+        RefreshPlayer();
+        co_await eng::Wait(0.3f);
+        RefreshMaterial();
+        sendAudio("WinCharacter");
+        play(GiftShopAnimator, "Win");
+        co_await eng::Wait(0.8f);
+    } else {
+        static constexpr int kAmounts[5] = {2, 3, 4, 5, 2};
+        const int amount = kAmounts[engine().random().rangeInt(0, 5)];
+        setText(BurgarGiftText, std::to_string(amount));
+        const bool shields = engine().random().rangeInt(0, 2) == 1;
+        if (CharacterIcon)
+            if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
+                CharacterIcon->setSprite(s->name);
+        const char* key = shields ? "ShieldNumber" : "TurboNumber";
+        if (DataManager) DataManager->SetData(key, GameDataManager::GetData(key) + amount);
+        sendAudio("WinCharacter");
+        play(GiftShopAnimator, "Win");
+        co_await eng::Wait(0.8f);
+    }
+
+    if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
+    co_await eng::Wait(1.7f);
+
+    play(GiftShopAnimator, "WinOut");
+    setSize(CharacterRect, 0, 0);
+    setReelY(0);
+    SlotMachinOn = false;
+    setText(BurgarGiftText, "");
+    setText(CharacterNameText, "");
+    setActive(ButtonAlarm, false);
+    sendMenus("ResetGiftButtons");
+    if (!counted) {
+        prefs.setInt("CharacterGift", prefs.getInt("CharacterGift") + 1);
+        prefs.setInt("GetGift", 1);
+    }
+    startRoutine(GiftShopClose());
+}
+
+}  // namespace game
