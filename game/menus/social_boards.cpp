@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
@@ -73,6 +74,18 @@ void SocialBoards::onFirstFrame() {
     setActive(LeaderboardHolder, false);
     setActive(AchievementHolder, false);
     setActive(Toast, false);
+}
+
+void SocialBoards::onFrame() {
+    if (!engine().input().escapePressed()) return;
+    if (LeaderboardOpen) CloseLeaderboard();
+    if (AchievementsOpen) CloseAchievements();
+}
+
+bool socialPanelOpen(eng::Engine& engine) {
+    eng::SceneObject* o = engine.findByName("SocialBoards");
+    const SocialBoards* b = o ? o->get<SocialBoards>() : nullptr;
+    return b && (b->leaderboardOpen() || b->achievementsOpen());
 }
 
 void SocialBoards::click() {

@@ -18,6 +18,7 @@
 
 namespace eng {
 class Animator;
+class Engine;
 }
 
 namespace game {
@@ -46,6 +47,7 @@ public:
 
     // ---- operations ----
     void onFirstFrame() override;
+    void onFrame() override;  // the back key closes the open panel
     virtual void OpenLeaderboard();
     virtual void CloseLeaderboard();
     virtual void OpenAchievements();
@@ -75,5 +77,9 @@ private:
     std::deque<int> PendingToasts;  // achievements unlocked and not announced yet
     bool ToastRunning = false;
 };
+
+// Whether a leaderboard or achievements panel is open in the engine's scene: the back key
+// belongs to it then, not to the exit prompt or the pause.
+bool socialPanelOpen(eng::Engine& engine);
 
 }  // namespace game

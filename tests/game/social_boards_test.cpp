@@ -11,6 +11,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/menus/menu_manager.h"
 #include "game/menus/social_boards.h"
 #include "game/services/local_social.h"
 
@@ -222,6 +223,37 @@ TEST(SocialBoards, UnlocksAreAnnouncedOneBannerAtATimeAndWaitForAnOpenPanel) {
     rig.boards->AchievementUnlocked(99);
     rig.frames(int(SocialBoards::kToastTime * 60) + 2);
     EXPECT_FALSE(SceneRig::active(toast));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SocialBoards, TheBackKeyClosesAnOpenPanelInsteadOfOpeningTheExitPrompt) {
+    SceneRig rig;
+    ASSERT_NE(rig.boards, nullptr);
+    eng::SceneObject* menus = rig.engine.findByName("MenuManager");
+    ASSERT_NE(menus, nullptr);
+    eng::SceneObject* settings = menus->get<game::MenuManager>()->SettingMenuHolder.get();
+    ASSERT_NE(settings, nullptr);
+    auto escape = [&] {
+        rig.engine.input().beginFrame();
+        rig.engine.input().keyDown(eng::Key::Escape);
+        rig.engine.frame(kFrame);
+        rig.engine.input().beginFrame();
+        rig.engine.input().keyUp(eng::Key::Escape);
+        rig.engine.frame(kFrame);
+    };
+    rig.frames(60);
+    rig.boards->OpenAchievements();
+    escape();
+    rig.frames(24);
+    EXPECT_FALSE(rig.boards->achievementsOpen());
+    EXPECT_FALSE(SceneRig::active(rig.boards->AchievementHolder.get()));
+    EXPECT_FALSE(settings->activeSelf()) << "the exit prompt stayed shut";
+    // With no panel open the back key is the exit prompt's again.
+    escape();
+    EXPECT_TRUE(settings->activeSelf());
 }
 
 }  // namespace
