@@ -3,6 +3,8 @@
 #   ./build.sh play   install what is missing, build, start the game in a window
 #   ./build.sh test   install what is missing, build normally and with sanitizers, run every test
 #   ./build.sh build  install and build the normal configuration only
+#   ./build.sh fuzz   install and build the libFuzzer harnesses, run each for a bounded time
+#                     (ROOFHOP_FUZZ_SECONDS each, default 60); `test` runs this step too
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -10,7 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-comfortaa fonts-dejavu-core xvfb xauth libgl1-mesa-dri sox time)
+          libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth libgl1-mesa-dri sox time)
 
 install_missing() {
     local missing=()
@@ -26,9 +28,17 @@ install_missing() {
     fi
 }
 
-configure_build() {  # dir, build type, extra flags
-    cmake -S "$here" -B "$1" -DCMAKE_BUILD_TYPE="$2" ${3:+"$3"} >/dev/null
-    cmake --build "$1" -j "$jobs"
+configure_build() {  # dir, build type, extra flags...
+    local dir=$1 type=$2
+    shift 2
+    cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+fuzz() {
+    configure_build build-fuzz Release -DROOFHOP_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++
+    tools/run_fuzz.sh build-fuzz
 }
 
 cmd=${1:-play}
@@ -50,9 +60,14 @@ case "$cmd" in
         configure_build build-asan Debug -DROOFHOP_SANITIZE=ON
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             ctest --output-on-failure -j "$jobs")
+        fuzz
+        ;;
+    fuzz)
+        install_missing
+        fuzz
         ;;
     *)
-        echo "usage: ./build.sh [play|test|build] [game flags...]" >&2
+        echo "usage: ./build.sh [play|test|build|fuzz] [game flags...]" >&2
         exit 2
         ;;
 esac

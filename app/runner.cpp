@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -92,7 +93,13 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
     eo.realAudio = realAudio;
+    const std::string prefsPath = eo.prefsPath;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
+    // Two games on one store would each save over the other's progress: the second one
+    // does not start.
+    if (engine_->prefs().inUseElsewhere())
+        throw StoreInUse("the preference store " + prefsPath +
+                         " is in use by another running Roofhop; close that one first");
 
     for (const auto& [key, value] : options_.prefs) {
         if (const auto* i = std::get_if<int32_t>(&value))
@@ -358,7 +365,15 @@ int runWindow(const RunnerOptions& options) {
     }
     // Declared after the window, so the view and then the session (engine, store, sound)
     // close before it.
-    Session session(options, /*realAudio=*/true, eng::PrefStore::defaultPath());
+    std::optional<Session> started;
+    try {
+        started.emplace(options, /*realAudio=*/true, eng::PrefStore::defaultPath());
+    } catch (const StoreInUse& e) {
+        // Said in the window too: a player who opened a second one sees why it closes.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Roofhop", e.what(), window.window);
+        throw;
+    }
+    Session& session = *started;
     eng::Engine& engine = session.engine();
     // Only the windowed game hands links to the browser (links.open false: recorded only,
     // for scripted window runs).

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,18 @@ std::function<void(bool focused)>& runnerOnFocusChanged();
 int runMain(int argc, char** argv);
 int runMain(const std::vector<std::string>& args);
 
+// The preference store is held by another running game: this one does not start.
+class StoreInUse : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // One run of the game, shared by the window and the headless runner: the engine, the
 // input script, the screenshots due, and what the report needs.
 class Session {
 public:
     // Opens the store, writes the --pref values, loads scene 0. Throws ScriptError for a bad
-    // input script (before anything runs).
+    // input script (before anything runs), StoreInUse when another game holds the store.
     Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath);
     ~Session();
 

@@ -303,6 +303,8 @@ void Engine::frame(float realDt) {
     // Drop the holes left by objects and behaviours that went away.
     std::erase(behaviours_, nullptr);
     std::erase(ticking_, nullptr);
+    // Writes that met another program's lock are tried again; this never waits.
+    if (prefs_->pendingWrites() > 0) prefs_->flush();
 }
 
 void Engine::removeNow(SceneObject* o) {

@@ -63,6 +63,7 @@ private:
 
 // co_await Wait(s): wait s seconds of game time (0 waits until the next frame).
 struct Wait {
+    constexpr explicit Wait(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
@@ -83,6 +84,7 @@ struct NextFrame {
 
 // co_await WaitUntil(pred): checked once a frame, after the frame ticks.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
     bool await_ready() const { return pred(); }
     void await_suspend(Routine::Handle h) {

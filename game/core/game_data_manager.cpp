@@ -1,6 +1,7 @@
 #include "game/core/game_data_manager.h"
 
 #include <cassert>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
@@ -9,7 +10,29 @@ namespace game {
 
 namespace {
 constexpr std::string_view kBalance = "currency_burgar";
+
+// Stored values that only mean something inside a range: anything else (an old bug, a hand
+// edit) reads as the default, as an absent value would.
+struct Ranged {
+    std::string_view key;
+    int32_t low, high;
+};
+constexpr Ranged kRanged[] = {
+    {"PlayerSelect", 0, 37},
+    {"ShieldUpgrade", 0, 4},
+    {"TurboUpgrade", 0, 4},
+    {"MagnetUpgrade", 0, 4},
+};
+
+int32_t clamp32(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
 }
+
+}  // namespace
+
+int32_t saturatingAdd(int32_t a, int32_t b) { return clamp32(int64_t(a) + int64_t(b)); }
 
 eng::PrefStore& GameDataManager::store() {
     eng::Engine* e = eng::Engine::current();
@@ -17,23 +40,29 @@ eng::PrefStore& GameDataManager::store() {
     return e->prefs();
 }
 
-int32_t GameDataManager::GetData(std::string_view Name) { return store().getInt(Name); }
+int32_t GameDataManager::GetData(std::string_view Name) {
+    const int32_t v = store().getInt(Name);
+    for (const Ranged& r : kRanged)
+        if (r.key == Name && (v < r.low || v > r.high)) return 0;
+    return v;
+}
 
 void GameDataManager::SetData(std::string_view Name, int32_t Num) { store().setInt(Name, Num); }
 
 int32_t GameDataManager::GetBurgar() { return store().getInt(kBalance); }
 
 void GameDataManager::GiveBurgar(int32_t Num) {
-    store().setInt(kBalance, store().getInt(kBalance) + Num);
+    store().setInt(kBalance, saturatingAdd(store().getInt(kBalance), Num));
 }
 
 void GameDataManager::TakeBurgar(int32_t Num) {
-    store().setInt(kBalance, store().getInt(kBalance) - Num);
+    // Taking INT32_MIN gives its opposite, which only saturation can hold.
+    store().setInt(kBalance, clamp32(int64_t(store().getInt(kBalance)) - int64_t(Num)));
 }
 
 void addToStored(std::string_view key, int32_t delta) {
     auto& s = GameDataManager::store();
-    s.setInt(key, s.getInt(key) + delta);
+    s.setInt(key, saturatingAdd(s.getInt(key), delta));
 }
 
 }  // namespace game

@@ -620,7 +620,7 @@ eng::Routine StoreSystem::SlotMachin() {
     // the spin is counted now, so the reload cannot leave the gift free for another spin.
     bool counted = false;
     if (T >= 1 && GameManager::InGameOver) {
-        prefs.setInt("CharacterGift", prefs.getInt("CharacterGift") + 1);
+        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
         prefs.setInt("GetGift", 1);
         counted = true;
     }
@@ -645,7 +645,8 @@ eng::Routine StoreSystem::SlotMachin() {
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
         const char* key = shields ? "ShieldNumber" : "TurboNumber";
-        if (DataManager) DataManager->SetData(key, GameDataManager::GetData(key) + amount);
+        if (DataManager)
+            DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
         sendAudio("WinCharacter");
         play(GiftShopAnimator, "Win");
         co_await eng::Wait(0.8f);
@@ -663,7 +664,7 @@ eng::Routine StoreSystem::SlotMachin() {
     setActive(ButtonAlarm, false);
     sendMenus("ResetGiftButtons");
     if (!counted) {
-        prefs.setInt("CharacterGift", prefs.getInt("CharacterGift") + 1);
+        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
         prefs.setInt("GetGift", 1);
     }
     startRoutine(GiftShopClose());

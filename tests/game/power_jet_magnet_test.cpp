@@ -99,8 +99,9 @@ TEST(Magnet, ZoneScaleFollowsTheUpgrade) {
         float scale;
     };
     const Case cases[] = {{1, 0, true, 1.1f}, {1, 1, true, 1.5f}, {1, 2, true, 1.9f},
-                          {1, 3, true, 2.3f}, {1, 4, true, 2.7f}, {1, 5, true, 1.0f},
-                          {0, 3, false, 1.0f}};
+                          {1, 3, true, 2.3f}, {1, 4, true, 2.7f}, {0, 3, false, 1.0f},
+                          // a stored level outside 0 to 4 reads as level 0
+                          {1, 5, true, 1.1f}, {1, -2, true, 1.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.owned) + " " + std::to_string(c.level));
         PowerRig rig({{"MagnetNumber", c.owned}, {"MagnetUpgrade", c.level}});

@@ -43,8 +43,8 @@ TEST(Shield, PhasesFollowTheUpgradeLevel) {
         int level;
         double full;  // seconds at full strength
     };
-    // Levels outside 0 to 4 go straight to the red warning.
-    const Case cases[] = {{0, 6}, {1, 7.5}, {2, 9}, {3, 10.2}, {4, 11.4}, {5, 0}, {-1, 0}};
+    // A stored level outside 0 to 4 reads as level 0.
+    const Case cases[] = {{0, 6}, {1, 7.5}, {2, 9}, {3, 10.2}, {4, 11.4}, {5, 6}, {-1, 6}};
     const double margin = 2.0 / 60;
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

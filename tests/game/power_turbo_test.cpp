@@ -18,8 +18,8 @@ TEST(Turbo, LengthFollowsTheUpgradeLevel) {
         int level;
         double length;
     };
-    // A level outside 0 to 4 ends the turbo at once.
-    const Case cases[] = {{0, 3}, {1, 4.5}, {2, 6}, {3, 7.1}, {4, 8.2}, {7, 0}};
+    // A stored level outside 0 to 4 reads as level 0.
+    const Case cases[] = {{0, 3}, {1, 4.5}, {2, 6}, {3, 7.1}, {4, 8.2}, {7, 3}, {-1, 3}};
     const double margin = 2.0 / 60;
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

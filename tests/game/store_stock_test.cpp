@@ -116,16 +116,24 @@ TEST(StoreStock, UnknownUpgradeTypesDoNothing) {
     EXPECT_EQ(rig.messages("AudioManager", "NoMoney"), 0);
 }
 
-TEST(StoreStock, ABrokenStoredLevelIsRefusedWithoutReadingPastThePriceList) {
-    StoreRig rig;
-    rig.set("currency_burgar", 1000);
-    rig.set("TurboUpgrade", 9);
-    rig.frames(1);
-    rig.store->Upgrade(1);
-    EXPECT_EQ(rig.stored("TurboUpgrade"), 9);
-    EXPECT_EQ(rig.burgers(), 1000);
-    EXPECT_EQ(rig.messages("AudioManager", "NoMoney"), 1);
-    EXPECT_FALSE(rig.turboUp->activeSelf());
+// A stored level outside 0 to 4 reads as level 0 (never as an index past the price list):
+// the upgrade sells level 1 at the level-0 price, as on a fresh store.
+TEST(StoreStock, ABrokenStoredLevelReadsAsLevelZero) {
+    auto buyFrom = [](int stored) {
+        StoreRig rig;
+        rig.set("currency_burgar", 1000);
+        rig.set("TurboUpgrade", stored);
+        rig.frames(1);
+        rig.store->Upgrade(1);
+        return std::make_pair(rig.stored("TurboUpgrade"), rig.burgers());
+    };
+    const auto fresh = buyFrom(0);
+    ASSERT_EQ(fresh.first, 1);
+    ASSERT_LT(fresh.second, 1000);
+    for (int broken : {9, 5, -1, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(broken);
+        EXPECT_EQ(buyFrom(broken), fresh);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Fuzzes the content loader. One input is a small content directory: up to four files
+// separated by lines of "=====", in this order: the scene (scenes/fuzz.json), a template
+// (templates/fz.json, placed as "fz"), an animation controller (anim/fz.json) and a sound
+// recipe (sound/fz.json). The harness loads the scene, places the template, loads the
+// animation and makes the sound, then runs a few frames. A broken file must be refused with
+// an exception; anything else (a crash, a sanitizer report, a hang) is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/anim_controller.h"
+#include "engine/audio/audio.h"
+#include "engine/core/content.h"
+#include "engine/core/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFrames = 10;
+constexpr std::string_view kSeparator = "\n=====\n";
+
+const fs::path& scratchDir() {
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "roofhop-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        const fs::path d = pattern;
+        for (const char* sub : {"scenes", "templates", "anim", "sound", "art"})
+            fs::create_directories(d / sub);
+        std::ofstream(d / "scenes" / "index.json") << R"(["fuzz.json"])";
+        std::atexit([] { std::error_code ec; fs::remove_all(scratchDir(), ec); });
+        return d;
+    }();
+    return dir;
+}
+
+void put(const fs::path& file, std::string_view text, bool present) {
+    std::error_code ec;
+    if (!present) {
+        fs::remove(file, ec);
+        return;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(),
+                                                                   std::streamsize(text.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> parts;
+    size_t pos = 0;
+    while (parts.size() < 3) {
+        const size_t at = input.find(kSeparator, pos);
+        if (at == std::string_view::npos) break;
+        parts.push_back(input.substr(pos, at - pos));
+        pos = at + kSeparator.size();
+    }
+    parts.push_back(input.substr(pos));
+
+    const fs::path& dir = scratchDir();
+    put(dir / "scenes" / "fuzz.json", parts[0], true);
+    put(dir / "templates" / "fz.json", parts.size() > 1 ? parts[1] : "", parts.size() > 1);
+    put(dir / "anim" / "fz.json", parts.size() > 2 ? parts[2] : "", parts.size() > 2);
+    put(dir / "sound" / "fz.json", parts.size() > 3 ? parts[3] : "", parts.size() > 3);
+
+    try {
+        eng::EngineOptions options;
+        options.contentDir = dir.string();
+        eng::Engine engine(std::move(options));
+        try {
+            engine.loadSceneNow(0);
+        } catch (const std::exception&) {
+        }
+        if (parts.size() > 1) {
+            try {
+                engine.instantiate("fz", {0, 0, 0});
+            } catch (const std::exception&) {
+            }
+        }
+        if (parts.size() > 2) {
+            try {
+                (void)eng::AnimController::load((dir / "anim" / "fz.json").string());
+            } catch (const std::exception&) {
+            }
+        }
+        if (parts.size() > 3) {
+            try {
+                (void)engine.audio().clip("fz");
+            } catch (const std::exception&) {
+            }
+        }
+        for (int i = 0; i < kFrames; ++i) engine.frame(1.0f / 60.0f);
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
