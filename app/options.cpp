@@ -96,6 +96,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             shotWaitsForAt = false;
         } else if (a == "--render") {
             o.render = true;
+        } else if (a == "--render-window") {
+            o.renderWindow = true;
         } else if (a == "--validate-content") {
             o.validateContent = true;
         } else if (a == "--render-sounds") {
@@ -144,6 +146,8 @@ flags:
   --at T                   (each --screenshot takes its own --at)
   --render               headless: draw every frame with the software renderer and
                          report frame times
+  --render-window        headless: draw the screenshots in a window with the window's
+                         renderer (needs a display), to compare it with the software one
   --validate-content     load every scene and template file, print the errors
   --render-sounds DIR    write every sound clip to DIR/NAME.wav, then exit
   --version              print the game's version

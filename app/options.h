@@ -30,6 +30,7 @@ struct RunnerOptions {
     std::string reportFile;
     std::vector<Screenshot> screenshots;
     bool render = false;
+    bool renderWindow = false;  // headless frames drawn in a window by the window's renderer
     bool validateContent = false;
     std::string renderSoundsDir;
     std::string contentDir;  // empty: the built-in content directory

@@ -173,8 +173,33 @@ int runHeadless(const RunnerOptions& options) {
     struct ClockReset {
         ~ClockReset() { eng::platform::setNowSource(nullptr); }
     } clockReset;
+    // --render-window: the screenshots drawn in a window by the window's renderer.
+    struct WindowClose {
+        SDL_Window* window = nullptr;
+        ~WindowClose() {
+            if (!window) return;
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    } shown;
     std::unique_ptr<View> view;
-    if (options.render) view = View::offscreen(engine, 1280, 720);
+    const bool everyFrame = options.render;
+    if (options.renderWindow) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            printLine(std::string("cannot start SDL's video: ") + SDL_GetError());
+            return 1;
+        }
+        shown.window = SDL_CreateWindow("Roofhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        1280, 720, SDL_WINDOW_SHOWN);
+        if (!shown.window) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            printLine(std::string("cannot open a window: ") + SDL_GetError());
+            return 1;
+        }
+        view = View::window(engine, shown.window);
+    } else if (options.render) {
+        view = View::offscreen(engine, 1280, 720);
+    }
     bool ok = true;
     while (!session.over()) {
         const uint64_t start = SDL_GetPerformanceCounter();
@@ -183,11 +208,12 @@ int runHeadless(const RunnerOptions& options) {
         const auto due = session.screenshotsDue();
         // Without --render only the frames that need a picture are drawn.
         if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
-        if (view && (options.render || !due.empty())) view->draw();
-        if (options.render) session.record().frameTimes.add(secondsSince(start) * 1000.0);
+        if (view && (everyFrame || !due.empty())) view->draw();
+        if (everyFrame) session.record().frameTimes.add(secondsSince(start) * 1000.0);
         for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
+        if (options.renderWindow && !due.empty()) view->present();
     }
-    if (options.render && view) session.record().rendererName = view->name();
+    if (everyFrame && view) session.record().rendererName = view->name();
     ok = session.finish() && ok;
     return ok ? 0 : 1;
 }
@@ -321,13 +347,12 @@ private:
 // Sleeps until `seconds` have passed since `start`: SDL_Delay for the bulk, a short spin
 // for the last millisecond so frames keep an even pace.
 void sleepUntil(uint64_t start, double seconds) {
+    // Sleeps, never spins: a frame may start up to a millisecond late (the next frame's
+    // time step is measured), which costs nothing, where spinning costs a core.
     for (;;) {
         const double left = seconds - secondsSince(start);
-        if (left <= 0) return;
-        if (left > 0.002)
-            SDL_Delay(Uint32((left - 0.001) * 1000.0));
-        else
-            SDL_Delay(0);
+        if (left <= 0.0002) return;
+        SDL_Delay(std::max<Uint32>(1, Uint32(left * 1000.0)));
     }
 }
 
@@ -349,6 +374,7 @@ struct WindowGuard {
 }  // namespace
 
 int runWindow(const RunnerOptions& options) {
+
     // Check the script before a window opens.
     if (!options.inputFile.empty()) (void)loadScript(options.inputFile);
 
@@ -379,7 +405,6 @@ int runWindow(const RunnerOptions& options) {
     // for scripted window runs).
     eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
     std::unique_ptr<View> view = View::window(engine, window.window);
-    view->prewarm();
     WindowFrontEnd frontEnd(window.window, session, *view);
     // Losing the focus during a run pauses it as the pause button would (the front end
     // silences the sound itself); nothing resumes by itself.
@@ -394,7 +419,8 @@ int runWindow(const RunnerOptions& options) {
     bool ok = true;
     uint64_t last = SDL_GetPerformanceCounter();
     bool first = true;
-    // ROOFHOP_FRAME_LOG=FILE writes the work of every frame (frame number, ms) for profiling.
+    // ROOFHOP_FRAME_LOG=FILE writes the work of every frame (frame number, ms) for profiling;
+    // a frame that loaded a scene ends its line with "load".
     std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("ROOFHOP_FRAME_LOG")) frameLog = std::fopen(path, "w");
     struct LogClose {
@@ -403,6 +429,9 @@ int runWindow(const RunnerOptions& options) {
             if (f) std::fclose(f);
         }
     } logClose{frameLog};
+    // Frames the loop may wait after a scene load for the new scene's art (at most 0.75 s).
+    constexpr int kMaxHoldFrames = 45;
+    int holdFrames = view->warmScene() > 0 ? kMaxHoldFrames : 0;  // the first scene too
     while (!session.over()) {
         const uint64_t start = SDL_GetPerformanceCounter();
         const float realDt =
@@ -411,18 +440,33 @@ int runWindow(const RunnerOptions& options) {
         first = false;
         last = start;
 
+        if (holdFrames > 0) {
+            // A new scene's art is still being made: the last picture (the loading page)
+            // stays up and the game waits (no frame, no script step), so its first frames
+            // are not slowed by art. Clicks meanwhile are dropped.
+            if (!frontEnd.pollEvents()) break;
+            if (view->pumpTextures() == 0 || --holdFrames == 0) holdFrames = 0;
+            sleepUntil(start, 1.0 / 60);
+            continue;
+        }
         session.beginFrame();
         if (!frontEnd.pollEvents()) break;
         const int loadsBefore = engine.sceneLoads();
         session.runFrame(realDt);
-        if (engine.sceneLoads() != loadsBefore) view->prewarmUi();
-        view->draw();
-        for (const auto& file : session.screenshotsDue()) ok = saveScreenshot(*view, file) && ok;
-        view->present();
+        const bool loaded = engine.sceneLoads() != loadsBefore;
+        const auto shots = session.screenshotsDue();
+        if (loaded && shots.empty() && view->warmScene() > 0) {
+            holdFrames = kMaxHoldFrames;
+        } else {
+            view->draw();
+            for (const auto& file : shots) ok = saveScreenshot(*view, file) && ok;
+            view->present();
+        }
         // The work of the frame, without the pacing sleep.
         const double workMs = secondsSince(start) * 1000.0;
         session.record().frameTimes.add(workMs);
-        if (frameLog) std::fprintf(frameLog, "%ld %.3f\n", session.frames(), workMs);
+        if (frameLog)
+            std::fprintf(frameLog, "%ld %.3f%s\n", session.frames(), workMs, loaded ? " load" : "");
 
         const int fps = engine.clock().targetFrameRate();
         sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));

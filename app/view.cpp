@@ -60,6 +60,12 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
         throw std::runtime_error(std::string("cannot make a renderer for the window: ") +
                                  SDL_GetError());
     impl->start();
+    // In a window, a sprite drawn at a new size shows its nearest texture for the frames
+    // its own takes on the worker, and textures not drawn for 3 s go when the cache holds
+    // more than 64 MB (the art of one style, its sky and the interface need about half).
+    eng::TextureCache& tc = impl->renderer->textures();
+    tc.setStandIns(true);
+    tc.setBudget(size_t(64) << 20, 180);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
     view->resizeToOutput();
     return view;
@@ -78,15 +84,7 @@ void View::resizeToOutput() {
     impl_->renderer->setWindowSize(ww, wh);
 }
 
-void View::prewarm() {
-    // The game camera settles at a view half-height of 4.7 units.
-    constexpr float kGameViewHalfHeight = 4.7f;
-    eng::Renderer& r = *impl_->renderer;
-    const float ppu = float(r.viewport().h) / (2 * kGameViewHalfHeight);
-    r.textures().prewarmAsync(impl_->engine.assets().spriteNames(), ppu);
-}
-
-void View::prewarmUi() {
+size_t View::warmScene() {
     eng::Renderer& r = *impl_->renderer;
     const float k = float(r.viewport().h) / eng::kCanvasHeight;
     impl_->engine.forEachObject([&](eng::SceneObject& o) {
@@ -96,10 +94,21 @@ void View::prewarmUi() {
         const eng::UiRectF box = rect->rect();
         const eng::Vec3 s = o.transform().lossyScale();
         if (box.w <= 0 || box.h <= 0) return;
-        r.textures().forDraw(img->sprite(), std::max(1.0f, box.w * k * std::fabs(s.x)),
-                             std::max(1.0f, box.h * k * std::fabs(s.y)),
-                             img->gray() ? eng::SpriteVariant::Gray : eng::SpriteVariant::Normal);
+        r.textures().warm(img->sprite(), std::max(1.0f, box.w * k * std::fabs(s.x)),
+                          std::max(1.0f, box.h * k * std::fabs(s.y)),
+                          img->gray() ? eng::SpriteVariant::Gray : eng::SpriteVariant::Normal);
     });
+    return r.warmScene();
+}
+
+size_t View::pumpTextures() {
+    eng::TextureCache& tc = impl_->renderer->textures();
+    tc.pump();
+    return tc.warming();
+}
+
+size_t View::textureBytes() const {
+    return impl_->renderer->textures().bytes();
 }
 
 void View::draw() {

@@ -26,13 +26,15 @@ public:
     void resize(int w, int h);
     void resizeToOutput();
     void draw();
-    // Starts rasterising every sprite on a worker thread at the game camera's scale, so the
-    // game scene's first frames do not wait on art (called while the start-up scene waits).
-    void prewarm();
-    // Rasterises the sprite of every user-interface image of the scene (shown or not) at
-    // the size it is drawn at, so panels that appear later do not wait on art. Called after
-    // each scene load, behind the loading page.
-    void prewarmUi();
+    // Queues on the texture worker the art of the scene as it would be drawn now: every
+    // live sprite (shown or not) and the sprite of every user-interface image (so panels
+    // that appear later do not wait on art); returns how many textures are still being
+    // made. Called after each scene load, while the loading page is still shown.
+    size_t warmScene();
+    // Turns what the worker finished into textures; returns how many are still being made.
+    size_t pumpTextures();
+    // Texture memory of the cache in bytes, and how many textures it has freed.
+    size_t textureBytes() const;
     void present();
     bool screenshot(const std::string& pngFile);
     std::string name() const;

@@ -173,15 +173,31 @@ void Renderer::flush() {
 }
 
 void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
-    if (tex.texture != batchTexture_) {
-        flush();
-        batchTexture_ = tex.texture;
-    }
     Vec2 origin = it.origin, ax = it.axisX, ay = it.axisY;
     Vec2 offset{0, 0}, tiling{1, 1};
     if (it.material) {
         offset = it.material->offset;
         tiling = it.material->tiling;
+    }
+    const bool upright = std::fabs(ax.y) < 0.01f && std::fabs(ay.x) < 0.01f;
+    if (!software_) {
+        // A texture drawn upright at its own size (within a pixel in a hundred) shows the
+        // same through nearest-texel sampling, which the CPU rasteriser does far cheaper
+        // than blending four texels. Queued draws are flushed before the texture changes.
+        const float kx = it.pixelW / (std::fabs(tiling.x) * float(tex.width));
+        const float ky = it.pixelH / (std::fabs(tiling.y) * float(tex.height));
+        const bool nearest = upright && std::fabs(kx - 1) < 0.01f && std::fabs(ky - 1) < 0.01f;
+        if (nearest != tex.nearest) {
+            flush();
+            SDL_RenderFlush(sdl_);
+            SDL_SetTextureScaleMode(tex.texture,
+                                    nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            tex.nearest = nearest;
+        }
+    }
+    if (tex.texture != batchTexture_) {
+        flush();
+        batchTexture_ = tex.texture;
     }
     // A negative tiling mirrors: walk the edge from the other end.
     if (tiling.x < 0) {
@@ -202,7 +218,6 @@ void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
     Segment us[kMaxSegments], vs[kMaxSegments];
     const int nu = splitAxis(offset.x, tiling.x, us);
     const int nv = splitAxis(offset.y, tiling.y, vs);
-    const bool upright = std::fabs(ax.y) < 0.01f && std::fabs(ay.x) < 0.01f;
     for (int j = 0; j < nv; ++j) {
         // Texture v runs up from the bottom here; SDL's runs down from the top.
         const float t0 = vs[j].s0, t1 = vs[j].s1;
@@ -288,6 +303,67 @@ void Renderer::tessellate(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Col
     }
 }
 
+template <typename Fn>
+void Renderer::collect(const Rect2& view, Fn&& fn) {
+    const float sx = float(viewport_.w) / view.width();
+    const float sy = float(viewport_.h) / view.height();
+    const auto toScreen = [&](Vec2 p) {
+        return Vec2{viewport_.x + (p.x - view.minX) * sx, viewport_.y + (view.maxY - p.y) * sy};
+    };
+    const auto dirToScreen = [&](Vec2 d) { return Vec2{d.x * sx, -d.y * sy}; };
+    engine_.forEachObject([&](const SceneObject& o) {
+        for (const auto& c : o.components()) {
+            const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get());
+            if (!sr || !sr->isLive()) continue;
+            const Color col = sr->drawColor();
+            const SDL_Color c8{channel(col.r), channel(col.g), channel(col.b), channel(col.a)};
+            SpriteQuad q;
+            if (!sr->worldQuad(q)) {
+                ++stats_.missing;
+                continue;
+            }
+            Item it;
+            it.z = q.z;
+            it.order = sr->order();
+            it.id = o.id();
+            it.sprite = sr;
+            it.info = sr->textureSprite();
+            it.material = sr->material();
+            it.origin = toScreen(q.origin);
+            it.axisX = dirToScreen(q.axisX);
+            it.axisY = dirToScreen(q.axisY);
+            it.color = c8;
+            it.pixelW = it.axisX.length();
+            it.pixelH = it.axisY.length();
+            const Rect2 bounds = q.bounds();
+            if (it.pixelW < 0.25f || it.pixelH < 0.25f) {  // edge-on or scaled to nothing
+                ++stats_.offscreen;
+                continue;
+            }
+            if (sr->flipX()) {
+                it.origin = it.origin + it.axisX;
+                it.axisX = it.axisX * -1;
+            }
+            if (sr->flipY()) {
+                it.origin = it.origin + it.axisY;
+                it.axisY = it.axisY * -1;
+            }
+            fn(it, c8.a == 0, bounds.overlaps(view), bounds);
+        }
+    });
+}
+
+size_t Renderer::warmScene() {
+    const Camera* cam = Camera::main(engine_);
+    if (!cam || viewport_.w <= 0 || viewport_.h <= 0) return 0;
+    const Stats keep = stats_;
+    collect(cam->view(), [&](Item& it, bool, bool, const Rect2&) {
+        cache_.warm(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+    });
+    stats_ = keep;
+    return cache_.warming();
+}
+
 void Renderer::draw() {
     stats_ = {};
     cache_.pump();  // textures warmed in the background
@@ -301,60 +377,25 @@ void Renderer::draw() {
 
     if (const Camera* cam = Camera::main(engine_)) {
         const Rect2 view = cam->view();
-        const float sx = float(viewport_.w) / view.width();
-        const float sy = float(viewport_.h) / view.height();
-        const auto toScreen = [&](Vec2 p) {
-            return Vec2{viewport_.x + (p.x - view.minX) * sx, viewport_.y + (view.maxY - p.y) * sy};
-        };
-        const auto dirToScreen = [&](Vec2 d) { return Vec2{d.x * sx, -d.y * sy}; };
+
+        // Every few frames, sprites about to show (transparent ones that may fade in, and
+        // those within a view's width of it) get their textures warmed on the worker.
+        const bool warmTick = cache_.frame() % kWarmEvery == 0;
+        Rect2 near = view;
+        near.minX -= view.width();
+        near.maxX += view.width();
+        near.minY -= view.height();
+        near.maxY += view.height();
 
         items_.clear();
-        engine_.forEachObject([&](const SceneObject& o) {
-            for (const auto& c : o.components()) {
-                const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get());
-                if (!sr || !sr->isLive()) continue;
-                const Color col = sr->drawColor();
-                const SDL_Color c8{channel(col.r), channel(col.g), channel(col.b), channel(col.a)};
-                if (c8.a == 0) {
-                    ++stats_.transparent;
-                    continue;
-                }
-                SpriteQuad q;
-                if (!sr->worldQuad(q)) {
-                    ++stats_.missing;
-                    continue;
-                }
-                if (!q.bounds().overlaps(view)) {
-                    ++stats_.offscreen;
-                    continue;
-                }
-                Item it;
-                it.z = q.z;
-                it.order = sr->order();
-                it.id = o.id();
-                it.sprite = sr;
-                it.info = sr->textureSprite();
-                it.material = sr->material();
-                it.origin = toScreen(q.origin);
-                it.axisX = dirToScreen(q.axisX);
-                it.axisY = dirToScreen(q.axisY);
-                it.color = c8;
-                it.pixelW = it.axisX.length();
-                it.pixelH = it.axisY.length();
-                if (it.pixelW < 0.25f || it.pixelH < 0.25f) {  // edge-on or scaled to nothing
-                    ++stats_.offscreen;
-                    continue;
-                }
-                if (sr->flipX()) {
-                    it.origin = it.origin + it.axisX;
-                    it.axisX = it.axisX * -1;
-                }
-                if (sr->flipY()) {
-                    it.origin = it.origin + it.axisY;
-                    it.axisY = it.axisY * -1;
-                }
-                items_.push_back(it);
+        collect(view, [&](Item& it, bool transparent, bool inView, const Rect2& bounds) {
+            if (transparent || !inView) {
+                if (warmTick && bounds.overlaps(near))
+                    cache_.warm(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+                ++(transparent ? stats_.transparent : stats_.offscreen);
+                return;
             }
+            items_.push_back(it);
         });
 
         // Back to front: larger z first; then authored order; then creation; then the

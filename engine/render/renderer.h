@@ -15,6 +15,7 @@
 namespace eng {
 
 class Engine;
+struct Rect2;
 class SpriteRenderer;
 struct Material;
 
@@ -99,6 +100,10 @@ public:
 
     static std::unique_ptr<HeadlessTarget> makeHeadless(int w, int h);
 
+    // Queues on the cache's worker the texture of every live sprite of the scene at the size
+    // it would be drawn now (shown or not); returns how many are still being made.
+    size_t warmScene();
+
 private:
     struct Item {
         float z;
@@ -117,7 +122,11 @@ private:
         float s0, s1, t0, t1, u0, u1, v0, v1;
     };
     static constexpr float kMaxCell = 256;  // px; see copy()
+    static constexpr long kWarmEvery = 10;  // frames between warming what is about to show
 
+    // Calls fn(item, transparent, inView, worldBounds) for every live sprite with a quad.
+    template <typename Fn>
+    void collect(const Rect2& view, Fn&& fn);
     bool covers(const Item& it) const;
     void emit(const Item& it, const TextureCache::Entry& tex);
     void quad(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -74,13 +75,18 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::stopWorker() {
-    stop_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    jobsChanged_.notify_all();
     if (worker_.joinable()) worker_.join();
     stop_ = false;
     for (Job& j : done_)
         if (j.surface) SDL_FreeSurface(j.surface);
     jobs_.clear();
     done_.clear();
+    queued_.clear();
     outstanding_ = 0;
 }
 
@@ -89,6 +95,7 @@ void TextureCache::clear() {
         for (Entry& e : rec.entries)
             if (e.texture) SDL_DestroyTexture(e.texture);
     records_.clear();
+    bytes_ = 0;
 }
 
 size_t TextureCache::textureCount() const {
@@ -160,6 +167,9 @@ const TextureCache::Entry* TextureCache::upload(std::string_view name, Record& r
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    e.bytes = size_t(w) * size_t(h) * 4;
+    e.lastUsed = frame_;
+    bytes_ += e.bytes;
     rec.entries.push_back(e);
     return &rec.entries.back();
 }
@@ -169,8 +179,13 @@ const TextureCache::Entry* TextureCache::entry(std::string_view name, int pixelW
     Record* rec = record(name);
     if (!rec) return nullptr;
     const int w = bucket(float(pixelWidth)), h = bucket(float(pixelHeight));
-    if (const Entry* e = find(*rec, w, h, variant)) return e;
+    if (const Entry* e = find(*rec, w, h, variant)) return touch(e);
     return rasterise(name, *rec, w, h, variant);
+}
+
+const TextureCache::Entry* TextureCache::touch(const Entry* e) {
+    const_cast<Entry*>(e)->lastUsed = frame_;
+    return e;
 }
 
 SDL_Texture* TextureCache::sprite(std::string_view name, int pixelWidth, int pixelHeight,
@@ -196,12 +211,70 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
         if (e.width > bw * 3 / 2 + kStep || e.height > bh * 3 / 2 + kStep) continue;
         if (!best || e.width * e.height < best->width * best->height) best = &e;
     }
-    if (best) return best;
+    if (best) return touch(best);
     // The first texture of a sprite is made at its exact bucket (drawn 1:1, which the
     // software renderer copies fastest); a sprite whose size changes moves up the ladder.
     const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
-    if (const Entry* e = find(*rec, w, h, variant)) return e;
+    if (const Entry* e = find(*rec, w, h, variant)) return touch(e);
+    if (standIns_ && any) {
+        // Show the nearest size there is (by area) while the wanted one is made.
+        const Entry* near = nullptr;
+        const double want = double(w) * h;
+        for (const Entry& e : rec->entries) {
+            if (e.variant != variant) continue;
+            const double d = std::fabs(std::log(double(e.width) * e.height / want));
+            if (!near || d < std::fabs(std::log(double(near->width) * near->height / want)))
+                near = &e;
+        }
+        enqueue(name, *rec, w, h, variant);
+        return touch(near);
+    }
     return rasterise(name, *rec, w, h, variant);
+}
+
+void TextureCache::warm(std::string_view name, float pixelWidth, float pixelHeight,
+                        SpriteVariant variant) {
+    Record* rec = record(name);
+    if (!rec) return;
+    const int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
+    bool any = false;
+    for (const Entry& e : rec->entries) {
+        if (e.variant != variant) continue;
+        any = true;
+        const bool wideEnough = e.width >= bw || e.width == kMaxSize;
+        const bool tallEnough = e.height >= bh || e.height == kMaxSize;
+        if (wideEnough && tallEnough && e.width <= bw * 3 / 2 + kStep &&
+            e.height <= bh * 3 / 2 + kStep) {
+            touch(&e);  // about to be drawn: not a candidate for freeing
+            return;
+        }
+    }
+    const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
+    if (!find(*rec, w, h, variant)) enqueue(name, *rec, w, h, variant);
+}
+
+void TextureCache::setBudget(size_t bytes, long idleFrames) {
+    budget_ = bytes;
+    idleFrames_ = std::max(0L, idleFrames);
+}
+
+void TextureCache::trim() {
+    if (budget_ == 0 || bytes_ <= budget_) return;
+    // Idle entries, oldest first.
+    std::vector<std::pair<long, std::pair<Record*, std::list<Entry>::iterator>>> idle;
+    for (auto& [name, rec] : records_)
+        for (auto it = rec.entries.begin(); it != rec.entries.end(); ++it)
+            if (frame_ - it->lastUsed > idleFrames_) idle.push_back({it->lastUsed, {&rec, it}});
+    std::sort(idle.begin(), idle.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, where] : idle) {
+        if (bytes_ <= budget_) break;
+        auto [rec, it] = where;
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        bytes_ -= it->bytes;
+        rec->entries.erase(it);
+        ++evictions_;
+    }
 }
 
 void TextureCache::prewarm(const std::vector<std::string>& names, float pixelsPerUnit,
@@ -216,35 +289,43 @@ void TextureCache::prewarm(const std::vector<std::string>& names, float pixelsPe
 
 void TextureCache::prewarmAsync(const std::vector<std::string>& names, float pixelsPerUnit,
                                 SpriteVariant variant) {
-    finishPrewarm();
     // The catalogue and the files are read here; the worker only rasterises.
-    std::vector<Job> jobs;
     for (const std::string& n : names) {
         const SpriteInfo* info = assets_.sprite(n);
         Record* rec = info ? record(n) : nullptr;
         if (!rec) continue;
         const int w = bucket(std::ceil(info->size.x * pixelsPerUnit - 1e-3f));
         const int h = bucket(std::ceil(info->size.y * pixelsPerUnit - 1e-3f));
-        if (find(*rec, w, h, variant)) continue;
-        jobs.push_back({n, rec->text, w, h, variant, nullptr, false});
+        if (!find(*rec, w, h, variant)) enqueue(n, *rec, w, h, variant);
     }
-    if (jobs.empty()) return;
+}
+
+void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int h,
+                           SpriteVariant v) {
     {
         std::lock_guard lock(mutex_);
-        jobs_ = std::move(jobs);
-        outstanding_ = jobs_.size();
+        auto key = std::make_tuple(std::string(name), w, h, int(v));
+        if (queued_.count(key)) return;
+        queued_.insert(std::move(key));
+        jobs_.push_back({std::string(name), rec.text, w, h, v, nullptr, false});
+        ++outstanding_;
     }
+    jobsChanged_.notify_one();
+    if (worker_.joinable()) return;
     worker_ = std::thread([this] {
-        for (size_t i = 0;; ++i) {
+        for (;;) {
             Job job;
             {
-                std::lock_guard lock(mutex_);
-                if (i >= jobs_.size() || stop_) return;
-                job = std::move(jobs_[i]);
+                std::unique_lock lock(mutex_);
+                jobsChanged_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (stop_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
             }
             job.surface =
                 rasteriseSurface(job.text, job.width, job.height, job.variant, job.opaque);
             job.text.clear();
+            job.text.shrink_to_fit();
             std::lock_guard lock(mutex_);
             done_.push_back(std::move(job));
             doneChanged_.notify_all();
@@ -253,12 +334,15 @@ void TextureCache::prewarmAsync(const std::vector<std::string>& names, float pix
 }
 
 size_t TextureCache::pump() {
+    ++frame_;
+    trim();
     std::vector<Job> ready;
     {
         std::lock_guard lock(mutex_);
         if (done_.empty()) return 0;
         ready.swap(done_);
         outstanding_ -= ready.size();
+        for (const Job& j : ready) queued_.erase(std::make_tuple(j.name, j.width, j.height, int(j.variant)));
     }
     size_t made = 0;
     for (Job& j : ready) {
@@ -283,10 +367,9 @@ void TextureCache::finishPrewarm() {
         std::unique_lock lock(mutex_);
         doneChanged_.wait(lock, [this] { return done_.size() == outstanding_; });
     }
+    const long frame = frame_;
     pump();
-    if (worker_.joinable()) worker_.join();
-    std::lock_guard lock(mutex_);
-    jobs_.clear();
+    frame_ = frame;  // waiting is not a frame
 }
 
 }  // namespace eng

@@ -1,17 +1,22 @@
 #pragma once
 // Sprite textures for one SDL_Renderer: each SVG is rasterised at the pixel size it is drawn
 // at (rounded up to a multiple of 8 px, at most 2048) and kept, in its normal, gray or
-// silhouette look.
+// silhouette look. Textures not drawn for a while are freed when the cache is over its
+// memory budget; in a window, a sprite drawn at a new size can be shown with one of its
+// other sizes while the new one is rasterised on a worker thread (stand-ins).
 #include <SDL2/SDL.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/assets.h"
@@ -28,6 +33,9 @@ public:
         int width = 0, height = 0;
         SpriteVariant variant = SpriteVariant::Normal;
         bool opaque = false;  // every pixel fully opaque: it hides what is behind it
+        long lastUsed = 0;    // the cache's frame when it was last asked for
+        size_t bytes = 0;     // pixel memory (4 bytes a pixel)
+        mutable bool nearest = false;  // sampled nearest-texel (set while drawn 1:1)
     };
 
     TextureCache(SDL_Renderer* renderer, const Assets& assets);
@@ -50,6 +58,21 @@ public:
     const Entry* forDraw(std::string_view name, float pixelWidth, float pixelHeight,
                          SpriteVariant variant);
 
+    // With stand-ins on, forDraw() answers a miss of a sprite that has a texture of another
+    // size with the nearest of those and rasterises the wanted size on the worker; only a
+    // sprite with no texture at all is rasterised on the spot.
+    void setStandIns(bool on) { standIns_ = on; }
+    // Queues the sprite's texture for the size drawn (as forDraw picks it) on the worker,
+    // unless it is there or queued already. For sprites about to be shown.
+    void warm(std::string_view name, float pixelWidth, float pixelHeight, SpriteVariant variant);
+
+    // Frees textures not asked for in the last idleFrames frames, least recently used
+    // first, while the pixel memory of the cache is over the budget (0: no budget).
+    void setBudget(size_t bytes, long idleFrames);
+    size_t bytes() const { return bytes_; }
+    // Frames as counted by pump() (one a draw).
+    long frame() const { return frame_; }
+
     // Rasterises the named sprites at their natural size for that many pixels per world
     // unit, so the first frames that show them do not wait.
     void prewarm(const std::vector<std::string>& names, float pixelsPerUnit,
@@ -57,15 +80,18 @@ public:
 
     // The same on a worker thread: returns at once; pump() (called by every draw) turns
     // what is done into textures on this thread. Sprites drawn before their turn are
-    // rasterised on the spot as usual. One batch at a time: a new call waits for the last.
+    // rasterised on the spot as usual. A new call queues behind what still waits.
     void prewarmAsync(const std::vector<std::string>& names, float pixelsPerUnit,
                       SpriteVariant variant = SpriteVariant::Normal);
-    // Makes textures of what the worker has finished; returns how many.
+    // Makes textures of what the worker has finished, counts a frame and frees what the
+    // budget asks for; returns how many textures were made.
     size_t pump();
-    // Sprites of the last prewarmAsync() not yet turned into textures.
+    // Sprites queued for the worker not yet turned into textures.
     size_t warming() const;
     // Waits for the worker, then pumps everything.
     void finishPrewarm();
+    // How many textures the budget has freed.
+    size_t evictions() const { return evictions_; }
 
     // The size bucket of a pixel length: rounded up to a multiple of 8, within [8, 2048].
     static int bucket(float pixels);
@@ -79,8 +105,8 @@ private:
     struct Record {
         bool loaded = false;
         bool failed = false;
-        std::string text;           // the SVG, read once
-        std::deque<Entry> entries;  // stable addresses
+        std::string text;          // the SVG, read once
+        std::list<Entry> entries;  // stable addresses
     };
     struct Job {
         std::string name;
@@ -96,17 +122,24 @@ private:
     const Entry* upload(std::string_view name, Record& rec, SDL_Surface* s, int w, int h,
                         SpriteVariant v, bool opaque);
     void stopWorker();
+    void enqueue(std::string_view name, const Record& rec, int w, int h, SpriteVariant v);
+    void trim();
+    const Entry* touch(const Entry* e);
 
     SDL_Renderer* renderer_;
     const Assets& assets_;
     std::map<std::string, Record, std::less<>> records_;
     size_t rasterCount_ = 0;
+    bool standIns_ = false;
+    size_t budget_ = 0, bytes_ = 0, evictions_ = 0;
+    long idleFrames_ = 0, frame_ = 0;
 
     // Background warming: the worker takes jobs_ in order and moves them to done_.
     mutable std::mutex mutex_;
-    std::condition_variable doneChanged_;
-    std::vector<Job> jobs_;
+    std::condition_variable doneChanged_, jobsChanged_;
+    std::deque<Job> jobs_;
     std::vector<Job> done_;
+    std::set<std::tuple<std::string, int, int, int>, std::less<>> queued_;  // not yet pumped
     size_t outstanding_ = 0;  // jobs not yet pumped
     std::atomic<bool> stop_{false};
     std::thread worker_;

@@ -66,7 +66,10 @@ class Painter {
 public:
     Painter(Engine& e, SDL_Renderer* r, TextureCache& cache, const Viewport& vp)
         : engine_(e), sdl_(r), cache_(cache), vp_(vp), k_(float(vp.h) / kCanvasHeight),
-          clip_(vp.rect()) {}
+          clip_(vp.rect()) {
+        SDL_RendererInfo info;
+        software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
 
     void canvas(Canvas& c) {
         SceneObject& root = *c.object();
@@ -203,28 +206,33 @@ private:
         batchTexture_ = nullptr;
     }
 
-    // Large rectangles go out as a grid of cells of at most kMaxCell output pixels: SDL's
-    // software renderer (headless screenshots) leaves gaps in big textured triangles.
-    static constexpr float kMaxCell = 256;
-
     void rect(const Quad& q, const UiRectF& r) {
-        const SDL_FPoint p0 = toScreen(*q.m, {r.x, r.y});
-        const SDL_FPoint p1 = toScreen(*q.m, {r.xMax(), r.yMax()});
-        const int nx = std::clamp(int(std::ceil(std::fabs(p1.x - p0.x) / kMaxCell)), 1, 16);
-        const int ny = std::clamp(int(std::ceil(std::fabs(p1.y - p0.y) / kMaxCell)), 1, 16);
-        for (int i = 0; i < nx; ++i)
-            for (int j = 0; j < ny; ++j) {
-                // Cell edges from the same fractions, so neighbours share them exactly.
-                const float x0 = r.x + r.w * float(i) / float(nx);
-                const float x1 = i + 1 == nx ? r.xMax() : r.x + r.w * float(i + 1) / float(nx);
-                const float y0 = r.y + r.h * float(j) / float(ny);
-                const float y1 = j + 1 == ny ? r.yMax() : r.y + r.h * float(j + 1) / float(ny);
-                const int a = vertex(q, {x0, y0});
-                const int b = vertex(q, {x1, y0});
-                const int c = vertex(q, {x1, y1});
-                const int d = vertex(q, {x0, y1});
-                indices_.insert(indices_.end(), {a, b, c, a, c, d});
+        if (software_) {
+            // SDL's software triangle filler maps textures wrongly and reads out of bounds
+            // on triangles of about 1000 x 600 px and more (a full-screen page), so there
+            // large rectangles go as fans of four triangles on cells of at most 256 px.
+            const float sx = columnLength(q.m->a, q.m->b) * k_;
+            const float sy = columnLength(q.m->c, q.m->d) * k_;
+            const int nx = std::clamp(int(std::ceil(r.w * sx / 256.0f)), 1, 16);
+            const int ny = std::clamp(int(std::ceil(r.h * sy / 256.0f)), 1, 16);
+            if (nx > 1 || ny > 1) {
+                for (int j = 0; j < ny; ++j)
+                    for (int i = 0; i < nx; ++i) {
+                        const float x0 = r.x + r.w * i / nx, x1 = r.x + r.w * (i + 1) / nx;
+                        const float y0 = r.y + r.h * j / ny, y1 = r.y + r.h * (j + 1) / ny;
+                        const int a = vertex(q, {x0, y0}), b = vertex(q, {x1, y0});
+                        const int c = vertex(q, {x1, y1}), d = vertex(q, {x0, y1});
+                        const int m = vertex(q, {(x0 + x1) / 2, (y0 + y1) / 2});
+                        indices_.insert(indices_.end(), {a, b, m, b, c, m, c, d, m, d, a, m});
+                    }
+                return;
             }
+        }
+        const int a = vertex(q, {r.x, r.y});
+        const int b = vertex(q, {r.xMax(), r.y});
+        const int c = vertex(q, {r.xMax(), r.yMax()});
+        const int d = vertex(q, {r.x, r.yMax()});
+        indices_.insert(indices_.end(), {a, b, c, a, c, d});
     }
 
     // A fan from the centre over a closed outline.
@@ -415,6 +423,7 @@ private:
     Engine& engine_;
     SDL_Renderer* sdl_;
     TextureCache& cache_;
+    bool software_ = false;
     const Viewport& vp_;
     float k_;
     SDL_Rect clip_;  // the clip rectangle in effect
