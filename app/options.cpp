@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "app/script.h"
 #include "engine/platform/settings.h"
@@ -19,8 +20,10 @@ double toSeconds(const std::string& flag, const std::string& s) {
     double v = 0;
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0)
-        throw FlagError(flag + ": expected a number of seconds (0 or more), found '" + s + "'");
+    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 ||
+        v > kMaxSeconds)
+        throw FlagError(flag + ": expected a number of seconds from 0 to " +
+                        std::to_string(long(kMaxSeconds)) + ", found '" + s + "'");
     return v;
 }
 
@@ -102,6 +105,19 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.validateContent = true;
         } else if (a == "--render-sounds") {
             o.renderSoundsDir = value();
+        } else if (a == "--difficulty") {
+            o.difficulty = true;
+        } else if (a == "--flights") {
+            const double n = toSeconds(a, value());
+            if (n < 1 || n > 10000 || n != std::floor(n))
+                throw FlagError("--flights: expected a whole number from 1 to 10000");
+            o.flights = int(n);
+        } else if (a == "--reaction") {
+            o.reaction = float(toSeconds(a, value()));
+            if (*o.reaction > 2) throw FlagError("--reaction: at most 2 seconds");
+        } else if (a == "--jitter") {
+            o.jitter = float(toSeconds(a, value()));
+            if (*o.jitter > 1) throw FlagError("--jitter: at most 1 second");
         } else if (a == "--content") {
             o.contentDir = value();
         } else if (a == "--help" || a == "-h") {
@@ -116,10 +132,13 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
         throw FlagError("--screenshot " + o.screenshots.back().file + ": missing its --at T");
     for (const auto& [key, v] : o.prefs)
         if (key.empty()) throw FlagError("--pref: empty key");
+    // Found out now rather than after a long run that the report cannot be written there.
+    std::error_code ec;
+    if (!o.reportFile.empty() && std::filesystem::is_directory(o.reportFile, ec))
+        throw FlagError("--report " + o.reportFile + ": is a directory, not a file");
     return o;
 }
 
-// --content DIR (another content directory, for tests and tools) is left out on purpose.
 std::string usageText() {
     return R"(usage:
   roofhop [flags]                          play in a window
@@ -148,8 +167,20 @@ flags:
                          report frame times
   --render-window        headless: draw the screenshots in a window with the window's
                          renderer (needs a display), to compare it with the software one
-  --validate-content     load every scene and template file, print the errors
+  --validate-content     check every content file (scenes, templates, sounds,
+                         animations) and that every stage can be flown through
   --render-sounds DIR    write every sound clip to DIR/NAME.wav, then exit
+  --content DIR          read the game's content (scenes, templates, art, sound) from
+                         DIR instead of the built-in folder: for mods, and for checking a
+                         changed copy with --validate-content
+  --difficulty           fly every chunk of the opening sequence and of stages 1 to 6
+                         with the human-like pilot and print, per stage set, the share
+                         of flights that come through; then exit. The pilot looks at the
+                         scene 5 times a second, plans 1 s ahead, and each tap lands a
+                         reaction time after it was decided, early or late by the jitter:
+  --flights N              flights per chunk (default 24), entry heights 0 to 3
+  --reaction S             reaction time in seconds (default 0.22)
+  --jitter S               standard deviation of the reaction time (default 0.045)
   --version              print the game's version
   --help                 this text
 )";

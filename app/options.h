@@ -33,6 +33,9 @@ struct RunnerOptions {
     bool renderWindow = false;  // headless frames drawn in a window by the window's renderer
     bool validateContent = false;
     std::string renderSoundsDir;
+    bool difficulty = false;  // the human-like pilot's table of stage sets
+    std::optional<int> flights;
+    std::optional<float> reaction, jitter;
     std::string contentDir;  // empty: the built-in content directory
     bool help = false;
     bool version = false;  // print "roofhop VERSION" and exit

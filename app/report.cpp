@@ -4,8 +4,10 @@
 #include "engine/platform/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <variant>
 
@@ -88,13 +90,18 @@ nlohmann::json buildReport(eng::Engine& engine, const RunRecord& record) {
 }
 
 bool writeReport(const std::string& path, const nlohmann::json& report) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "cannot write the report %s\n", path.c_str());
+    const std::string text =
+        report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    auto failed = [&path](int err) {
+        std::fprintf(stderr, "cannot write the report %s: %s\n", path.c_str(), std::strerror(err));
         return false;
-    }
+    };
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return failed(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int writeErr = errno;
+    if (std::fclose(f) != 0) return failed(errno);
+    if (!written) return failed(writeErr);
     return true;
 }
 

@@ -6,7 +6,7 @@
 //   objects {now, peak, by_minute: [objects at each whole minute of frame time]}
 //   messages {"CBSocial": {MESSAGE: count}, "GameManager": {...}}
 //   prefs {KEY: integer | text}
-//   links {opened: [URL], refused: [URL]}      (links are only recorded in headless runs)
+//   links {opened: [URL], refused: [URL]}      (a headless run opens none: only listed)
 //   net {requests: [{url, outcome, status}]}
 //   frame_ms {p50, p95, p99, max}, renderer     (only when frames were drawn)
 #include <cstddef>

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/fullscreen.h"
 #include "app/view.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
@@ -21,7 +22,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
-#include "game/world/flight_search.h"
+#include "game/world/autopilot.h"
+#include "game/world/content_validator.h"
+#include "game/world/difficulty_table.h"
 
 namespace fs = std::filesystem;
 
@@ -80,12 +83,15 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     eng::Settings& settings = eng::Settings::instance();
     settings.load(options_.contentDir);
     for (const auto& [key, value] : options_.settings) settings.set(key, value);
-    // A headless run sends nothing off this machine: only loopback addresses (tests serve
-    // their documents there) can be fetched, unless the run's own --setting says otherwise.
+    // A headless run sends nothing off this machine (only loopback addresses, where tests
+    // serve their documents, can be fetched) and settles each web request in the frame that
+    // makes it, so the same script gives the same run; its own --setting can say otherwise.
     if (options_.headless) {
-        bool given = false;
-        for (const auto& entry : options_.settings) given |= entry.first == "net.loopback_only";
-        if (!given) settings.set("net.loopback_only", true);
+        for (const char* key : {"net.loopback_only", "net.settle"}) {
+            bool given = false;
+            for (const auto& entry : options_.settings) given |= entry.first == key;
+            if (!given) settings.set(key, true);
+        }
     }
 
     eng::EngineOptions eo;
@@ -109,7 +115,19 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     }
     runnerAutoplay() = options_.autoplay;
     if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
-    engine_->loadSceneNow(0);
+    // A broken first scene ends the run before its first frame, but like any later content
+    // error it is reported by the runner, which still writes the report.
+    try {
+        engine_->loadSceneNow(0);
+    } catch (const std::exception& e) {
+        startError_ = e.what();
+    }
+}
+
+int Session::failed(const std::string& message) {
+    printLine("roofhop: " + message);
+    finish();
+    return 1;
 }
 
 Session::~Session() = default;
@@ -152,17 +170,22 @@ std::vector<std::string> Session::screenshotsDue() const {
 }
 
 bool Session::finish() {
+    // A picture that was asked for and never taken is a failed run, not a silent one.
+    bool ok = true;
     for (const Screenshot& s : options_.screenshots)
-        if (frameAt(s.at) > frames_)
+        if (frameAt(s.at) > frames_) {
             printLine("no screenshot " + s.file + ": the run ended before " + seconds(s.at) + " s");
-    if (options_.reportFile.empty()) return true;
-    return writeReport(options_.reportFile, buildReport(*engine_, record_));
+            ok = false;
+        }
+    if (options_.reportFile.empty()) return ok;
+    return writeReport(options_.reportFile, buildReport(*engine_, record_)) && ok;
 }
 
 // ---- headless -----------------------------------------------------------------------------
 
 int runHeadless(const RunnerOptions& options) {
     Session session(options, /*realAudio=*/false, /*defaultPrefsPath=*/"");
+    if (session.startError()) return session.failed(*session.startError());
     eng::Engine& engine = session.engine();
     // The local clock of a headless run starts at a fixed moment and advances with frame
     // time, so the same script gives the same run on any day.
@@ -201,17 +224,24 @@ int runHeadless(const RunnerOptions& options) {
         view = View::offscreen(engine, 1280, 720);
     }
     bool ok = true;
-    while (!session.over()) {
-        const uint64_t start = SDL_GetPerformanceCounter();
-        session.beginFrame();
-        session.runFrame(kFrameTime);
-        const auto due = session.screenshotsDue();
-        // Without --render only the frames that need a picture are drawn.
-        if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
-        if (view && (everyFrame || !due.empty())) view->draw();
-        if (everyFrame) session.record().frameTimes.add(secondsSince(start) * 1000.0);
-        for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
-        if (options.renderWindow && !due.empty()) view->present();
+    // A content error met while playing (a template that cannot be placed, a sound that
+    // cannot be made) ends the run with its message; the report is still written.
+    try {
+        while (!session.over()) {
+            const uint64_t start = SDL_GetPerformanceCounter();
+            session.beginFrame();
+            session.runFrame(kFrameTime);
+            const auto due = session.screenshotsDue();
+            // Without --render only the frames that need a picture are drawn.
+            if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
+            if (view && (everyFrame || !due.empty())) view->draw();
+            if (everyFrame) session.record().frameTimes.add(secondsSince(start) * 1000.0);
+            for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
+            if (options.renderWindow && !due.empty()) view->present();
+        }
+    } catch (const std::exception& e) {
+        if (everyFrame && view) session.record().rendererName = view->name();
+        return session.failed(e.what());
     }
     if (everyFrame && view) session.record().rendererName = view->name();
     ok = session.finish() && ok;
@@ -301,9 +331,7 @@ public:
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
-                        const bool full =
-                            SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        fullscreen_.toggle(window_);
                         view_.resizeToOutput();
                     } else if (auto k = keyOf(ev.key.keysym.scancode)) {
                         input.keyDown(*k);
@@ -341,6 +369,7 @@ private:
     Session& session_;
     View& view_;
     std::optional<SDL_FingerID> finger_;
+    FullscreenToggle fullscreen_;
     bool focused_ = true;
 };
 
@@ -400,6 +429,7 @@ int runWindow(const RunnerOptions& options) {
         throw;
     }
     Session& session = *started;
+    if (session.startError()) return session.failed(*session.startError());
     eng::Engine& engine = session.engine();
     // Only the windowed game hands links to the browser (links.open false: recorded only,
     // for scripted window runs).
@@ -432,44 +462,51 @@ int runWindow(const RunnerOptions& options) {
     // Frames the loop may wait after a scene load for the new scene's art (at most 0.75 s).
     constexpr int kMaxHoldFrames = 45;
     int holdFrames = view->warmScene() > 0 ? kMaxHoldFrames : 0;  // the first scene too
-    while (!session.over()) {
-        const uint64_t start = SDL_GetPerformanceCounter();
-        const float realDt =
-            first ? kFrameTime
-                  : float(double(start - last) / double(SDL_GetPerformanceFrequency()));
-        first = false;
-        last = start;
+    // As headless: a content error met while playing ends the run, the report is written.
+    try {
+        while (!session.over()) {
+            const uint64_t start = SDL_GetPerformanceCounter();
+            const float realDt =
+                first ? kFrameTime
+                      : float(double(start - last) / double(SDL_GetPerformanceFrequency()));
+            first = false;
+            last = start;
 
-        if (holdFrames > 0) {
-            // A new scene's art is still being made: the last picture (the loading page)
-            // stays up and the game waits (no frame, no script step), so its first frames
-            // are not slowed by art. Clicks meanwhile are dropped.
+            if (holdFrames > 0) {
+                // A new scene's art is still being made: the last picture (the loading page)
+                // stays up and the game waits (no frame, no script step), so its first frames
+                // are not slowed by art. Clicks meanwhile are dropped.
+                if (!frontEnd.pollEvents()) break;
+                if (view->pumpTextures() == 0 || --holdFrames == 0) holdFrames = 0;
+                sleepUntil(start, 1.0 / 60);
+                continue;
+            }
+            session.beginFrame();
             if (!frontEnd.pollEvents()) break;
-            if (view->pumpTextures() == 0 || --holdFrames == 0) holdFrames = 0;
-            sleepUntil(start, 1.0 / 60);
-            continue;
-        }
-        session.beginFrame();
-        if (!frontEnd.pollEvents()) break;
-        const int loadsBefore = engine.sceneLoads();
-        session.runFrame(realDt);
-        const bool loaded = engine.sceneLoads() != loadsBefore;
-        const auto shots = session.screenshotsDue();
-        if (loaded && shots.empty() && view->warmScene() > 0) {
-            holdFrames = kMaxHoldFrames;
-        } else {
-            view->draw();
-            for (const auto& file : shots) ok = saveScreenshot(*view, file) && ok;
-            view->present();
-        }
-        // The work of the frame, without the pacing sleep.
-        const double workMs = secondsSince(start) * 1000.0;
-        session.record().frameTimes.add(workMs);
-        if (frameLog)
-            std::fprintf(frameLog, "%ld %.3f%s\n", session.frames(), workMs, loaded ? " load" : "");
+            const int loadsBefore = engine.sceneLoads();
+            session.runFrame(realDt);
+            const bool loaded = engine.sceneLoads() != loadsBefore;
+            const auto shots = session.screenshotsDue();
+            if (loaded && shots.empty() && view->warmScene() > 0) {
+                holdFrames = kMaxHoldFrames;
+            } else {
+                view->draw();
+                for (const auto& file : shots) ok = saveScreenshot(*view, file) && ok;
+                view->present();
+            }
+            // The work of the frame, without the pacing sleep.
+            const double workMs = secondsSince(start) * 1000.0;
+            session.record().frameTimes.add(workMs);
+            if (frameLog)
+                std::fprintf(frameLog, "%ld %.3f%s\n", session.frames(), workMs,
+                             loaded ? " load" : "");
 
-        const int fps = engine.clock().targetFrameRate();
-        sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
+            const int fps = engine.clock().targetFrameRate();
+            sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
+        }
+    } catch (const std::exception& e) {
+        session.record().rendererName = view->name();
+        return session.failed(e.what());
     }
     session.record().rendererName = view->name();
     ok = session.finish() && ok;
@@ -522,6 +559,17 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
                 err << "warning: " << p.string() << " is not listed in scenes/index.json\n";
         }
     }
+    // The settings (links, addresses) are content too.
+    {
+        const std::string settingsFile = (fs::path(dir) / "settings.json").string();
+        std::error_code ec;
+        if (fs::exists(settingsFile, ec)) {
+            if (const std::string problem = eng::Settings::check(settingsFile); !problem.empty()) {
+                err << problem << "\n";
+                ++errors;
+            }
+        }
+    }
     // The game's check loads every scene and template (naming each broken file), then checks
     // the lists the behaviours index and flies every stage chunk.
     if (errors) return 1;
@@ -562,6 +610,24 @@ int renderSounds(const std::string& contentDir, const std::string& dir) {
     return failures ? 1 : 0;
 }
 
+int difficulty(const RunnerOptions& options) {
+    game::DifficultyOptions d;
+    if (options.flights) d.flights = *options.flights;
+    if (options.reaction) d.pilot.reaction = *options.reaction;
+    if (options.jitter) d.pilot.jitter = *options.jitter;
+    d.seed = options.seed;
+    std::string dir = options.contentDir;
+    if (dir.empty()) {
+        eng::EngineOptions eo;
+        dir = eng::Engine(std::move(eo)).content().dir();
+    }
+    std::printf("human-like pilot: reaction %.3f s, jitter %.3f s, %d flights per chunk\n",
+                d.pilot.reaction, d.pilot.jitter, d.flights);
+    const auto table = game::difficultyTable(dir, d, &std::cerr);
+    game::printDifficultyTable(table, std::cout);
+    return 0;
+}
+
 // ---- main ---------------------------------------------------------------------------------
 
 int runMain(int argc, char** argv) {
@@ -591,6 +657,7 @@ int runMain(const std::vector<std::string>& args) {
             return validateContent(options.contentDir, std::cout, std::cerr);
         if (!options.renderSoundsDir.empty())
             return renderSounds(options.contentDir, options.renderSoundsDir);
+        if (options.difficulty) return difficulty(options);
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
         return options.headless ? runHeadless(options) : runWindow(options);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     RunRecord& record() { return record_; }
     // Writes the report if one was asked for; false if it could not be written.
     bool finish();
+    // The first scene could not be loaded: the content error's message.
+    const std::optional<std::string>& startError() const { return startError_; }
+    // The run stopped on a content error: prints its message, writes the report as far as
+    // the run went, and returns the exit code 1.
+    int failed(const std::string& message);
 
 private:
     RunnerOptions options_;
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     RunRecord record_;
     long frames_ = 0;
+    std::optional<std::string> startError_;
 };
 
 int runHeadless(const RunnerOptions& options);
@@ -77,5 +84,7 @@ int runWindow(const RunnerOptions& options);
 int validateContent(const std::string& contentDir, std::ostream& out, std::ostream& err);
 // Writes every sound clip to DIR/NAME.wav. Returns 0 on success, else 1.
 int renderSounds(const std::string& contentDir, const std::string& dir);
+// --difficulty: the human-like pilot's survival share per stage set, printed as a table.
+int difficulty(const RunnerOptions& options);
 
 }  // namespace app

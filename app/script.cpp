@@ -1,7 +1,11 @@
 #include "app/script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -9,6 +13,9 @@
 namespace app {
 
 long frameAt(double t) {
+    // Clamped before the conversion, so no time (NaN included) can overflow a long.
+    if (!(t > 0)) return 1;
+    t = std::min(t, kMaxSeconds);
     // A small tolerance so that "1.5" (90 frames) is not pushed to frame 91 by rounding.
     const long n = long(std::ceil(t * kFrameRate - 1e-6));
     return std::max(1L, n);
@@ -99,7 +106,9 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
         ScriptEvent e;
         e.line = lineNo;
         const auto t = toNumber(w[0]);
-        if (!t || *t < 0) fail("expected a time in seconds (0 or more), found '" + w[0] + "'");
+        if (!t || *t < 0 || *t > kMaxSeconds)
+            fail("expected a time in seconds (0 to " + std::to_string(long(kMaxSeconds)) +
+                 "), found '" + w[0] + "'");
         e.time = *t;
         if (w.size() < 2) fail("expected an event after the time: tap, press, key, drag or send");
         const std::string& kind = w[1];
@@ -108,6 +117,14 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
             auto v = toNumber(w[i]);
             if (!v) fail(std::string("expected a number for ") + what + ", found '" + w[i] + "'");
             return *v;
+        };
+        auto coordinate = [&](size_t i, const char* what) {
+            const double v = number(i, what);
+            if (std::fabs(v) > kMaxCoordinate)
+                fail(std::string(what) + " " + w[i] + " is out of range (-" +
+                     std::to_string(long(kMaxCoordinate)) + " to " +
+                     std::to_string(long(kMaxCoordinate)) + ")");
+            return float(v);
         };
         auto expectCount = [&](size_t n, const char* form) {
             if (w.size() != n) fail(std::string("expected '") + form + "'");
@@ -119,7 +136,7 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
         } else if (kind == "press") {
             expectCount(4, "T press X Y");
             e.kind = ScriptEvent::Kind::Press;
-            e.from = {float(number(2, "X")), float(number(3, "Y"))};
+            e.from = {coordinate(2, "X"), coordinate(3, "Y")};
         } else if (kind == "key") {
             expectCount(3, "T key escape|left|right|space");
             e.kind = ScriptEvent::Kind::Key;
@@ -129,10 +146,13 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
         } else if (kind == "drag") {
             expectCount(7, "T drag X0 Y0 X1 Y1 D");
             e.kind = ScriptEvent::Kind::Drag;
-            e.from = {float(number(2, "X0")), float(number(3, "Y0"))};
-            e.to = {float(number(4, "X1")), float(number(5, "Y1"))};
+            e.from = {coordinate(2, "X0"), coordinate(3, "Y0")};
+            e.to = {coordinate(4, "X1"), coordinate(5, "Y1")};
             e.duration = number(6, "D");
             if (e.duration < 0) fail("the drag duration must not be negative");
+            if (e.duration > kMaxSeconds)
+                fail("the drag duration must be at most " + std::to_string(long(kMaxSeconds)) +
+                     " seconds");
         } else if (kind == "send") {
             if (w.size() < 4 || w.size() > 5) fail("expected 'T send OBJECT MESSAGE [INT]'");
             e.kind = ScriptEvent::Kind::Send;
@@ -154,11 +174,25 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
 }
 
 std::vector<ScriptEvent> loadScript(const std::string& path) {
+    // Only a regular file: a directory reads as nothing, a device (/dev/zero) or a pipe
+    // reads until memory runs out or forever.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw ScriptError(path, 0, std::string("cannot be read: ") + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw ScriptError(path, 0, "is a directory, not a script file");
+    if (!S_ISREG(st.st_mode)) throw ScriptError(path, 0, "is not a regular file");
+    const std::string tooLarge =
+        "is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, too large for a script";
+    if (std::size_t(st.st_size) > kMaxScriptBytes) throw ScriptError(path, 0, tooLarge);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path, 0, "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScript(ss.str(), path);
+    // Read at most one byte past the cap, in case the file grew since it was measured.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) throw ScriptError(path, 0, "cannot be read");
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes) throw ScriptError(path, 0, tooLarge);
+    return parseScript(text, path);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, Warner warn)

@@ -15,6 +15,7 @@
 // an event at T is applied at the first frame whose time is at least T. Frame time runs on
 // while the game is paused (time scale 0), so scripts can press the pause menu's buttons.
 // Names with spaces can be written in double quotes.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,11 +31,20 @@
 namespace app {
 
 constexpr double kFrameRate = 60.0;
+// The longest time a run, a script event or a drag can name: far beyond any real run (about
+// 11.5 days), and small enough that its frame count is exact in every integer type used.
+constexpr double kMaxSeconds = 1e6;
+// Canvas coordinates a script can name (the canvas is 1280 x 720; presses outside it are
+// allowed, numbers no float holds are not).
+constexpr double kMaxCoordinate = 1e6;
+// An input script larger than this is refused unread: real ones are a few kilobytes.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 constexpr float kFrameTime = float(1.0 / kFrameRate);
 // Where a tap lands: the middle of the canvas (taps reach no control anyway).
 constexpr eng::Vec2 kTapPosition{640, 360};
 
-// The first frame (counted from 1) whose time n/60 is at least t.
+// The first frame (counted from 1) whose time n/60 is at least t (t is clamped to
+// [0, kMaxSeconds]).
 long frameAt(double t);
 
 struct ScriptEvent {

@@ -112,6 +112,9 @@ size_t View::textureBytes() const {
 }
 
 void View::draw() {
+    // The window's size is read again each frame: a size change that came without its
+    // event (or before SDL knew it) must not leave the picture drawn for the old size.
+    resizeToOutput();
     impl_->renderer->draw();
 }
 
@@ -125,6 +128,10 @@ bool View::screenshot(const std::string& pngFile) {
 
 std::string View::name() const {
     return impl_->renderer->name();
+}
+
+eng::Viewport View::viewport() const {
+    return impl_->renderer->viewport();
 }
 
 eng::Vec2 View::toCanvas(float px, float py) const {

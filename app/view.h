@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 class Engine;
@@ -40,6 +41,8 @@ public:
     std::string name() const;
     // Window pixel coordinates to canvas coordinates (1280 x 720, origin bottom left).
     eng::Vec2 toCanvas(float px, float py) const;
+    // The letterboxed 16:9 part of the output the game is drawn in (output pixels).
+    eng::Viewport viewport() const;
 
     struct Impl;
 

@@ -1,7 +1,8 @@
-// Fuzzes the content loader. One input is a small content directory: up to four files
-// separated by lines of "=====", in this order: the scene (scenes/fuzz.json), a template
-// (templates/fz.json, placed as "fz"), an animation controller (anim/fz.json) and a sound
-// recipe (sound/fz.json). The harness loads the scene, places the template, loads the
+// Fuzzes the content loader. One input is up to four files separated by lines of "=====",
+// in this order: the scene (scenes/fuzz.json), a template (templates/fz.json, placed as
+// "fz"), an animation controller (anim/fz.json) and a sound recipe (sound/fz.json). They are
+// written into a private copy of the game's content, so they can place its templates and
+// use its art, animations and sounds; the copy's only scene is the fuzzed one. The harness loads the scene, places the template, loads the
 // animation and makes the sound, then runs a few frames. A broken file must be refused with
 // an exception; anything else (a crash, a sanitizer report, a hang) is a finding.
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 
 namespace fs = std::filesystem;
 
@@ -27,19 +29,33 @@ namespace {
 constexpr int kFrames = 10;
 constexpr std::string_view kSeparator = "\n=====\n";
 
+// The private content copy, made once per process. Never destroyed, so the clean-up at
+// exit can still read its name; tools/run_fuzz.sh points TMPDIR into the build directory,
+// so a copy left by a crash is removed with the next run's output.
 const fs::path& scratchDir() {
-    static const fs::path dir = [] {
+    static const fs::path* dir = [] {
         std::string pattern = (fs::temp_directory_path() / "roofhop-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        const fs::path d = pattern;
+        auto* d = new fs::path(pattern);
+        fs::copy(ROOFHOP_CONTENT_DIR, *d, fs::copy_options::recursive);
         for (const char* sub : {"scenes", "templates", "anim", "sound", "art"})
-            fs::create_directories(d / sub);
-        std::ofstream(d / "scenes" / "index.json") << R"(["fuzz.json"])";
-        std::atexit([] { std::error_code ec; fs::remove_all(scratchDir(), ec); });
+            fs::create_directories(*d / sub);
+        std::ofstream(*d / "scenes" / "index.json", std::ios::trunc)
+            << R"({"scenes": ["fuzz.json"]})";
         return d;
     }();
-    return dir;
+    return *dir;
 }
+
+// libFuzzer ends a timed run with exit(): remove the copy then.
+struct RemoveScratchAtExit {
+    RemoveScratchAtExit() {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(scratchDir(), ec);
+        });
+    }
+} removeScratchAtExit;
 
 void put(const fs::path& file, std::string_view text, bool present) {
     std::error_code ec;
@@ -87,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (parts.size() > 2) {
             try {
-                (void)eng::AnimController::load((dir / "anim" / "fz.json").string());
+                // Parsed directly: load() keeps every controller it has read for the run.
+                const std::string path = (dir / "anim" / "fz.json").string();
+                (void)eng::AnimController::parse(eng::readJsonFile(path, false), path);
             } catch (const std::exception&) {
             }
         }

@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from scenes import audio, core, hero, layers, menus, side_menus, social, startup, store, world  # noqa: E402
+from scenes import net  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -21,6 +22,7 @@ def game_scene():
                world.camera_objects() + hero.objects() + world.level_objects())
     side_menus.install(objects)
     store.attach(objects)
+    net.with_other_games(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},
         "objects": objects,
@@ -36,7 +38,7 @@ def write(name, data):
 def main():
     os.makedirs(SCENES, exist_ok=True)
     write("index.json", {"scenes": ["startup.json", "game.json"]})
-    write("startup.json", startup.startup_scene())
+    write("startup.json", net.with_country_lookup(startup.startup_scene()))
     write("game.json", game_scene())
 
 

@@ -28,12 +28,12 @@ run_one() {  # harness path
     name=$(basename "$bin" _fuzz)
     local seeds="$here/fuzz/corpus/$name" out="$build/fuzz-out/$name"
     rm -rf "$out"
-    mkdir -p "$out/corpus"
+    mkdir -p "$out/corpus" "$out/tmp"
     local log="$out/log.txt"
     local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536
                 -print_final_stats=1 -artifact_prefix="$out/")
     [ -d "$seeds" ] || { echo "$name: no seed corpus $seeds" >&2; return 1; }
-    if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    if TMPDIR="$out/tmp" ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
        "$bin" "${args[@]}" "$out/corpus" "$seeds" >"$log" 2>&1; then
         local runs

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/core/json_file.h"
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
 
@@ -48,9 +49,9 @@ public:
 
 float readNumber(const Json& j, const Where& w, const char* what) {
     if (!j.is_number()) w.fail(std::string(what) + ": expected a number");
-    float f = j.get<float>();
-    if (!std::isfinite(f)) w.fail(std::string(what) + ": expected a finite number");
-    return f;
+    const auto f = jsonFloat(j);
+    if (!f) w.fail(std::string(what) + ": number out of range");
+    return *f;
 }
 
 void readValue(AnimTrack& track, AnimKey& key, const Json& j, const Where& w) {
@@ -268,14 +269,7 @@ std::shared_ptr<const AnimController> AnimController::load(const std::string& pa
     std::lock_guard lock(mutex);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
 
-    std::ifstream in(path);
-    if (!in) throw ContentError(path + ": cannot read the animation controller");
-    Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": not valid JSON: " + e.what());
-    }
+    const Json doc = readJsonFile(path, /*comments=*/false);
     auto c = std::make_shared<const AnimController>(parse(doc, path));
     cache.emplace(path, c);
     return c;

@@ -79,6 +79,8 @@
 //   win          a character won on the reel ("WinCharacter")
 //   music        the background loop (the camera's music source, at 0.3)
 #include "engine/audio/synth.h"
+#include "engine/core/json_file.h"
+#include "engine/core/load_context.h"
 
 #include <algorithm>
 #include <array>
@@ -149,6 +151,21 @@ inline double polyBlep(double t, double dt) {
     return 0;
 }
 
+// The same correction for the corners of a triangle wave (polynomial BLAMP, the integral of
+// the BLEP): without it a high or sweeping triangle folds its upper harmonics back down as
+// inharmonic whistles.
+inline double polyBlamp(double t, double dt) {
+    if (t < dt) {
+        t = t / dt - 1;
+        return -t * t * t / 3;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt + 1;
+        return t * t * t / 3;
+    }
+    return 0;
+}
+
 // ---- recipe reading -----------------------------------------------------------------------
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
@@ -174,6 +191,19 @@ double number(const Json& j, const char* key, double def, const std::string& whe
     if (!(v >= lo && v <= hi)) {
         std::ostringstream s;
         s << "value " << v << " out of range [" << lo << ", " << hi << "]";
+        fail(where + "." + key, s.str());
+    }
+    return v;
+}
+
+// An envelope stage in seconds: 0 (none) or from 1 µs to 10 s. A stage shorter than that
+// (1e-310) would make its slope infinite and the samples NaN.
+double stageSeconds(const Json& j, const char* key, double def, const std::string& where) {
+    constexpr double kShortest = 1e-6;
+    const double v = number(j, key, def, where, 0, 10);
+    if (v > 0 && v < kShortest) {
+        std::ostringstream s;
+        s << "value " << v << " out of range: 0, or from " << kShortest << " to 10 seconds";
         fail(where + "." + key, s.str());
     }
     return v;
@@ -253,10 +283,10 @@ Timbre readTimbre(const Json& v, const std::string& where) {
     if (auto it = v.find("env"); it != v.end()) {
         std::string w = where + ".env";
         checkKeys(*it, w, {"attack", "decay", "sustain", "release"});
-        t.env.attack = number(*it, "attack", 0.005, w, 0, 10);
-        t.env.decay = number(*it, "decay", 0.05, w, 0, 10);
+        t.env.attack = stageSeconds(*it, "attack", 0.005, w);
+        t.env.decay = stageSeconds(*it, "decay", 0.05, w);
         t.env.sustain = number(*it, "sustain", 1, w, 0, 1);
-        t.env.release = number(*it, "release", 0.05, w, 0, 10);
+        t.env.release = stageSeconds(*it, "release", 0.05, w);
     }
     if (auto it = v.find("filter"); it != v.end()) {
         auto readStage = [&](const Json& f, const std::string& w) {
@@ -344,8 +374,15 @@ inline double oscillate(Osc& o, double f, double duty, Noise& noise) {
         double fall = ph + 1 - duty;  // phase relative to the falling edge
         if (fall >= 1) fall -= 1;
         v -= polyBlep(fall, dt);
+        // A pulse other than 50 % sits off centre by 2 duty - 1 on average: take it away,
+        // so a narrow pulse is no pushed-down wave with a thump at its start and end.
+        v -= 2 * duty - 1;
     } else if constexpr (W == Wave::Triangle) {
         v = ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph;
+        // Trough at phase 0 (the slope turns up), peak at 0.5 (it turns down).
+        double peak = ph + 0.5;
+        if (peak >= 1) peak -= 1;
+        v += 4 * dt * (polyBlamp(ph, dt) - polyBlamp(peak, dt));
     } else if constexpr (W == Wave::Saw) {
         v = 2 * ph - 1 - polyBlep(ph, dt);
     } else {
@@ -448,6 +485,10 @@ AudioClip finish(const std::vector<float>& mix, double peakDb, const std::string
     AudioClip clip;
     clip.name = name;
     clip.sampleRate = kSynthRate;
+    // A recipe that makes NaN or infinite samples is broken, and converting them to 16 bits
+    // would be undefined: refuse it.
+    for (float s : mix)
+        if (!std::isfinite(s)) fail(name, "the recipe makes samples that are not numbers");
     const double peak = peakOf(mix);
     const double target = std::pow(10.0, peakDb / 20);
     const double scale = peak > 0 ? target / peak : 0;
@@ -728,13 +769,11 @@ AudioClip synthesise(const nlohmann::json& recipe, const std::string& name) {
 }
 
 AudioClip synthesiseFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path);
-    if (!in) throw RecipeError(path + ": cannot be read");
     Json j;
     try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw RecipeError(path + ": " + e.what());
+        j = readJsonFile(path, /*comments=*/false);
+    } catch (const ContentError& e) {
+        throw RecipeError(e.what());
     }
     try {
         return synthesise(j, name);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics.h"
@@ -19,20 +20,24 @@ namespace {
 const std::set<std::string, std::less<>> kEntryKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale",
     "components", "children", "template", "set", "comment"};
+
+// Pushes on entry, pops on exit however the scope is left (a load error throws).
+struct TemplateScope {
+    std::vector<TemplateRef>& stack;
+    TemplateScope(std::vector<TemplateRef>& s, TemplateRef t) : stack(s) { stack.push_back(t); }
+    ~TemplateScope() { stack.pop_back(); }
+};
+struct DepthScope {
+    int& depth;
+    explicit DepthScope(int& d) : depth(d) { ++depth; }
+    ~DepthScope() { --depth; }
+};
 }
 
 Content::Content(Engine& engine, std::string dir) : engine_(engine), dir_(std::move(dir)) {}
 
 nlohmann::json Content::readJsonFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return nlohmann::json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(path + ": not valid JSON: " + e.what());
-    }
+    return eng::readJsonFile(path, /*comments=*/true);
 }
 
 void Content::indexTemplates() {
@@ -110,6 +115,7 @@ std::vector<SceneObject*> Content::loadScene(int index) {
 SceneObject* Content::instantiate(const Template& t, Vec3 position, SceneObject* parent) {
     LoadContext ctx(engine_, t.file);
     std::vector<SceneObject*> created;
+    TemplateScope expanding(expanding_, &t);
     SceneObject* root = build(t.root, ctx, parent, &created);
     ctx.setRoots({root}, true);
     ctx.resolveAll();
@@ -122,6 +128,10 @@ SceneObject* Content::instantiate(const Template& t, Vec3 position, SceneObject*
 SceneObject* Content::build(const nlohmann::json& entry, LoadContext& ctx, SceneObject* parent,
                             std::vector<SceneObject*>* created) {
     if (!entry.is_object()) ctx.fail("an object entry must be a JSON object");
+    DepthScope depth(depth_);
+    if (depth_ > kMaxObjectDepth)
+        ctx.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                 " levels (children and placed templates together)");
     for (auto& [k, _] : entry.items())
         if (!kEntryKeys.count(k)) {
             auto scope = ctx.object(entry.value("name", std::string("?")));
@@ -144,9 +154,9 @@ void Content::applyCommon(SceneObject* o, const nlohmann::json& e, LoadContext& 
     }
     if (e.contains("layer")) {
         auto s = ctx.field("layer");
-        if (!e["layer"].is_number_integer() || e["layer"].get<int>() < 0 || e["layer"].get<int>() > 15)
-            ctx.fail("expected a layer number 0 to 15");
-        o->layer_ = e["layer"].get<int>();
+        const auto layer = jsonInt(e["layer"]);
+        if (!layer || *layer < 0 || *layer > 15) ctx.fail("expected a layer number 0 to 15");
+        o->layer_ = *layer;
     }
     if (e.contains("active")) {
         auto s = ctx.field("active");
@@ -261,8 +271,14 @@ SceneObject* Content::buildFromTemplate(const nlohmann::json& e, LoadContext& ct
     const std::string tname = e["template"].get<std::string>();
     TemplateRef t = findTemplate(tname);
     if (!t) ctx.fail("no template named '" + tname + "'");
+    if (auto loop = std::find(expanding_.begin(), expanding_.end(), t); loop != expanding_.end()) {
+        std::string chain;
+        for (auto it = loop; it != expanding_.end(); ++it) chain += (*it)->file + " places ";
+        ctx.fail("templates place each other in a loop: " + chain + t->file);
+    }
     // The template's own references resolve inside the template.
     LoadContext inner(engine_, t->file);
+    TemplateScope expanding(expanding_, t);
     SceneObject* o = build(t->root, inner, parent, created);
     inner.setRoots({o}, true);
     inner.resolveAll(&ctx);

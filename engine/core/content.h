@@ -29,6 +29,10 @@ class SceneObject;
 
 class Content {
 public:
+    // Objects nest (children and placed templates together) no deeper than this: real
+    // content nests under ten levels, and building recurses once per level.
+    static constexpr int kMaxObjectDepth = 64;
+
     Content(Engine& engine, std::string dir);
     const std::string& dir() const { return dir_; }
 
@@ -61,6 +65,9 @@ private:
     std::map<std::string, std::string, std::less<>> templateFiles_;  // name -> path
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     bool indexed_ = false;
+    // The templates being built, outermost first: a template met again is a cycle.
+    std::vector<TemplateRef> expanding_;
+    int depth_ = 0;  // objects being built, nested
 };
 
 }  // namespace eng

@@ -191,6 +191,7 @@ bool Engine::routineReady(const RoutineEntry& e) const {
 }
 
 void Engine::startRoutine(Behaviour* host, Routine r) {
+    r.rethrowIfFailed();  // it threw before its first wait: the starter sees the exception
     if (!r.valid() || r.done()) return;
     if (!host || !host->isLive()) return;  // an inactive host cannot run routines
     routines_.push_back(RoutineEntry{host, std::move(r), ++routineSeq_});
@@ -205,12 +206,14 @@ void Engine::stopRoutines(Behaviour* host) {
 
 void Engine::runRoutines() {
     inRoutines_ = true;
-    for (size_t i = 0; i < routines_.size(); ++i) {
+    std::exception_ptr failure;  // the first routine that threw stops this step
+    for (size_t i = 0; i < routines_.size() && !failure; ++i) {
         if (routines_[i].cancelled || routines_[i].routine.done()) continue;
         if (!routineReady(routines_[i])) continue;
         Routine::Handle h = routines_[i].routine.handle();
         h.resume();
         RoutineEntry& e = routines_[i];  // the list may have grown meanwhile
+        if (h.promise().error) failure = std::exchange(h.promise().error, nullptr);
         if (h.done())
             e.cancelled = true;
         else if (!e.cancelled)
@@ -218,6 +221,7 @@ void Engine::runRoutines() {
     }
     inRoutines_ = false;
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled || e.routine.done(); });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::addInvoke(Behaviour* host, std::string_view op, float delay, float period,

@@ -1,5 +1,7 @@
 #include "engine/core/load_context.h"
 
+#include "engine/core/json_file.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -39,14 +41,17 @@ void LoadContext::fail(const std::string& message) const {
 }
 
 Vec3 LoadContext::readVec3(const nlohmann::json& j) const {
+    auto number = [this](const nlohmann::json& e) {
+        const auto v = jsonFloat(e);
+        if (!v) fail(e.is_number() ? "number out of range" : "expected numbers in [x, y, z]");
+        return *v;
+    };
     if (j.is_number()) {
-        const float v = j.get<float>();
+        const float v = number(j);
         return {v, v, v};
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) fail("expected [x, y] or [x, y, z]");
-    for (auto& e : j)
-        if (!e.is_number()) fail("expected numbers in [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+    return {number(j[0]), number(j[1]), j.size() > 2 ? number(j[2]) : 0.0f};
 }
 
 Color LoadContext::readColor(const nlohmann::json& j) const {
@@ -64,10 +69,12 @@ Color LoadContext::readColor(const nlohmann::json& j) const {
         return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
     }
     if (!j.is_array() || j.size() < 3 || j.size() > 4) fail("expected [r, g, b] or [r, g, b, a]");
-    for (auto& e : j)
-        if (!e.is_number()) fail("expected numbers in a colour");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() > 3 ? j[3].get<float>() : 1.0f};
+    auto number = [this](const nlohmann::json& e) {
+        const auto v = jsonFloat(e);
+        if (!v) fail(e.is_number() ? "number out of range" : "expected numbers in a colour");
+        return *v;
+    };
+    return {number(j[0]), number(j[1]), number(j[2]), j.size() > 3 ? number(j[3]) : 1.0f};
 }
 
 void LoadContext::deferObject(std::string path, Resolver fn) {

@@ -7,7 +7,13 @@
 // returned Routine to Behaviour::startRoutine lets the engine resume it when its wait is
 // over (waits count game time, so they stand still at time scale 0). The engine destroys a
 // routine together with the behaviour that hosts it.
+//
+// An exception thrown inside a routine ends it: the promise keeps the exception and the
+// frame stays suspended at its end, so the Routine object still owns it and frees it once.
+// The engine rethrows it to whoever started or resumed the routine (Engine::startRoutine,
+// the routine step of the frame), as if the body had been an ordinary call.
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -24,6 +30,7 @@ public:
         bool resumeAtSet = false;
         long suspendFrame = -1;        // frame in which the routine last suspended
         std::function<bool()> until;   // for Until
+        std::exception_ptr error;      // what ended the routine, if it threw
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -31,7 +38,9 @@ public:
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { throw; }
+        // Rethrowing from here would leave the frame's ownership to the compiler's unwinding
+        // of the ramp, which frees it a second time when the Routine object is destroyed.
+        void unhandled_exception() noexcept { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -55,6 +64,13 @@ public:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};
+    }
+    // When the body threw: frees the frame and rethrows what it threw. Otherwise nothing.
+    void rethrowIfFailed() {
+        if (!h_ || !h_.promise().error) return;
+        std::exception_ptr e = std::exchange(h_.promise().error, nullptr);
+        reset();
+        std::rethrow_exception(e);
     }
 
 private:

@@ -2,7 +2,10 @@
 // Component types by name: how to make one, its authored fields (name -> member) and its
 // operations (name -> call), used by content loading, named messages, buttons and
 // delayed calls alike.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -64,10 +67,30 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void read(T& out, const Json& j, LoadContext& ctx) {
         if (!j.is_number()) ctx.fail("expected a number");
+        using Limits = std::numeric_limits<T>;
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) ctx.fail("expected an integer");
+            // Compared in 64 bits: a value the field cannot hold is refused, not wrapped.
+            bool fits = false;
+            if (j.is_number_unsigned()) {
+                fits = j.get<std::uint64_t>() <= std::uint64_t(Limits::max());
+            } else {
+                const std::int64_t v = j.get<std::int64_t>();
+                if constexpr (std::is_signed_v<T>)
+                    fits = v >= std::int64_t(Limits::min()) && v <= std::int64_t(Limits::max());
+                else
+                    fits = v >= 0 && std::uint64_t(v) <= std::uint64_t(Limits::max());
+            }
+            if (!fits)
+                ctx.fail("expected an integer from " + std::to_string(Limits::min()) + " to " +
+                         std::to_string(Limits::max()));
+            out = j.get<T>();
+        } else {
+            const double v = j.get<double>();
+            if (!std::isfinite(v) || std::fabs(v) > double(Limits::max()))
+                ctx.fail("number out of range");
+            out = T(v);
         }
-        out = j.get<T>();
     }
 };
 template <>
@@ -209,7 +232,10 @@ public:
 
 private:
     static void startOn(T& t, Routine r) {
-        if constexpr (std::is_base_of_v<Behaviour, T>) t.startRoutine(std::move(r));
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            t.startRoutine(std::move(r));
+        else
+            r.rethrowIfFailed();
     }
     TypeBuilder& add(const std::string& name, std::function<void(T&, const MsgArg&)> fn) {
         info_.ops[name] = OpInfo{[fn](Component& c, const MsgArg& a) { fn(static_cast<T&>(c), a); }};

@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include "engine/core/json_file.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -521,10 +523,9 @@ void PhysicsWorld::loadLayerMatrix(const Json& j) {
     for (size_t i = 0; i < ignore.size(); ++i) {
         const Json& pair = ignore[i];
         const std::string at = "\"ignore\"[" + std::to_string(i) + "]";
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-            !pair[1].is_number_integer())
+        if (!pair.is_array() || pair.size() != 2 || !jsonInt(pair[0]) || !jsonInt(pair[1]))
             bad(at + " must be a pair of layer numbers");
-        const int a = pair[0].get<int>(), b = pair[1].get<int>();
+        const int a = *jsonInt(pair[0]), b = *jsonInt(pair[1]);
         if (a < 0 || a > 15 || b < 0 || b > 15) bad(at + ": layers are 0 to 15");
         setLayersCollide(a, b, false);
     }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_file.h"
 #include "engine/core/load_context.h"
 #include "engine/render/svg_text.h"
 
@@ -44,15 +45,6 @@ bool validName(std::string_view name) {
     return true;
 }
 
-nlohmann::json readJsonFile(const std::string& path) {
-    std::string text;
-    if (!readFile(path, text)) throw ContentError(path + ": cannot be read");
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(path + ": " + e.what());
-    }
-}
 
 struct EntryError {
     const std::string& file;
@@ -63,7 +55,9 @@ struct EntryError {
     Vec2 vec2(const nlohmann::json& j, const char* field) const {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             fail(field, "expected [x, y]");
-        return {j[0].get<float>(), j[1].get<float>()};
+        const auto x = jsonFloat(j[0]), y = jsonFloat(j[1]);
+        if (!x || !y) fail(field, "number out of range");
+        return {*x, *y};
     }
     Color color(const nlohmann::json& j) const {
         if (j.is_string()) {
@@ -81,10 +75,12 @@ struct EntryError {
         }
         if (!j.is_array() || j.size() < 3 || j.size() > 4)
             fail("color", "expected [r, g, b] or [r, g, b, a]");
-        for (auto& e : j)
-            if (!e.is_number()) fail("color", "expected numbers in a colour");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                j.size() > 3 ? j[3].get<float>() : 1.0f};
+        auto number = [&](const nlohmann::json& e) {
+            const auto v = jsonFloat(e);
+            if (!v) fail("color", e.is_number() ? "number out of range" : "expected numbers in a colour");
+            return *v;
+        };
+        return {number(j[0]), number(j[1]), number(j[2]), j.size() > 3 ? number(j[3]) : 1.0f};
     }
 };
 
@@ -105,8 +101,10 @@ std::unique_ptr<SpriteInfo> Assets::findSprite(const std::string& name) const {
     if (auto size = svg::documentSize(text)) {
         info->size = {size->width / kPixelsPerUnit, size->height / kPixelsPerUnit};
     } else {
-        std::fprintf(stderr, "roofhop: %s: the svg root has no width/height or viewBox\n",
-                     file.c_str());
+        std::fprintf(stderr,
+                     "roofhop: %s: the svg root has no usable size (width/height or viewBox, "
+                     "each side more than 0 and at most %g px)\n",
+                     file.c_str(), double(svg::kMaxDocumentPx));
         return nullptr;
     }
     loadOverrides();

@@ -278,8 +278,13 @@ void Renderer::copy(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color col
 
 void Renderer::tessellate(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color) {
     const float lenX = ax.length() * (p.s1 - p.s0), lenY = ay.length() * (p.t1 - p.t0);
-    const int nx = std::clamp(int(std::ceil(lenX / kMaxCell)), 1, 16);
-    const int ny = std::clamp(int(std::ceil(lenY / kMaxCell)), 1, 16);
+    // Clamped while still a float: a sprite scaled past the int range (or NaN) gets the
+    // most cells rather than an overflowing conversion.
+    auto cells = [](float len) {
+        const float n = std::ceil(len / kMaxCell);
+        return n >= 16 ? 16 : n >= 1 ? int(n) : 1;  // NaN fails both tests: 1
+    };
+    const int nx = cells(lenX), ny = cells(lenY);
     auto vert = [&](float s, float t, float u, float v) {
         const Vec2 q = origin + ax * s + ay * t;
         vertices_.push_back({{q.x, q.y}, color, {u, v}});

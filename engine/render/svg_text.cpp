@@ -128,7 +128,8 @@ std::optional<float> lengthPx(std::string_view value) {
     return n * scale;
 }
 
-std::optional<Size> documentSize(std::string_view text) {
+namespace {
+std::optional<Size> rawDocumentSize(std::string_view text) {
     RootTag root;
     if (!findRoot(text, root)) return std::nullopt;
     const std::string_view attrs = text.substr(root.attrsBegin, root.attrsEnd - root.attrsBegin);
@@ -142,6 +143,15 @@ std::optional<Size> documentSize(std::string_view text) {
     if (w) return Size{*w, *w * vb->height / vb->width};
     if (h) return Size{*h * vb->width / vb->height, *h};
     return vb;
+}
+}  // namespace
+
+std::optional<Size> documentSize(std::string_view text) {
+    const auto s = rawDocumentSize(text);
+    // "inf", 1e30 or a viewBox of extreme proportions: no sprite can be made of it.
+    auto usable = [](float v) { return v > 0 && v <= kMaxDocumentPx; };  // false for NaN
+    if (!s || !usable(s->width) || !usable(s->height)) return std::nullopt;
+    return s;
 }
 
 std::string resized(std::string_view text, int width, int height) {

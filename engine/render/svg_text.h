@@ -25,7 +25,12 @@ std::optional<float> lengthPx(std::string_view value);
 struct Size {
     float width = 0, height = 0;
 };
+// The largest document side accepted, in CSS pixels: art is authored at a few hundred
+// pixels, and sizes derived from it are converted to whole pixels.
+constexpr float kMaxDocumentPx = 16384;
+
 // Size of the document in CSS pixels: width/height, or the viewBox where they are missing.
+// nullopt when there is no size, or a side is not finite or exceeds kMaxDocumentPx.
 std::optional<Size> documentSize(std::string_view text);
 
 // The same document with its root sized exactly width × height pixels, stretched to fill

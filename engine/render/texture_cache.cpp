@@ -282,8 +282,8 @@ void TextureCache::prewarm(const std::vector<std::string>& names, float pixelsPe
     for (const std::string& n : names) {
         const SpriteInfo* info = assets_.sprite(n);
         if (!info) continue;
-        entry(n, int(std::ceil(info->size.x * pixelsPerUnit - 1e-3f)),
-              int(std::ceil(info->size.y * pixelsPerUnit - 1e-3f)), variant);
+        entry(n, bucket(info->size.x * pixelsPerUnit), bucket(info->size.y * pixelsPerUnit),
+              variant);
     }
 }
 

@@ -280,7 +280,9 @@ eng::Routine MyPlayer::ShieldStart(int type) {
     if (level >= 0 && level <= 4) co_await eng::Wait(shieldTime(level));
     if (ShieldEffect) ShieldEffect->setColor({1, 0, 0, 1});
     co_await eng::Wait(2.0f);
-    if (object()->layer() == kProtectedLayer) Shield = false;
+    // The shield is over whatever layer a revive in the meantime left the hero on: a flag
+    // left set would refuse every later shield, turbo and jet of the run.
+    Shield = false;
     if (KillTrigger) KillTrigger->setEnabled(true);
     if (KillTriggerSmall) KillTriggerSmall->setEnabled(false);
     co_await eng::Wait(0.2f);

@@ -4,21 +4,21 @@
 // scratch engine. A state cannot be copied, so a branch is reached again by re-simulating
 // the recorded decisions from a fresh scratch world.
 //
-// Used by --validate-content (every stage chunk must be flyable from its left edge to its
-// gate) and by --autoplay (the hero flies a live run by the same search, and a new run
-// starts after a death).
+// Used by the content validator (every stage chunk must be flyable from its left edge to its
+// gate), the autopilot of --autoplay and the human-like pilot of the difficulty tool.
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace eng {
-class Engine;
-class SceneObject;
-}  // namespace eng
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/core/game_manager.h"
+#include "game/player/my_player.h"
+#include "game/world/mode_manager.h"
 
 namespace game {
 
@@ -58,32 +58,119 @@ FlightResult searchStage(const std::string& contentDir, const HeroRecipe& hero,
                          const std::string& stageTemplate, const SearchOptions& options = {},
                          int blocks = 1);
 
-// Loads every scene and template, checks the list lengths the behaviours index and proves
-// every stage chunk flyable. Writes one line per problem (naming the file, list or chunk)
-// and a summary; returns 0 when all is well, else 1.
-int validateContent(const std::string& contentDir, std::ostream& out);
-struct ValidateOptions {
-    bool flights = true;  // search a path through every chunk
-    SearchOptions search;
+// ---- the parts the pilots share -----------------------------------------------------------
+namespace flight {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStageY = -5;     // where the generator places every chunk
+constexpr float kHalfBlock = 10;  // a chunk's origin is the middle of its first block
+constexpr float kFellOut = -12;   // below every street: the hero is lost
+
+// The run state and hero flags are class-level and shared with the live game: a scratch
+// world must leave them as it found them.
+struct StaticsGuard {
+    int32_t score = GameManager::Score, stage = GameManager::Stage;
+    bool enable = GameManager::Enable, inMenu = GameManager::InMenu;
+    int32_t reviveNumber = GameManager::ReviveNumber;
+    bool night = GameManager::Night, noon = GameManager::Noon;
+    bool inGameOver = GameManager::InGameOver;
+    int32_t reviveVideo = GameManager::ReviveVideo, inPlayBurger = GameManager::InPlayBurger;
+    bool isDead = MyPlayer::isDead;
+    int32_t direction = MyPlayer::Direction;
+    bool turbo = MyPlayer::Turbo;
+    int32_t style = ModeManager::Style;
+    ~StaticsGuard() {
+        GameManager::Score = score;
+        GameManager::Stage = stage;
+        GameManager::Enable = enable;
+        GameManager::InMenu = inMenu;
+        GameManager::ReviveNumber = reviveNumber;
+        GameManager::Night = night;
+        GameManager::Noon = noon;
+        GameManager::InGameOver = inGameOver;
+        GameManager::ReviveVideo = reviveVideo;
+        GameManager::InPlayBurger = inPlayBurger;
+        MyPlayer::isDead = isDead;
+        MyPlayer::Direction = direction;
+        MyPlayer::Turbo = turbo;
+        ModeManager::Style = style;
+    }
 };
-int validateContent(const std::string& contentDir, std::ostream& out,
-                    const ValidateOptions& options);
 
-// --autoplay: call once per frame, after the frame's input has begun and before the engine
-// runs the frame. Flies the hero of the game scene by the search, restarts the run after a
-// death and presses play when the main menu is back.
-void autopilotFrame(eng::Engine& live);
+// A scratch engine with the hero of the recipe in it, and the services hazards look up.
+struct Scratch {
+    std::unique_ptr<eng::Engine> engine;
+    eng::SceneObject* hero = nullptr;
+    MyPlayer* player = nullptr;
+    eng::RigidBody2D* body = nullptr;
+    float gravity = 1;
+    long frames = 0;
 
-// Figures of the autopilot for the runner's report and the issue.
-struct AutopilotStats {
-    int runs = 0;  // runs started
-    int deaths = 0;
-    float longestRun = 0;  // seconds of game time of the longest run so far
-    int bestScore = 0;
-    long plans = 0;
-    long simulatedFrames = 0;
-    double worstPlanMs = 0;  // the longest time one frame spent planning
+    Scratch(const std::string& contentDir, const HeroRecipe& recipe, uint64_t seed);
+    void service(const char* name, const char* tag, const char* type);
+    // The first frame starts every behaviour (the hero hangs); then the run begins with the
+    // hero where the flight starts.
+    void begin(eng::Vec3 pos, eng::Vec2 velocity, float angular) {
+        GameManager::ResetRunState();
+        MyPlayer::isDead = false;
+        step(false);
+        GameManager::Enable = true;
+        MyPlayer::Direction = 1;
+        hero->transform().setPosition(pos);
+        if (body) {
+            body->setGravityScale(gravity);
+            body->setVelocity(velocity);
+            body->setAngularVelocity(angular);
+        }
+    }
+    void step(bool tap) {
+        eng::Input& in = engine->input();
+        in.beginFrame();
+        if (tap) {
+            in.pressDown({640, 360}, false);
+            in.pressUp({640, 360});
+        }
+        engine->frame(kFrame);
+        ++frames;
+    }
+    eng::Vec3 heroPos() const { return hero->transform().position(); }
+    // Above the ceiling counts as lost too: the hero would pass over the gates.
+    bool dead() const {
+        const float y = heroPos().y;
+        return MyPlayer::isDead || y < kFellOut || y > ceiling;
+    }
+    float ceiling = 1e9f;
 };
-const AutopilotStats& autopilotStats();
 
+
+// What a search needs from its world: make a fresh one at the start of the flight, tell
+// whether the goal is reached.
+struct World {
+    std::function<std::unique_ptr<Scratch>()> make;
+    std::function<bool(Scratch&)> goal;
+    std::function<float(Scratch&)> progress;  // for the best partial path
+};
+
+struct Level {
+    uint8_t first = 0;  // the preferred decision, tried first
+    uint8_t tried = 0;
+    uint8_t chosen = 0;
+};
+
+struct SearchOutcome {
+    bool found = false;
+    std::vector<uint8_t> decisions;  // of the path found, or the best partial path
+    long simulated = 0;
+    float best = -1e9f;
+    std::string reason;
+};
+
+// Prefer to tap when the hero is low and sinking: it keeps a steady height with a tap
+// rhythm of two or three a second, which suits most chunks; the search flips decisions
+// where that rhythm meets something deadly.
+uint8_t preferred(Scratch& s, float targetY);
+
+SearchOutcome depthFirst(const World& w, int k, long budget, int maxLevels, float targetY);
+
+}  // namespace flight
 }  // namespace game

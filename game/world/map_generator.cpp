@@ -91,6 +91,11 @@ eng::SceneObject* MapGenerator::place(eng::TemplateRef t, float x, float y, floa
     return engine().instantiate(t, {x, y, z});
 }
 
+void MapGenerator::logSpecial(eng::TemplateRef t) {
+    if (!t) return;
+    specialLog.push_back({runsBegun, t->name, engine().time() - runStart_, lastGate_ - runStart_});
+}
+
 void MapGenerator::placeStage(eng::TemplateRef t, int blocks) {
     if (t) ++placedCounts[t->name];
     const eng::Vec3 at{float(GeneratePos), PosY, kStageZ};
@@ -140,6 +145,9 @@ eng::Routine MapGenerator::StartRoutine() {
     TractorTime = int32_t(std::trunc(now + 120));
     TurboTime = float(now + 65);
     SkyCahngeTime = float(now + 90);
+    timersArmed_ = true;
+    runStart_ = now;
+    ++runsBegun;
 }
 
 // ---- placing chunks -----------------------------------------------------------------------
@@ -165,14 +173,20 @@ void MapGenerator::Generate() {
         }
     } timer{started};
     generateSteps();
+    lastGate_ = engine().time();
 }
 
 void MapGenerator::generateSteps() {
     ++generated;
     const double now = engine().time();
-    if (now > double(TractorTime)) Tractor = true;
-    if (now > double(TurboTime)) Turbo = true;
-    if (now > double(SkyCahngeTime)) SC = true;
+    // The timers count from the start of this run: a gate touched before it (the empty
+    // chunk's, while the menu is up) would otherwise compare the clock with deadlines that
+    // are not armed yet (0, or 123 s after launch) and queue every special chunk at once.
+    if (timersArmed_) {
+        if (now > double(TractorTime)) Tractor = true;
+        if (now > double(TurboTime)) Turbo = true;
+        if (now > double(SkyCahngeTime)) SC = true;
+    }
 
     advanceBlock();
     if (!GameManager::Enable) {
@@ -180,7 +194,9 @@ void MapGenerator::generateSteps() {
         return;
     }
     if (GetTurbo) {
-        placeStage(pick(TurboStage, -1), 2);
+        const eng::TemplateRef turbo = pick(TurboStage, -1);
+        logSpecial(turbo);
+        placeStage(turbo, 2);
         advanceBlock();  // a turbo chunk takes two blocks
         GetTurbo = false;
         return;
@@ -194,15 +210,18 @@ void MapGenerator::generateSteps() {
         }
         ++FirstStageSelect;
     } else if (SC) {
+        logSpecial(SkyChangeStage);
         placeStage(SkyChangeStage);
         SC = false;
         SkyCahngeTime += 90;
     } else if (Tractor) {
+        logSpecial(TractorStage);
         placeStage(TractorStage, 2);
         advanceBlock();  // the tractor chunk takes two blocks
         Tractor = false;
         TractorTime += 100;
     } else if (Turbo) {
+        logSpecial(PreTurboStage);
         placeStage(PreTurboStage);
         Turbo = false;
         TurboTime += 80;
@@ -335,7 +354,11 @@ namespace {
 nlohmann::json worldSection(eng::Engine&) {
     nlohmann::json placed = nlohmann::json::object();
     for (const auto& [name, n] : MapGenerator::placedCounts) placed[name] = n;
-    return {{"placed", placed}};
+    nlohmann::json specials = nlohmann::json::array();
+    for (const auto& s : MapGenerator::specialLog)
+        specials.push_back({{"run", s.run}, {"stage", s.stage}, {"t", s.sinceRunStart},
+                            {"previous_gate", s.previousGate}});
+    return {{"placed", placed}, {"specials", specials}};
 }
 
 const bool registered = eng::ReportSections::add("world", worldSection);

@@ -94,6 +94,17 @@ public:
     // these outlive one generator), for the runner's report; and the longest Generate call
     // in wall-clock ms, for benchmarks (not in the report, which must not depend on timing).
     static inline std::map<std::string, int> placedCounts;
+    // The special chunks (sky change, tractor, pre-turbo, turbo) placed since the program started: in which run (1 for the first
+    // run begun), which chunk, and the game seconds since that run began at which it was
+    // placed and at which the gate before it was touched.
+    struct SpecialPlaced {
+        int run;
+        std::string stage;
+        double sinceRunStart, previousGate;
+    };
+    static inline std::vector<SpecialPlaced> specialLog;
+    static inline int runsBegun = 0;
+    bool timersArmed() const { return timersArmed_; }
     static inline double worstGenerateMs = 0;
 
 private:
@@ -101,6 +112,7 @@ private:
     void advanceBlock();
     eng::SceneObject* place(eng::TemplateRef t, float x, float y, float z);
     void placeStage(eng::TemplateRef t, int blocks = 1);
+    void logSpecial(eng::TemplateRef t);
     eng::TemplateRef pick(const std::vector<eng::TemplateRef>& list, int count);
     void placeClouds();
     void placeLight();
@@ -120,6 +132,9 @@ private:
     bool SC = false;
     bool GetTurbo = false;
     int32_t SkyNumber = 0;
+    bool timersArmed_ = false;  // the run has begun and the three deadlines are set
+    double runStart_ = 0;
+    double lastGate_ = 0;       // game clock of the last Generate
     std::vector<Placement> placed_;
 };
 

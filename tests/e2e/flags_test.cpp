@@ -38,6 +38,15 @@ TEST(RunnerFlags, ReadsEveryValueFlag) {
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.renderSoundsDir, "snd");
     EXPECT_TRUE(app::parseFlags({"--validate-content"}).validateContent);
+    const auto d = app::parseFlags({"--difficulty", "--flights", "30", "--reaction", "0.3",
+                                    "--jitter", "0.06"});
+    EXPECT_TRUE(d.difficulty);
+    EXPECT_EQ(d.flights, 30);
+    EXPECT_FLOAT_EQ(d.reaction.value_or(0), 0.3f);
+    EXPECT_FLOAT_EQ(d.jitter.value_or(0), 0.06f);
+    // The pilot's settings are in the help.
+    for (const char* flag : {"--difficulty", "--flights", "--reaction", "--jitter"})
+        EXPECT_NE(app::usageText().find(flag), std::string::npos) << flag;
     EXPECT_TRUE(app::parseFlags({"--help"}).help);
 }
 
@@ -54,6 +63,19 @@ TEST(RunnerFlags, RepeatedPrefsKeepTheirOrderAndKinds) {
                                                              {"Coins", V(6)},
                                                              {"Max", V(2147483647)}};
     EXPECT_EQ(o.prefs, expected);
+}
+
+TEST(RunnerFlags, RepeatedSettingsKeepTheirOrderAndKinds) {
+    const auto o = app::parseFlags({"--setting", "net.offline=true", "--setting",
+                                    "net.max_redirects=2", "--setting",
+                                    "net.store_data_url=http://127.0.0.1:9/d?a=b", "--setting",
+                                    "net.max_redirects=3"});
+    const std::vector<std::pair<std::string, nlohmann::json>> expected{
+        {"net.offline", true},
+        {"net.max_redirects", 2},
+        {"net.store_data_url", "http://127.0.0.1:9/d?a=b"},
+        {"net.max_redirects", 3}};
+    EXPECT_EQ(o.settings, expected);
 }
 
 TEST(RunnerFlags, ScreenshotsPairWithTheirTimes) {
@@ -98,6 +120,14 @@ TEST(RunnerFlags, BadFlagsAreErrorsNamingTheFlag) {
         {{"--pref", "A=\"unclosed"}, "A"},
         {{"--pref", "A=\""}, "A"},
         {{"--pref", "A=99999999999"}, "A"},
+        {{"--flights", "0"}, "--flights"},
+        {{"--flights", "2.5"}, "--flights"},
+        {{"--reaction", "fast"}, "--reaction"},
+        {{"--reaction", "3"}, "--reaction"},
+        {{"--jitter", "-0.1"}, "--jitter"},
+        {{"--setting", "NoEquals"}, "--setting"},
+        {{"--setting", "=1"}, "--setting"},
+        {{"--setting"}, "--setting"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kPlay = "640 350";
 constexpr const char* kPause = "78 646";
-constexpr const char* kResume = "640 454";
+constexpr const char* kResume = "640 394";  // the pause card sits under the score
 constexpr const char* kRestartAfterGameOver = "640 210";
 
 class E2EMenus : public ::testing::Test {

@@ -67,6 +67,25 @@ TEST_F(E2EPower, WithAnEmptyStockTheButtonDoesNothing) {
     EXPECT_EQ(r["prefs"].value("UseShield", 0), 0);
 }
 
+// A death and a free revive inside a shield: once the shield is over the hero is open to
+// the next power-ups again (here a turbo from the button).
+TEST_F(E2EPower, AShieldThatOutlivesARevivePassesOnToTheNextPowerUp) {
+    const char* script =
+        "3.0 send GameManager GameStart\n"
+        "3.5 send GameManager SetShield\n"
+        "4.0 send Player Die\n"
+        "5.0 send GameManager VideoRevive\n"
+        "13.0 send GameManager SetTurbo\n";
+    const auto r = run("revived", script,
+                       {"--seconds", "13.5", "--pref", "ShieldNumber=2", "--pref", "TurboNumber=1"});
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["hero"]["isDead"], false);
+    EXPECT_EQ(r["hero"]["Shield"], false);
+    EXPECT_EQ(r["hero"]["Turbo"], true);
+    EXPECT_EQ(r["hero"]["layer"], 12);
+    EXPECT_EQ(r["prefs"]["TurboNumber"], 0);
+}
+
 TEST_F(E2EPower, TwoPaidRevivesCost20Then40) {
     const char* script =
         "2.3 send GameManager GameStart\n"

@@ -127,7 +127,8 @@ TEST_F(E2ERunner, ScreenshotsArePngsOf1280By720) {
     fs::create_directories(dir.path() / "shots dir");
     const auto r = run({"--seconds", "1", "--screenshot", early, "--at", "0", "--screenshot", late,
                         "--at", "1", "--screenshot", never, "--at", "5"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The picture asked for past the end of the run fails the run; the others are taken.
+    EXPECT_EQ(r.exitCode, 1) << r.err;
     for (const std::string& file : {early, late}) {
         SDL_Surface* s = IMG_Load(file.c_str());
         ASSERT_NE(s, nullptr) << file << ": " << IMG_GetError();
@@ -230,9 +231,9 @@ TEST_F(E2ERunner, HelpListsEveryFlagAndBadFlagsExitTwo) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--headless", "--seconds", "--input", "--autoplay", "--seed",
                              "--prefs", "--pref ", "--report", "--screenshot", "--at", "--render ",
-                             "--validate-content", "--render-sounds", "--version", "--help"})
+                             "--validate-content", "--render-sounds", "--content DIR", "--version",
+                             "--help"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
-    EXPECT_EQ(r.out.find("--content"), std::string::npos);  // a hidden flag for tests and tools
 
     struct Case {
         std::vector<std::string> args;

@@ -16,6 +16,7 @@
 #include "engine/audio/synth.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
+#include "support/spectrum.h"
 
 using namespace eng;
 using Json = nlohmann::json;
@@ -277,6 +278,14 @@ TEST(AudioSynth, BadRecipesNameTheFault) {
         {R"({"voices": [{"wave": "sine"}]})", "freq"},
         {R"({"voices": [{"wave": "sine", "freq": "H4"}]})", "H4"},
         {R"({"voices": [{"freq": 440, "env": {"sustain": 2}}]})", "sustain"},
+        // Stages too short for their slope to be a number (NaN samples once).
+        {R"({"voices": [{"freq": 440, "env": {"attack": 1e-310}}]})",
+         "voices[0].env.attack: value 1e-310 out of range"},
+        {R"({"voices": [{"freq": 440, "env": {"release": 5e-324}}]})", "env.release"},
+        {R"({"kind": "music", "tempo": 120,
+            "instruments": {"b": {"wave": "saw", "env": {"decay": 1e-300}}},
+            "patterns": {"p": {"instrument": "b", "steps": "C2"}}, "song": [{"play": ["p"]}]})",
+         "env.decay"},
         {R"({"voices": [{"freq": 440, "filter": {"type": "bandpass"}}]})", "type"},
         {R"({"voices": [{"freq": 440, "filter": [{"type": "lowpass"}, {"type": "lowpass"},
             {"type": "lowpass"}, {"type": "lowpass"}, {"type": "lowpass"}]}]})",
@@ -632,4 +641,58 @@ TEST_F(AudioMixer, FallsBackToSilentWhenNoDeviceOpensAndSaysSoOnce) {
     EXPECT_EQ(err.find("no audio device", first == std::string::npos ? 0 : first + 1),
               std::string::npos);
     EXPECT_NE(a->clip("tap"), nullptr);  // clips still work
+}
+
+// ---- band-limited oscillators ---------------------------------------------------------------
+
+namespace {
+
+// A steady tone exactly on a bin of a 4096-point spectrum, so its true harmonics are single
+// bins and anything else is what folded back from above half the sample rate.
+constexpr size_t kBins = 4096;
+constexpr int kToneBin = 186;  // 2002.6 Hz
+double toneHz() { return kToneBin * double(kSynthRate) / kBins; }
+
+AudioClip steady(const std::string& wave, double duty = 0.5) {
+    Json v{{"wave", wave},
+           {"freq", toneHz()},
+           {"length", 0.3},
+           {"env", {{"attack", 0}, {"decay", 0}, {"sustain", 1}, {"release", 0}}}};
+    if (wave == "square") v["duty"] = duty;
+    return synthesise(oneShot({v}), wave);
+}
+
+}  // namespace
+
+TEST(AudioSynth, OscillatorsFoldNoHarmonicsBack) {
+    struct Case {
+        const char* wave;
+        double duty;
+        double worst;  // inharmonic power over harmonic power
+    };
+    // Measured: a triangle with sharp corners 9.4e-5, with rounded ones 3.1e-6; squares and
+    // saws with corrected edges 5e-4 to 1.1e-3 (a plain jump gives about ten times more).
+    const Case cases[] = {{"triangle", 0.5, 1e-5}, {"square", 0.5, 2e-3}, {"square", 0.25, 2e-3},
+                          {"saw", 0.5, 2e-3},      {"sine", 0.5, 1e-7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wave) + " duty " + std::to_string(c.duty));
+        const AudioClip clip = steady(c.wave, c.duty);
+        const std::vector<double> p = spectrum::bins(clip.samples, 2000, kBins);
+        double harmonic = 0, other = 0;
+        for (size_t k = 1; k < p.size(); ++k) (k % kToneBin == 0 ? harmonic : other) += p[k];
+        ASSERT_GT(harmonic, 0);
+        EXPECT_LT(other / harmonic, c.worst);
+    }
+}
+
+TEST(AudioSynth, NarrowPulsesCarryNoOffset) {
+    for (double duty : {0.1, 0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(duty);
+        const AudioClip clip = steady("square", duty);
+        const std::vector<double> p = spectrum::bins(clip.samples, 2000, kBins);
+        double total = 0;
+        for (double v : p) total += v;
+        EXPECT_LT(p[0] / total, 1e-4) << "power at 0 Hz";
+        EXPECT_NEAR(spectrum::mean(clip.samples), 0, 0.01);
+    }
 }

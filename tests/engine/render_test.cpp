@@ -1042,5 +1042,24 @@ TEST_F(RenderTest, AnimationDrivesColourAndSprite) {
     EXPECT_TRUE(near(at(0, 0), kBlue));
 }
 
+TEST_F(RenderTest, SizesBeyondAnyPixelCountNeitherLoadNorOverflowTheDrawing) {
+    // A document 1e30 wide is no sprite (it is refused, named, when first asked for).
+    writeArt("vast", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e30\" height=\"10\"/>");
+    EXPECT_EQ(engine().assets().sprite("vast"), nullptr);
+    // A real sprite stretched past the int range (a scale no content can hold, or one reached
+    // by a runaway effect) draws with the most cells instead of an overflowing conversion.
+    camera();
+    SpriteRenderer* r = sprite("red");
+    for (Vec2 size : {Vec2{1e30f, 1e30f}, Vec2{3e38f, 1}, Vec2{1, -3e38f}}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        r->setSize(size);
+        draw();
+        EXPECT_EQ(renderer().stats().drawn, 1);
+    }
+    r->setSize({2, 2});
+    draw();
+    EXPECT_TRUE(near(at(0, 0), {255, 0, 0}, 8));
+}
+
 }  // namespace
 }  // namespace eng

@@ -12,7 +12,7 @@
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "game/core/binding_check.h"
-#include "game/world/flight_search.h"
+#include "game/world/content_validator.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;

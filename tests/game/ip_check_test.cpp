@@ -98,8 +98,10 @@ TEST_F(IPCheckTest, AFailureAfterASuccessLeavesZero) {
 }
 
 TEST_F(IPCheckTest, SurvivesSceneLoadsAndResetsTheCodeWhenItStarts) {
-    server_.route("/slow", Reply::trickle(R"({"country":"Spain"})", 50));
+    server_.route("/slow", Reply::trickle(R"({"country":"Spain"})", 30));
     eng::Settings::instance().set("net.country_url", server_.url("/slow"));
+    eng::Settings::instance().set("net.country_timeout_ms", 3000);
+    eng::net::clearHistory();
     engine_.prefs().setInt("CountryName", 5);
     eng::SceneObject* o = engine_.create("IPCheck");
     o->add<IPCheck>();
@@ -108,7 +110,12 @@ TEST_F(IPCheckTest, SurvivesSceneLoadsAndResetsTheCodeWhenItStarts) {
     EXPECT_EQ(engine_.prefs().getInt("CountryName"), 5);  // asked 0.2 s after its first frame
     for (int i = 0; i < 15; ++i) engine_.frame(1.0f / 60);
     EXPECT_EQ(engine_.prefs().getInt("CountryName"), 0);  // reset while the answer is coming
-    EXPECT_EQ(lookUp(server_.url("/json")), 0);           // unknown path: 404 "no such page"
+    for (int i = 0; i < 3000 && eng::net::history().empty(); ++i) {
+        engine_.frame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine_.frame(1.0f / 60);
+    EXPECT_EQ(engine_.prefs().getInt("CountryName"), 12);
 }
 
 }  // namespace

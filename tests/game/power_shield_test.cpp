@@ -170,3 +170,28 @@ TEST(PowerRefusals, ASecondPowerUpIsRefusedWithoutEffect) {
 }
 
 }  // namespace
+
+// A death and revive during a shield leave the hero on layer 11 before the shield ends; the
+// shield's end must still clear its flag so the next power-ups are taken.
+TEST(Shield, EndsAfterARevivePutTheHeroBackOnItsNormalLayer) {
+    PowerRig rig({{"ShieldUpgrade", 0}, {"ShieldNumber", 2}, {"TurboNumber", 1}});
+    rig.startRun();
+    rig.manager->SetShield();
+    const double t0 = rig.engine.time();
+    rig.hero->send("Die");
+    rig.seconds(0.5);
+    rig.hero->send("Revive");
+    rig.seconds(1);
+    ASSERT_FALSE(MyPlayer::isDead);
+    ASSERT_EQ(rig.hero->layer(), kHeroLayer);
+    ASSERT_TRUE(rig.player->shieldOn());
+    // Full strength 6 s, red warning 2 s, kill zone 0.2 s.
+    runUntil(rig, t0 + 8.3);
+    EXPECT_FALSE(rig.player->shieldOn());
+    EXPECT_FALSE(rig.bubble->enabled());
+    EXPECT_EQ(rig.hero->layer(), kHeroLayer);
+
+    rig.manager->SetTurbo();
+    EXPECT_TRUE(MyPlayer::Turbo) << "a turbo after the shield is taken";
+    EXPECT_EQ(rig.stored("TurboNumber"), 0);
+}

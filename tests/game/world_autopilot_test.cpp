@@ -7,7 +7,8 @@
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
 #include "game/player/my_player.h"
-#include "game/world/flight_search.h"
+#include "game/world/autopilot.h"
+#include "game/world/content_validator.h"
 
 namespace {
 

@@ -192,6 +192,37 @@ TEST(StageGenerator, BeforeTheRunAGatePlacesAnEmptyChunkAndNothingElse) {
     EXPECT_EQ(all.size(), 1u);
 }
 
+// Gates touched while the menu is up, at any clock (a second run starts minutes after
+// launch), queue no special chunk: the timers count from the run's own start.
+TEST(StageGenerator, GatesBeforeTheRunQueueNoSpecialChunk) {
+    for (double launchedFor : {0.5, 70.0, 130.0}) {
+        SCOPED_TRACE(launchedFor);
+        GenRig rig;
+        rig.advance(launchedFor);
+        rig.generate();
+        rig.generate();
+        EXPECT_FALSE(rig.gen->tractorDue());
+        EXPECT_FALSE(rig.gen->turboDue());
+        EXPECT_FALSE(rig.gen->skyChangeDue());
+        rig.beginRun(1);
+        rig.placed();
+        EXPECT_NE(rig.generate().name.rfind("s1", 0), std::string::npos)
+            << "the first gate of the run places an ordinary chunk";
+        rig.advance(64);
+        EXPECT_NE(rig.generate().name.rfind("s1", 0), std::string::npos) << "64 s in";
+        rig.advance(2);
+        EXPECT_EQ(rig.generate().name, "preturbo") << "66 s in";
+        rig.advance(23);
+        EXPECT_NE(rig.generate().name.rfind("s1", 0), std::string::npos) << "89 s in";
+        rig.advance(2);
+        EXPECT_EQ(rig.generate().name, "sky") << "91 s in";
+        rig.advance(27);
+        EXPECT_NE(rig.generate().name.rfind("s1", 0), std::string::npos) << "118 s in";
+        rig.advance(3);
+        EXPECT_EQ(rig.generate().name, "tractor") << "121 s in";
+    }
+}
+
 TEST(StageGenerator, AJetDuringTheOpeningYieldsATurboChunkAndTheOpeningResumes) {
     GenRig rig;
     rig.beginRun(0);

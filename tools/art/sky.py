@@ -14,9 +14,11 @@ def stars():
             s += poly(star_pts(x, y, r, r * 0.25, 4, 0), "#fff6d0", extra=' opacity="%.2f"' % rnd.uniform(0.7, 1))
         else:
             s += circ(x, y, rnd.uniform(2.5, 5), "#ffffff", extra=' opacity="%.2f"' % rnd.uniform(0.45, 0.95))
-    # a moon
-    s += circ(1540, 190, 70, "#fff3cf")
-    s += circ(1510, 170, 14, "#efe1b8") + circ(1565, 225, 10, "#efe1b8") + circ(1570, 160, 7, "#efe1b8")
+    # a moon, right of the middle and low enough to stay clear of the burger count in the
+    # top right corner of the view (at the run's and at the menu's zoom)
+    mx, my = 1500, 396
+    s += circ(mx, my, 70, "#fff3cf")
+    s += circ(mx - 30, my - 20, 14, "#efe1b8") + circ(mx + 25, my + 35, 10, "#efe1b8") + circ(mx + 30, my - 30, 7, "#efe1b8")
     return s
 
 def skyline(seed, W, H, base, hmin, hmax, col, lit=None, wmin=70, wmax=170):

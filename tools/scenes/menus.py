@@ -80,7 +80,8 @@ def animator(controller, unscaled=False):
 LOGO_Y = -135
 SCORE_CARD_Y = 128
 FLOW_Y = -150
-PAUSE_CARD = (0, 10)
+# Low enough that its top stays clear of the score at the top of the run's view.
+PAUSE_CARD = (0, -50)
 
 
 def burger_bar():
@@ -137,6 +138,9 @@ def play_menu():
 
     return ui("PlayMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_play_menu")], [
         stretch("TopBar", [
+            # The score sits on a pill like the burger count's, so the world passing behind
+            # it (chimney puffs, hanging ropes, clouds) never mixes with its digits.
+            image("ScoreBack", ART + "pill", (0, -70), (250, 104), anchor=(0.5, 1)),
             label("ScoreText", "0", (0, -72), 84, (400, 110), anchor=(0.5, 1), outline=5),
             button("PauseButton", "round", "orange", (78, -74), (110, 110), "/GameManager",
                    "Pause", anchor=(0, 1), icon="ui/icon_pause", icon_size=0.5),
@@ -197,15 +201,16 @@ def game_over_menu():
                   image("BurgerIcon", "ui/icon_burger", (-40, -76), (50, 50)),
                   label("FinalBurger", "0", (30, -74), 36, (90, 46), color=INK, outline=0),
               ])
-    # The caption sits like a stamp on the right of the score card, tilted, over its effect.
-    record_pos = (318, SCORE_CARD_Y - 6)
-    fx = ui("NewRecordFX", (0.5, 0.5), (0.5, 0.5), record_pos, (300, 300),
+    # The caption sits like a stamp beside the score card, tilted, over its effect: the
+    # burst stays clear of the card on its left and of the burger count above it.
+    record_pos = (400, SCORE_CARD_Y - 14)
+    fx = ui("NewRecordFX", (0.5, 0.5), (0.5, 0.5), record_pos, (250, 250),
             [animator("ui_new_record_fx")], [
-                image("Rays", ART + "rays", (0, 0), (300, 300)),
-                image("Sparkles", ART + "sparkles", (0, 0), (340, 180)),
+                image("Rays", ART + "rays", (0, 0), (250, 250)),
+                image("Sparkles", ART + "sparkles", (0, 0), (260, 140)),
             ], active=False)
-    caption = ui("NewRecord", (0.5, 0.5), (0.5, 0.5), record_pos, (330, 130),
-                 [text("NEW\nRECORD!", 52, color=[1, 0.83, 0.23, 0], outline=5)])
+    caption = ui("NewRecord", (0.5, 0.5), (0.5, 0.5), record_pos, (270, 120),
+                 [text("NEW\nRECORD!", 46, color=[1, 0.83, 0.23, 0], outline=5)])
     caption["rotation"] = [0, 0, 12]
     record = [fx, caption]
     return ui("GameOverMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_game_over")], [

@@ -15,9 +15,12 @@ def startup_scene():
                 {"type": "Animator", "controller": "white_page"}],
                [ui("Logo", (0.5, 0.5), (0.5, 0.5), (0, 90), (800, 200),
                    [{"type": "Image", "sprite": "ui/logo"}])]),
-            ui("LoadingText", (0.5, 0), (0.5, 0), (0, 110), (600, 80),
+            # Bottom right, where no button of the game-over or pause panels sits: a restart
+            # shows it over them while the scene reloads. Left-aligned, so the dots grow
+            # to the right and the word stays still.
+            ui("LoadingText", (1, 0), (1, 0), (-190, 58), (320, 80),
                [{"type": "Text", "text": "LOADING", "font": "display", "size": 48,
-                 "color": "#ffffff", "outline": 3, "align": "center"},
+                 "color": "#ffffff", "outline": 3, "align": "left"},
                 {"type": "LoadingText"}]),
         ],
     }

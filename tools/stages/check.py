@@ -129,6 +129,8 @@ def chunk_geometry(name, blocks):
             g["gates"].append(pos[0])
         elif tname == "world/sky_changer":
             sky.append(pos[0])
+        elif tname == "scenery/back_houses":
+            pass  # scenery behind the roofs, no collider
         elif tname.startswith(("hazards/", "powerups/")):
             g.setdefault("foreign", 0)
             g["foreign"] += 1   # placed by the hazard author; flown by --validate-content

@@ -1,0 +1,26 @@
+#pragma once
+// --autoplay: the hero of a live run flown by the flight search; a new run starts after a
+// death and play is pressed when the main menu is back.
+namespace eng {
+class Engine;
+}
+
+namespace game {
+
+// Call once per frame, after the frame's input has begun and before the engine runs the
+// frame.
+void autopilotFrame(eng::Engine& live);
+
+// Figures of the autopilot for the runner's report and the issue.
+struct AutopilotStats {
+    int runs = 0;  // runs started
+    int deaths = 0;
+    float longestRun = 0;  // seconds of game time of the longest run so far
+    int bestScore = 0;
+    long plans = 0;
+    long simulatedFrames = 0;
+    double worstPlanMs = 0;  // the longest time one frame spent planning
+};
+const AutopilotStats& autopilotStats();
+
+}  // namespace game
