@@ -11,7 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from scenes import audio, core, hero, layers, menus, side_menus, startup, store, world  # noqa: E402
+from scenes import audio, core, hero, layers, menus, side_menus, social, startup, store, world  # noqa: E402
 from scenes import net  # noqa: E402
 from scenes import run_modes  # noqa: E402
 
@@ -19,7 +19,7 @@ SCENES = os.path.join(HERE, "..", "content", "scenes")
 
 
 def game_scene():
-    objects = (core.objects() + menus.objects() + audio.objects() +
+    objects = (core.objects() + menus.objects() + social.objects() + audio.objects() +
                world.camera_objects() + hero.objects() + world.level_objects())
     side_menus.install(objects)
     store.attach(objects)

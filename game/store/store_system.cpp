@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
 #include "game/menus/menu_manager.h"
+#include "game/menus/social_boards.h"
 #include "game/store/gift_reel.h"
 #include "game/store/store_strip.h"
 
@@ -197,7 +198,7 @@ void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
 
 void StoreSystem::onFrame() {
     eng::Input& in = engine().input();
-    if (in.escapePressed()) {
+    if (in.escapePressed() && !socialPanelOpen(engine())) {
         if (GameManager::Enable) {
             if (!GameManager::InGameOver) sendMenus("Pause");
         } else if (MenuManager_) {
