@@ -58,6 +58,7 @@ std::pair<std::string, eng::PrefStore::Value> parsePref(const std::string& keyVa
 RunnerOptions parseFlags(const std::vector<std::string>& args) {
     RunnerOptions o;
     bool shotWaitsForAt = false;
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -78,6 +79,7 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--seed") {
             o.seed = toSeed(value());
+            seedGiven = true;
         } else if (a == "--prefs") {
             o.prefsFile = value();
         } else if (a == "--pref") {
@@ -120,6 +122,16 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             if (*o.jitter > 1) throw FlagError("--jitter: at most 1 second");
         } else if (a == "--content") {
             o.contentDir = value();
+        } else if (a == "--record") {
+            o.recordFile = value();
+        } else if (a == "--replay") {
+            o.replayFile = value();
+        } else if (a == "--verify") {
+            o.verifyFile = value();
+        } else if (a == "--daily") {
+            o.daily = true;
+        } else if (a == "--battery-saver") {
+            o.batterySaver = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -130,6 +142,10 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
     }
     if (shotWaitsForAt)
         throw FlagError("--screenshot " + o.screenshots.back().file + ": missing its --at T");
+    if (o.daily && seedGiven)
+        throw FlagError("--daily: takes the day's seed; it cannot be used with --seed");
+    if (!o.replayFile.empty() && !o.verifyFile.empty())
+        throw FlagError("--replay and --verify: use one of them");
     for (const auto& [key, v] : o.prefs)
         if (key.empty()) throw FlagError("--pref: empty key");
     // Found out now rather than after a long run that the report cannot be written there.
@@ -144,6 +160,7 @@ std::string usageText() {
   roofhop [flags]                          play in a window
   roofhop --headless [flags]               run without a window or sound device
   roofhop --validate-content               check every content file, exit 0 when all load
+  roofhop --verify FILE                    check the score a replay claims
 
 flags:
   --headless             no window, no sound device; every frame is exactly 1/60 s
@@ -164,6 +181,14 @@ flags:
   --report FILE          write a JSON report at exit
   --screenshot FILE.png  save a 1280x720 picture of the frame at --at T; repeatable
   --at T                   (each --screenshot takes its own --at)
+  --daily                the daily run: the town of today's UTC date, its own best
+  --record FILE          also write the replay of this launch's last run to FILE
+  --replay FILE          play a replay back (in the window, or with --headless) and
+                         print the score it reaches
+  --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
+                         score it claims
+  --battery-saver        draw 30 frames a second (the game still steps 60 times); also
+                         the stored setting BatterySaver=1
   --render               headless: draw every frame with the software renderer and
                          report frame times
   --render-window        headless: draw the screenshots in a window with the window's

@@ -37,6 +37,11 @@ struct RunnerOptions {
     std::optional<int> flights;
     std::optional<float> reaction, jitter;
     std::string contentDir;  // empty: the built-in content directory
+    std::string recordFile;  // --record: the replay of the launch's last run
+    std::string replayFile;  // --replay: play a replay back
+    std::string verifyFile;  // --verify: re-simulate a replay and check its score
+    bool daily = false;      // --daily: the daily run of today's UTC date
+    bool batterySaver = false;  // --battery-saver: 30 drawn frames a second
     bool help = false;
     bool version = false;  // print "roofhop VERSION" and exit
 

@@ -6,9 +6,9 @@
 //   objects {now, peak, by_minute: [objects at each whole minute of frame time]}
 //   messages {"CBSocial": {MESSAGE: count}, "GameManager": {...}}
 //   prefs {KEY: integer | text}
-//   links {opened: [URL], refused: [URL]}      (links are only recorded in headless runs)
+//   links {opened: [URL], refused: [URL]}      (a headless run opens none: only listed)
 //   net {requests: [{url, outcome, status}]}
-//   frame_ms {p50, p95, p99, max}, renderer     (only when frames were drawn)
+//   frame_ms {p50, p95, p99, max}, renderer, frames_drawn   (only when frames were drawn)
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +39,7 @@ struct RunRecord {
     std::vector<size_t> objectsByMinute;
     FrameTimes frameTimes;
     std::string rendererName;  // empty: nothing was drawn
+    long framesDrawn = 0;      // pictures drawn (window, or headless --render)
 };
 
 nlohmann::json buildReport(eng::Engine& engine, const RunRecord& record);

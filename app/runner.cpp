@@ -7,11 +7,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/fullscreen.h"
 #include "app/view.h"
@@ -22,6 +24,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
+#include "game/core/game_manager.h"
+#include "game/core/replay.h"
+#include "game/core/run_mode.h"
 #include "game/world/autopilot.h"
 #include "game/world/content_validator.h"
 #include "game/world/difficulty_table.h"
@@ -69,6 +74,26 @@ double secondsSince(uint64_t start) {
     return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
 }
 
+// Loads the game settings with the run's --setting overrides. With loopbackOnly nothing is
+// sent off this machine: only loopback addresses (tests serve their documents there) can be
+// fetched, unless the run's own --setting says otherwise.
+void applySettings(const RunnerOptions& options, bool loopbackOnly) {
+    eng::Settings& settings = eng::Settings::instance();
+    settings.load(options.contentDir);
+    for (const auto& [key, value] : options.settings) settings.set(key, value);
+    // A headless run (and a playback) sends nothing off this machine (only loopback
+    // addresses, where tests serve their documents, can be fetched) and settles each web
+    // request in the frame that makes it, so the same script gives the same run; its own
+    // --setting can say otherwise.
+    if (loopbackOnly) {
+        for (const char* key : {"net.loopback_only", "net.settle"}) {
+            bool given = false;
+            for (const auto& entry : options.settings) given |= entry.first == key;
+            if (!given) settings.set(key, true);
+        }
+    }
+}
+
 }  // namespace
 
 // ---- Session ------------------------------------------------------------------------------
@@ -80,16 +105,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
 
     // The settings first: the engine's services read them as they start.
-    eng::Settings& settings = eng::Settings::instance();
-    settings.load(options_.contentDir);
-    for (const auto& [key, value] : options_.settings) settings.set(key, value);
-    // A headless run sends nothing off this machine: only loopback addresses (tests serve
-    // their documents there) can be fetched, unless the run's own --setting says otherwise.
-    if (options_.headless) {
-        bool given = false;
-        for (const auto& entry : options_.settings) given |= entry.first == "net.loopback_only";
-        if (!given) settings.set("net.loopback_only", true);
-    }
+    applySettings(options_, options_.headless);
 
     eng::EngineOptions eo;
     eo.contentDir = options_.contentDir;
@@ -112,6 +128,19 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     }
     runnerAutoplay() = options_.autoplay;
     if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
+    batterySaver_ = options_.batterySaver || engine_->prefs().getInt("BatterySaver") == 1;
+
+    // Each game scene load starts a run of its own: its random draws come from a seed of
+    // that run, and the recorder keeps what it needs to play the run again.
+    game::RunMode::daily = false;
+    game::RunMode::playback = false;
+    if (options_.daily) game::RunMode::startDaily(int64_t(std::time(nullptr)));
+    recorder_ = std::make_unique<RunRecorder>(replayDirFor(engine_->prefs().path()),
+                                              options_.recordFile);
+    engine_->input().setObserver([this](const eng::InputEvent& e) {
+        recorder_->input(frames_ + 1, e);
+    });
+    installRunStart();
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
     try {
@@ -127,9 +156,85 @@ int Session::failed(const std::string& message) {
     return 1;
 }
 
-Session::~Session() = default;
+Session::Session(const RunnerOptions& options, const game::Replay& playback)
+    : options_(options), playback_(&playback) {
+    options_.autoplay = false;
+    options_.inputFile.clear();
+    options_.prefsFile.reset();
+    options_.prefs.clear();
+    options_.recordFile.clear();
+    applySettings(options_, /*loopbackOnly=*/true);  // a playback fetches nothing from outside
+
+    eng::EngineOptions eo;
+    eo.contentDir = options_.contentDir;
+    eo.seed = playback.seed;
+    eo.realAudio = false;
+    engine_ = std::make_unique<eng::Engine>(std::move(eo));
+    for (const auto& [key, value] : playback.prefs) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            engine_->prefs().setInt(key, *i);
+        else
+            engine_->prefs().setString(key, std::get<std::string>(value));
+    }
+    runnerAutoplay() = false;
+    batterySaver_ = options_.batterySaver;
+    game::RunMode::daily = playback.daily;
+    game::RunMode::dailySeed = playback.seed;
+    game::RunMode::playback = true;
+    // The start-up scene's lasting objects (the loading page) are there in every run; its
+    // own routine never runs: the game scene loads at once on the run's clock.
+    engine_->loadSceneNow(0);
+    engine_->clock().restore(playback.clock);
+    engine_->beforeSceneLoad = [this](int index) {
+        if (index == 1) engine_->random().seed(playback_->seed);
+    };
+    engine_->loadSceneNow(1);
+}
+
+void Session::installRunStart() {
+    engine_->beforeSceneLoad = [this](int index) {
+        if (index != 1) return;
+        eng::Engine& engine = *engine_;
+        // The load is part of the frame being run; the run's frames count from it.
+        const long loadFrame = frames_ + 1;
+        recorder_->end(engine, loadFrame, game::GameManager::Score, ending_,
+                       game::GameManager::InGameOver);
+        const uint64_t seed = game::RunMode::daily ? game::RunMode::dailySeed
+                                                   : game::runSeed(options_.seed,
+                                                                   engine.sceneLoads());
+        engine.random().seed(seed);
+        recorder_->begin(engine, seed, game::RunMode::daily, loadFrame);
+    };
+}
+
+void Session::endRun(bool beforeThisFrame) {
+    if (recorder_)
+        recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_,
+                       game::GameManager::Score, beforeThisFrame ? endingBefore_ : ending_,
+                       game::GameManager::InGameOver);
+}
+
+bool Session::sendMessage(const std::string& object, const std::string& message,
+                          std::optional<int> arg) {
+    eng::SceneObject* o = engine_->findByName(object);
+    if (!o) return false;
+    if (recorder_) recorder_->send(frames_ + 1, object, message, arg);
+    if (arg)
+        o->send(message, eng::MsgArg(*arg));
+    else
+        o->send(message);
+    return true;
+}
+
+Session::~Session() {
+    if (engine_) {
+        engine_->input().setObserver(nullptr);
+        engine_->beforeSceneLoad = nullptr;
+    }
+}
 
 bool Session::over() const {
+    if (playback_) return frames_ >= playback_->end || stopRequested;
     const long limit = options_.frameLimit();
     return (limit >= 0 && frames_ >= limit) || engine_->quitRequested() || stopRequested;
 }
@@ -137,24 +242,57 @@ bool Session::over() const {
 void Session::beginFrame() {
     eng::Input& input = engine_->input();
     input.beginFrame();
+    if (playback_) {
+        const long frame = frames_ + 1;
+        const auto& events = playback_->events;
+        for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_) {
+            const game::ReplayEvent& e = events[nextEvent_];
+            if (e.kind == game::ReplayEvent::Kind::Send) {
+                sendMessage(e.object, e.message, e.arg);
+                continue;
+            }
+            switch (e.input.kind) {
+                case eng::InputEvent::Kind::Down: input.pressDown(e.input.pos, e.input.throughUi); break;
+                case eng::InputEvent::Kind::Up: input.pressUp(e.input.pos); break;
+                case eng::InputEvent::Kind::Move: input.pointerMove(e.input.pos); break;
+                case eng::InputEvent::Kind::KeyDown: input.keyDown(e.input.key); break;
+                case eng::InputEvent::Kind::KeyUp: input.keyUp(e.input.key); break;
+            }
+        }
+        return;
+    }
     if (script_) {
-        eng::Engine& engine = *engine_;
-        script_->apply(
-            frames_ + 1, input,
-            [&engine](const std::string& object, const std::string& message, eng::MsgArg arg) {
-                eng::SceneObject* o = engine.findByName(object);
-                if (!o) return false;
-                o->send(message, arg);
-                return true;
-            });
+        script_->apply(frames_ + 1, input,
+                       [this](const std::string& object, const std::string& message,
+                              eng::MsgArg arg) {
+                           std::optional<int> value;
+                           if (arg.kind == eng::MsgArg::Kind::Int) value = arg.i;
+                           return sendMessage(object, message, value);
+                       });
     }
     // --autoplay: the game flies the hero by itself (and restarts after a death).
-    if (options_.autoplay) game::autopilotFrame(*engine_);
+    if (options_.autoplay)
+        game::autopilotFrame(*engine_, [this](const std::string& object,
+                                              const std::string& message) {
+            sendMessage(object, message);
+        });
 }
 
 void Session::runFrame(float realDt) {
+    const int loadsBefore = engine_->sceneLoads();
     engine_->frame(realDt);
     ++frames_;
+    // Where the hero is after each frame: the end state a replay must reach exactly. A run
+    // ends at a scene load with the state of the frame before, the last the run had.
+    endingBefore_ = ending_;
+    if (engine_->sceneLoads() == loadsBefore) {
+        if (eng::SceneObject* hero = engine_->findByName("Player")) {
+            const eng::Vec3 p = hero->transform().position();
+            ending_.heroX = p.x;
+            ending_.heroY = p.y;
+        }
+        ending_.burgers = game::GameManager::InPlayBurger;
+    }
     if (frames_ % long(60 * kFrameRate) == 0)
         record_.objectsByMinute.push_back(engine_->objectCount());
 }
@@ -167,6 +305,7 @@ std::vector<std::string> Session::screenshotsDue() const {
 }
 
 bool Session::finish() {
+    endRun();
     // A picture that was asked for and never taken is a failed run, not a silent one.
     bool ok = true;
     for (const Screenshot& s : options_.screenshots)
@@ -180,19 +319,90 @@ bool Session::finish() {
 
 // ---- headless -----------------------------------------------------------------------------
 
+namespace {
+
+// The local clock of a headless run starts at a fixed moment and advances with frame time,
+// so the same script gives the same run on any day.
+void useFrameClock(const Session& session, eng::platform::LocalTime start) {
+    eng::platform::setNowSource(
+        [&session, start] { return eng::platform::addSeconds(start, session.frames() / 60); });
+}
+constexpr eng::platform::LocalTime kHeadlessStart{2026, 6, 1, 12, 0, 0};
+
+struct ClockReset {
+    ~ClockReset() { eng::platform::setNowSource(nullptr); }
+};
+
+// The moment a replay's run began, for its local clock (a fixed moment if unreadable).
+eng::platform::LocalTime replayStart(const game::Replay& r) {
+    if (auto t = eng::platform::parseTime(r.now)) return *t;
+    return kHeadlessStart;
+}
+
+// The front end's part in the watch button: a request to play the best run back, served
+// between frames, and whether there is a best to play.
+struct WatchHooks {
+    bool requested = false;
+    explicit WatchHooks(Session& session) {
+        game::RunMode::watchHandler() = [this] { requested = true; };
+        game::RunMode::bestAvailable() = [&session] {
+            RunRecorder* rec = session.recorder();
+            if (!rec) return false;
+            const std::string best = rec->bestFile(game::RunMode::daily);
+            if (best.empty()) return false;
+            std::error_code ec;
+            return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
+        };
+    }
+    ~WatchHooks() {
+        game::RunMode::watchHandler() = nullptr;
+        game::RunMode::bestAvailable() = nullptr;
+    }
+};
+
+// Ends the run on screen and reads the best run of its kind; nothing (after one line) when
+// there is none or the file is refused.
+std::optional<game::Replay> bestRunOf(Session& session) {
+    session.endRun(/*beforeThisFrame=*/true);
+    const std::string file =
+        session.recorder() ? session.recorder()->bestFile(game::RunMode::daily) : "";
+    if (file.empty()) return std::nullopt;
+    try {
+        return game::loadReplay(file, ROOFHOP_VERSION);
+    } catch (const game::ReplayError& e) {
+        printLine(e.what());
+        return std::nullopt;
+    }
+}
+
+// After a playback the game scene starts again at the main menu, in the kind of run it had.
+// A playback is watched, not played: its own watch button does nothing, and the kind of run
+// of the game on screen is back when it ends.
+struct ModeKeeper {
+    std::function<void()> watch = std::exchange(game::RunMode::watchHandler(), nullptr);
+    std::function<bool()> available = std::exchange(game::RunMode::bestAvailable(), nullptr);
+    bool daily = game::RunMode::daily;
+    uint64_t seed = game::RunMode::dailySeed;
+    int32_t date = game::RunMode::dailyDate;
+    ~ModeKeeper() {
+        game::RunMode::playback = false;
+        game::RunMode::watchHandler() = std::move(watch);
+        game::RunMode::bestAvailable() = std::move(available);
+        game::RunMode::daily = daily;
+        game::RunMode::dailySeed = seed;
+        game::RunMode::dailyDate = date;
+    }
+};
+
+}  // namespace
+
 int runHeadless(const RunnerOptions& options) {
     Session session(options, /*realAudio=*/false, /*defaultPrefsPath=*/"");
     if (session.startError()) return session.failed(*session.startError());
     eng::Engine& engine = session.engine();
-    // The local clock of a headless run starts at a fixed moment and advances with frame
-    // time, so the same script gives the same run on any day.
-    const eng::platform::LocalTime start{2026, 6, 1, 12, 0, 0};
-    eng::platform::setNowSource([&session, start] {
-        return eng::platform::addSeconds(start, session.frames() / 60);
-    });
-    struct ClockReset {
-        ~ClockReset() { eng::platform::setNowSource(nullptr); }
-    } clockReset;
+    useFrameClock(session, kHeadlessStart);
+    ClockReset clockReset;
+    WatchHooks watch(session);
     // --render-window: the screenshots drawn in a window by the window's renderer.
     struct WindowClose {
         SDL_Window* window = nullptr;
@@ -221,6 +431,8 @@ int runHeadless(const RunnerOptions& options) {
         view = View::offscreen(engine, 1280, 720);
     }
     bool ok = true;
+    // The battery saver draws every second frame; the game steps the same either way.
+    const long cadence = session.batterySaver() ? 2 : 1;
     // A content error met while playing (a template that cannot be placed, a sound that
     // cannot be made) ends the run with its message; the report is still written.
     try {
@@ -231,10 +443,25 @@ int runHeadless(const RunnerOptions& options) {
             const auto due = session.screenshotsDue();
             // Without --render only the frames that need a picture are drawn.
             if (!due.empty() && !view) view = View::offscreen(engine, 1280, 720);
-            if (view && (everyFrame || !due.empty())) view->draw();
-            if (everyFrame) session.record().frameTimes.add(secondsSince(start) * 1000.0);
+            if (view && ((everyFrame && session.frames() % cadence == 0) || !due.empty())) {
+                view->draw();
+                ++session.record().framesDrawn;
+                if (everyFrame) session.record().frameTimes.add(secondsSince(start) * 1000.0);
+            }
             for (const auto& file : due) ok = saveScreenshot(*view, file) && ok;
             if (options.renderWindow && !due.empty()) view->present();
+            if (watch.requested) {
+                watch.requested = false;
+                if (auto best = bestRunOf(session)) {
+                    ModeKeeper keep;
+                    const int32_t score = simulateReplay(options, *best).score;
+                    std::printf("watched the best run: score %d\n", int(score));
+                    std::fflush(stdout);
+                }
+                useFrameClock(session, kHeadlessStart);
+                applySettings(options, true);
+                engine.loadSceneNow(1);
+            }
         }
     } catch (const std::exception& e) {
         if (everyFrame && view) session.record().rendererName = view->name();
@@ -243,6 +470,43 @@ int runHeadless(const RunnerOptions& options) {
     if (everyFrame && view) session.record().rendererName = view->name();
     ok = session.finish() && ok;
     return ok ? 0 : 1;
+}
+
+ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay) {
+    RunnerOptions o = options;
+    o.headless = true;
+    Session playback(o, replay);
+    useFrameClock(playback, replayStart(replay));
+    ClockReset clockReset;
+    while (!playback.over()) {
+        playback.beginFrame();
+        playback.runFrame(kFrameTime);
+    }
+    return {game::GameManager::Score, playback.ending()};
+}
+
+int verifyReplay(const RunnerOptions& options) {
+    game::Replay replay;
+    try {
+        replay = game::loadReplay(options.verifyFile, ROOFHOP_VERSION);
+    } catch (const game::ReplayError& e) {
+        printLine(e.what());
+        return 2;
+    }
+    ModeKeeper keep;
+    const ReplayOutcome got = simulateReplay(options, replay);
+    if (got.score == replay.score && got.ending == replay.ending) {
+        std::printf("%s: verified, score %d\n", options.verifyFile.c_str(), int(got.score));
+        return 0;
+    }
+    if (got.score != replay.score)
+        std::printf("%s: not verified: the run reaches score %d, the file claims %d\n",
+                    options.verifyFile.c_str(), int(got.score), int(replay.score));
+    else
+        std::printf("%s: not verified: the run reaches score %d but ends elsewhere than the "
+                    "file claims (it was changed)\n",
+                    options.verifyFile.c_str(), int(got.score));
+    return 1;
 }
 
 // ---- window -------------------------------------------------------------------------------
@@ -280,7 +544,9 @@ std::optional<eng::Key> keyOf(SDL_Scancode sc) {
 class WindowFrontEnd {
 public:
     WindowFrontEnd(SDL_Window* window, Session& session, View& view)
-        : window_(window), session_(session), view_(view) {}
+        : window_(window), session_(session), view_(&view) {}
+    // The view was made anew (after a playback of the best run).
+    void setView(View& view) { view_ = &view; }
 
     // Feeds this frame's window events to the input; false when the window was closed.
     bool pollEvents() {
@@ -295,7 +561,7 @@ public:
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        view_.resizeToOutput();
+                        view_->resizeToOutput();
                     else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                         focus(false);
                     else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -309,16 +575,16 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                        input.pressDown(view_.toCanvas(float(ev.button.x), float(ev.button.y)),
+                        input.pressDown(view_->toCanvas(float(ev.button.x), float(ev.button.y)),
                                         true);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                        input.pressUp(view_.toCanvas(float(ev.button.x), float(ev.button.y)));
+                        input.pressUp(view_->toCanvas(float(ev.button.x), float(ev.button.y)));
                     break;
                 case SDL_MOUSEMOTION:
                     if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                        input.pointerMove(view_.toCanvas(float(ev.motion.x), float(ev.motion.y)));
+                        input.pointerMove(view_->toCanvas(float(ev.motion.x), float(ev.motion.y)));
                     break;
                 case SDL_FINGERDOWN:
                     // The first finger down is the primary press; others are ignored.
@@ -341,7 +607,7 @@ public:
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.scancode == SDL_SCANCODE_F11) {
                         fullscreen_.toggle(window_);
-                        view_.resizeToOutput();
+                        view_->resizeToOutput();
                     } else if (auto k = keyOf(ev.key.keysym.scancode)) {
                         input.keyDown(*k);
                         if (*k == eng::Key::Space) {  // Space is also a tap of the flight
@@ -364,9 +630,10 @@ private:
     eng::Vec2 fingerPos(const SDL_TouchFingerEvent& f) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        return view_.toCanvas(f.x * float(w), f.y * float(h));
+        return view_->toCanvas(f.x * float(w), f.y * float(h));
     }
 
+public:
     void focus(bool focused) {
         if (focused == focused_) return;
         focused_ = focused;
@@ -376,7 +643,7 @@ private:
 
     SDL_Window* window_;
     Session& session_;
-    View& view_;
+    View* view_;
     std::optional<SDL_FingerID> finger_;
     FullscreenToggle fullscreen_;
     bool focused_ = true;
@@ -411,8 +678,144 @@ struct WindowGuard {
 
 }  // namespace
 
-int runWindow(const RunnerOptions& options) {
+namespace {
 
+// Window passes: the game steps at exactly 1/60 s of game input each, paced to the real
+// clock. A pass runs every step that is due (catching up after a slow pass, at most
+// kMaxCatchUp; a longer stall is dropped rather than raced through) and draws once. With
+// the battery saver a pass waits for two steps, so 30 pictures a second are drawn while the
+// game still takes its 60 steps. Nothing is drawn while the window is hidden or minimised.
+constexpr int kMaxCatchUp = 8;
+// Passes a new scene may wait for its art (0.75 s).
+constexpr int kMaxHoldPasses = 45;
+
+enum class PassInput { Go, Stop, Closed };
+
+// The window events of a pass while a replay plays: only closing, resizing and a press or
+// a key (which ends the playback) count; the replay feeds the game its own input.
+PassInput pollWhileWatching(View& view) {
+    SDL_Event ev;
+    PassInput result = PassInput::Go;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) return PassInput::Closed;
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            view.resizeToOutput();
+        if ((ev.type == SDL_KEYDOWN && !ev.key.repeat) || ev.type == SDL_MOUSEBUTTONDOWN ||
+            ev.type == SDL_FINGERDOWN)
+            result = PassInput::Stop;
+    }
+    return result;
+}
+
+struct WindowLoop {
+    SDL_Window* window;
+    Session& session;
+    std::unique_ptr<View>* view;
+    std::function<PassInput()> poll;  // feeds the pass's window events (after beginFrame)
+    std::function<bool()> between;    // run after each step; true ends the loop
+    std::FILE* frameLog = nullptr;
+    // Passes still to wait for a new scene's art (see holdForArt).
+    int hold = 0;
+
+    // After a scene load: the new scene's art is made on a worker while the last picture
+    // (the loading page) stays up and the game waits (no step, no input taken), at most
+    // kMaxHoldPasses passes, so the scene's first frames are not slowed by art.
+    void holdForArt() { hold = (*view)->warmScene() > 0 ? kMaxHoldPasses : 0; }
+
+    // Runs until the session is over; Closed when the window was closed, Stop when `poll`
+    // asked to stop.
+    PassInput run(bool& ok) {
+        const double step = kFrameTime;
+        if (session.frames() == 0) holdForArt();  // the first scene too
+        uint64_t prev = SDL_GetPerformanceCounter();
+        double acc = step;  // the first pass steps at once
+        while (!session.over()) {
+            const uint64_t now = SDL_GetPerformanceCounter();
+            if (hold > 0) {
+                // Only closing and resizing count meanwhile: a press or key is dropped, as
+                // the game never sees it (nor does a recording).
+                if (pollWhileWatching(**view) == PassInput::Closed) return PassInput::Closed;
+                if ((*view)->pumpTextures() == 0 || --hold == 0) hold = 0;
+                sleepUntil(now, step);
+                prev = SDL_GetPerformanceCounter();
+                acc = step;
+                continue;
+            }
+            acc += double(now - prev) / double(SDL_GetPerformanceFrequency());
+            prev = now;
+            if (acc > kMaxCatchUp * step) acc = kMaxCatchUp * step;
+            const int cadence = session.batterySaver() ? 2 : 1;
+            if (acc < cadence * step - 1e-9) {
+                sleepUntil(now, cadence * step - acc);
+                continue;
+            }
+            const uint64_t workStart = now;
+            bool first = true, loaded = false;
+            while (acc >= step - 1e-9 && !session.over()) {
+                session.beginFrame();
+                if (first) {
+                    first = false;
+                    const PassInput in = poll();
+                    if (in != PassInput::Go) return in;
+                }
+                eng::Engine& engine = session.engine();
+                const int loadsBefore = engine.sceneLoads();
+                session.runFrame(kFrameTime);
+                acc -= step;
+                const auto due = session.screenshotsDue();
+                if (!due.empty()) {
+                    (*view)->draw();
+                    for (const auto& file : due) ok = saveScreenshot(**view, file) && ok;
+                }
+                if (between && between()) return PassInput::Go;
+                if (engine.sceneLoads() != loadsBefore) {
+                    loaded = true;
+                    if (due.empty()) holdForArt();
+                    if (hold > 0) break;  // the rest of the pass waits for the art
+                }
+            }
+            const Uint32 flags = SDL_GetWindowFlags(window);
+            if (hold == 0 && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+                (*view)->draw();
+                (*view)->present();
+                ++session.record().framesDrawn;
+            }
+            // The work of the pass, without the pacing sleep.
+            const double workMs = secondsSince(workStart) * 1000.0;
+            session.record().frameTimes.add(workMs);
+            if (frameLog)
+                std::fprintf(frameLog, "%ld %.3f%s\n", session.frames(), workMs,
+                             loaded ? " load" : "");
+        }
+        return PassInput::Go;
+    }
+};
+
+
+// Plays a replay in the window until it ends, a press or key stops it, or the window
+// closes (Closed). The caller's view must be gone: a window has one renderer.
+PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
+                        const game::Replay& replay, bool& ok, int32_t* score) {
+    // A replay only shows a run: whatever its events press, no link leaves the game.
+    eng::platform::setLinkLaunching(false);
+    struct LinksBack {
+        ~LinksBack() {
+            eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+        }
+    } linksBack;
+    Session playback(options, replay);
+    useFrameClock(playback, replayStart(replay));
+    ClockReset clockReset;
+    std::unique_ptr<View> view = View::window(playback.engine(), window);
+    WindowLoop loop{window, playback, &view, [&view] { return pollWhileWatching(*view); }, {}};
+    const PassInput result = loop.run(ok);
+    if (score) *score = game::GameManager::Score;
+    return result;
+}
+
+}  // namespace
+
+int runWindow(const RunnerOptions& options) {
     // Check the script before a window opens.
     if (!options.inputFile.empty()) (void)loadScript(options.inputFile);
 
@@ -446,20 +849,19 @@ int runWindow(const RunnerOptions& options) {
     std::unique_ptr<View> view = View::window(engine, window.window);
     WindowFrontEnd frontEnd(window.window, session, *view);
     // Losing the focus during a run pauses it as the pause button would (the front end
-    // silences the sound itself); nothing resumes by itself.
-    runnerOnFocusChanged() = [&engine](bool focused) {
-        if (focused) return;
-        if (eng::SceneObject* menus = engine.findByName("MenuManager")) menus->send("FocusLost");
+    // silences the sound itself); nothing resumes by itself. The message is part of the run's
+    // input, so a replay pauses at the same frame.
+    runnerOnFocusChanged() = [&session](bool focused) {
+        if (!focused) session.sendMessage("MenuManager", "FocusLost");
     };
     struct FocusHookReset {
         ~FocusHookReset() { runnerOnFocusChanged() = nullptr; }
     } focusHookReset;
+    WatchHooks watch(session);
 
     bool ok = true;
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool first = true;
-    // ROOFHOP_FRAME_LOG=FILE writes the work of every frame (frame number, ms) for profiling;
-    // a frame that loaded a scene ends its line with "load".
+    // ROOFHOP_FRAME_LOG=FILE writes the work of every pass (frame number, ms) for profiling;
+    // a pass that loaded a scene ends its line with "load".
     std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("ROOFHOP_FRAME_LOG")) frameLog = std::fopen(path, "w");
     struct LogClose {
@@ -468,50 +870,29 @@ int runWindow(const RunnerOptions& options) {
             if (f) std::fclose(f);
         }
     } logClose{frameLog};
-    // Frames the loop may wait after a scene load for the new scene's art (at most 0.75 s).
-    constexpr int kMaxHoldFrames = 45;
-    int holdFrames = view->warmScene() > 0 ? kMaxHoldFrames : 0;  // the first scene too
+    WindowLoop loop{window.window, session, &view,
+                    [&frontEnd] { return frontEnd.pollEvents() ? PassInput::Go : PassInput::Closed; },
+                    [&watch] { return watch.requested; }, frameLog};
     // As headless: a content error met while playing ends the run, the report is written.
     try {
-        while (!session.over()) {
-            const uint64_t start = SDL_GetPerformanceCounter();
-            const float realDt =
-                first ? kFrameTime
-                      : float(double(start - last) / double(SDL_GetPerformanceFrequency()));
-            first = false;
-            last = start;
-
-            if (holdFrames > 0) {
-                // A new scene's art is still being made: the last picture (the loading page)
-                // stays up and the game waits (no frame, no script step), so its first frames
-                // are not slowed by art. Clicks meanwhile are dropped.
-                if (!frontEnd.pollEvents()) break;
-                if (view->pumpTextures() == 0 || --holdFrames == 0) holdFrames = 0;
-                sleepUntil(start, 1.0 / 60);
-                continue;
+        for (;;) {
+            if (loop.run(ok) == PassInput::Closed) break;
+            if (!watch.requested) break;  // the run is over
+            watch.requested = false;
+            if (auto best = bestRunOf(session)) {
+                ModeKeeper keep;
+                view.reset();
+                int32_t score = 0;
+                const PassInput r = watchInWindow(window.window, options, *best, ok, &score);
+                std::printf("watched the best run: score %d\n", int(score));
+                std::fflush(stdout);
+                view = View::window(engine, window.window);
+                frontEnd.setView(*view);
+                applySettings(options, options.headless);
+                if (r == PassInput::Closed) break;
             }
-            session.beginFrame();
-            if (!frontEnd.pollEvents()) break;
-            const int loadsBefore = engine.sceneLoads();
-            session.runFrame(realDt);
-            const bool loaded = engine.sceneLoads() != loadsBefore;
-            const auto shots = session.screenshotsDue();
-            if (loaded && shots.empty() && view->warmScene() > 0) {
-                holdFrames = kMaxHoldFrames;
-            } else {
-                view->draw();
-                for (const auto& file : shots) ok = saveScreenshot(*view, file) && ok;
-                view->present();
-            }
-            // The work of the frame, without the pacing sleep.
-            const double workMs = secondsSince(start) * 1000.0;
-            session.record().frameTimes.add(workMs);
-            if (frameLog)
-                std::fprintf(frameLog, "%ld %.3f%s\n", session.frames(), workMs,
-                             loaded ? " load" : "");
-
-            const int fps = engine.clock().targetFrameRate();
-            sleepUntil(start, 1.0 / (fps > 0 ? fps : 60));
+            engine.loadSceneNow(1);
+            loop.holdForArt();
         }
     } catch (const std::exception& e) {
         session.record().rendererName = view->name();
@@ -519,6 +900,38 @@ int runWindow(const RunnerOptions& options) {
     }
     session.record().rendererName = view->name();
     ok = session.finish() && ok;
+    return ok ? 0 : 1;
+}
+
+int runReplay(const RunnerOptions& options) {
+    game::Replay replay;
+    try {
+        replay = game::loadReplay(options.replayFile, ROOFHOP_VERSION);
+    } catch (const game::ReplayError& e) {
+        printLine(e.what());
+        return 2;
+    }
+    ModeKeeper keep;
+    int32_t score = 0;
+    bool ok = true;
+    if (options.headless) {
+        score = simulateReplay(options, replay).score;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            printLine(std::string("cannot start SDL: ") + SDL_GetError());
+            return 1;
+        }
+        SdlGuard sdl;
+        WindowGuard window{SDL_CreateWindow("Roofhop replay", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN)};
+        if (!window.window) {
+            printLine(std::string("cannot open a window: ") + SDL_GetError());
+            return 1;
+        }
+        watchInWindow(window.window, options, replay, ok, &score);
+    }
+    std::printf("%s: score %d\n", options.replayFile.c_str(), int(score));
     return ok ? 0 : 1;
 }
 
@@ -566,6 +979,17 @@ int validateContent(const std::string& contentDir, std::ostream& out, std::ostre
             if (it->is_regular_file() && p.extension() == ".json" && p.filename() != "index.json" &&
                 !listed.count(p))
                 err << "warning: " << p.string() << " is not listed in scenes/index.json\n";
+        }
+    }
+    // The settings (links, addresses) are content too.
+    {
+        const std::string settingsFile = (fs::path(dir) / "settings.json").string();
+        std::error_code ec;
+        if (fs::exists(settingsFile, ec)) {
+            if (const std::string problem = eng::Settings::check(settingsFile); !problem.empty()) {
+                err << problem << "\n";
+                ++errors;
+            }
         }
     }
     // The game's check loads every scene and template (naming each broken file), then checks
@@ -658,6 +1082,8 @@ int runMain(const std::vector<std::string>& args) {
         if (options.difficulty) return difficulty(options);
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
+        if (!options.verifyFile.empty()) return verifyReplay(options);
+        if (!options.replayFile.empty()) return runReplay(options);
         return options.headless ? runHeadless(options) : runWindow(options);
     } catch (const ScriptError& e) {
         std::fprintf(stderr, "roofhop: input script %s\n", e.what());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/recorder.h"
 #include "app/report.h"
 #include "app/script.h"
 
@@ -44,13 +45,30 @@ public:
     // Opens the store, writes the --pref values, loads scene 0. Throws ScriptError for a bad
     // input script (before anything runs), StoreInUse when another game holds the store.
     Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath);
+    // Plays a replay back: an in-memory store holding the values the run started with, the
+    // game scene loaded on the run's clock and seed, and the recorded events fed frame by
+    // frame. Nothing of the player's own data is read or written.
+    Session(const RunnerOptions& options, const game::Replay& playback);
     ~Session();
 
     eng::Engine& engine() { return *engine_; }
     // Frames run so far.
     long frames() const { return frames_; }
-    // The run is over: the frame limit is reached or the game asked to quit.
+    // The run is over: the frame limit is reached or the game asked to quit (a playback:
+    // the replay's last frame has run).
     bool over() const;
+    // Sends a named message from outside the game (a script, the window's focus, the
+    // autopilot) to the active object of that name, and records it; false if there is none.
+    bool sendMessage(const std::string& object, const std::string& message,
+                     std::optional<int> arg = std::nullopt);
+    // Ends the run being recorded now (kept as the last run, and the best if it is). With
+    // beforeThisFrame the frame just run is left out (its input asked to end the run).
+    void endRun(bool beforeThisFrame = false);
+    RunRecorder* recorder() { return recorder_.get(); }
+    // The state the run is in after the last frame run (and after the one before it).
+    const game::Replay::End& ending() const { return ending_; }
+    // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
+    bool batterySaver() const { return batterySaver_; }
 
     // Starts the next frame's input: input.beginFrame(), then the script's events.
     void beginFrame();
@@ -75,7 +93,26 @@ private:
     RunRecord record_;
     long frames_ = 0;
     std::optional<std::string> startError_;
+    void installRunStart();
+    std::unique_ptr<RunRecorder> recorder_;
+    const game::Replay* playback_ = nullptr;
+    size_t nextEvent_ = 0;
+    game::Replay::End ending_{}, endingBefore_{};
+    bool batterySaver_ = false;
 };
+
+// Plays a replay back in the window or headless (options.headless) and prints the score it
+// reaches. Returns 0, or 2 when the file is refused.
+int runReplay(const RunnerOptions& options);
+// Re-simulates a replay headless; 0 when it reaches the score it claims, 1 when not, 2 when
+// the file is refused.
+int verifyReplay(const RunnerOptions& options);
+// Simulates a replay headless to its end and returns the score and state reached.
+struct ReplayOutcome {
+    int32_t score = 0;
+    game::Replay::End ending{};
+};
+ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay);
 
 int runHeadless(const RunnerOptions& options);
 int runWindow(const RunnerOptions& options);

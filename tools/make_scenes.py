@@ -11,16 +11,20 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from scenes import audio, core, hero, keys, layers, menus, side_menus, startup, store, world  # noqa: E402
+from scenes import audio, core, hero, keys, layers, menus, side_menus, social, startup, store, world  # noqa: E402
+from scenes import net  # noqa: E402
+from scenes import run_modes  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
 
 def game_scene():
-    objects = (core.objects() + menus.objects() + audio.objects() +
+    objects = (core.objects() + menus.objects() + social.objects() + audio.objects() +
                world.camera_objects() + hero.objects() + world.level_objects())
     side_menus.install(objects)
     store.attach(objects)
+    net.with_other_games(objects)
+    run_modes.install(objects)
     keys.attach(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},
@@ -37,7 +41,7 @@ def write(name, data):
 def main():
     os.makedirs(SCENES, exist_ok=True)
     write("index.json", {"scenes": ["startup.json", "game.json"]})
-    write("startup.json", startup.startup_scene())
+    write("startup.json", net.with_country_lookup(startup.startup_scene()))
     write("game.json", game_scene())
 
 

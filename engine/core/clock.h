@@ -8,6 +8,24 @@ public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr float kMaxFrame = 1.0f / 3.0f;
 
+    // Everything that carries from one frame to the next, so a run begun mid-launch can be
+    // simulated again from the same clock.
+    struct State {
+        double time = 0;
+        double realTime = 0;
+        double accumulator = 0;
+        float scale = 1;
+        long frame = 0;
+    };
+    State state() const { return {time_, realTime_, accumulator_, scale_, frame_}; }
+    void restore(const State& s) {
+        time_ = s.time;
+        realTime_ = s.realTime;
+        accumulator_ = s.accumulator;
+        scale_ = s.scale;
+        frame_ = s.frame;
+    }
+
     double time() const { return time_; }
     float deltaTime() const { return delta_; }
     float unscaledDeltaTime() const { return unscaled_; }

@@ -379,6 +379,7 @@ void Engine::loadSceneNow(int index) {
     unloadScene();
     sceneIndex_ = index;
     ++sceneLoads_;
+    if (beforeSceneLoad) beforeSceneLoad(index);
     content_->loadScene(index);
     if (onSceneLoaded) onSceneLoaded();
 }

@@ -129,6 +129,9 @@ public:
 
     // Hook for the front end: called after removals, before the scene load of a frame.
     std::function<void()> onSceneLoaded;
+    // Hook for the front end: called when the old scene is gone and before the new one's
+    // objects are made (a run that starts with this load can reseed the random draws here).
+    std::function<void(int index)> beforeSceneLoad;
 
 private:
     struct RoutineEntry {

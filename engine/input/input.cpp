@@ -19,6 +19,7 @@ void Input::beginFrame() {
 }
 
 void Input::pressDown(Vec2 pos, bool throughUi) {
+    tell({InputEvent::Kind::Down, pos, throughUi, Key::Space});
     primaryDown_ = true;
     primaryHeld_ = true;
     pointer_ = pos;
@@ -28,6 +29,7 @@ void Input::pressDown(Vec2 pos, bool throughUi) {
 }
 
 void Input::pressUp(Vec2 pos) {
+    tell({InputEvent::Kind::Up, pos, false, Key::Space});
     primaryHeld_ = false;
     pointer_ = pos;
     for (auto& t : touches_) {
@@ -39,6 +41,7 @@ void Input::pressUp(Vec2 pos) {
 }
 
 void Input::pointerMove(Vec2 pos) {
+    tell({InputEvent::Kind::Move, pos, false, Key::Space});
     for (auto& t : touches_) {
         if (t.phase == Touch::Phase::Ended) continue;
         t.deltaPosition = t.deltaPosition + (pos - t.position);
@@ -55,12 +58,14 @@ void Input::pointerMove(Vec2 pos) {
 }
 
 void Input::keyDown(Key k) {
+    tell({InputEvent::Kind::KeyDown, {}, false, k});
     if (!keyHeld(k)) downMask_ |= 1u << int(k);
     heldMask_ |= 1u << int(k);
 }
 
 void Input::keyUp(Key k) {
     if (keyHeld(k)) upMask_ |= 1u << int(k);
+    tell({InputEvent::Kind::KeyUp, {}, false, k});
     heldMask_ &= ~(1u << int(k));
 }
 

@@ -3,6 +3,7 @@
 // Escape (the phone's back button), the arrows and the "Horizontal" axis, Enter, Tab and
 // Shift for keyboard play of the menus, touches, and presses at canvas coordinates that the
 // user interface routes to its buttons.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,16 @@ struct Touch {
     float idle = 0;        // time since the last change, kept between frames
 };
 
+// One event fed to the input, as the front end (or a script) gave it: what a recorder needs
+// to feed the same events again.
+struct InputEvent {
+    enum class Kind { Down, Up, Move, KeyDown, KeyUp };
+    Kind kind = Kind::Down;
+    Vec2 pos{};
+    bool throughUi = false;  // Down only
+    Key key = Key::Space;    // KeyDown, KeyUp
+};
+
 class Input {
 public:
     // A press (down or up) at canvas coordinates for the controls.
@@ -30,6 +41,11 @@ public:
         Vec2 pos;
         bool down;
     };
+
+    // Told of every event fed from now on (pass nullptr to stop).
+    void setObserver(std::function<void(const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
 
     // Called by the front end at the start of each frame, before it feeds the events.
     void beginFrame();
@@ -78,6 +94,10 @@ private:
     Vec2 pointer_{};
     std::vector<Touch> touches_;
     std::vector<UiPress> uiPresses_;
+    std::function<void(const InputEvent&)> observer_;
+    void tell(const InputEvent& e) {
+        if (observer_) observer_(e);
+    }
 };
 
 }  // namespace eng

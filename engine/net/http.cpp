@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -21,6 +22,9 @@ struct Request::State {
     GetOptions options;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
+    std::atomic<bool> threadEnded{false};  // its worker has nothing left to do
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
     Response response;  // written by the worker before `done`, read after it
     bool tooLarge = false;
 };
@@ -53,18 +57,24 @@ public:
     void run(std::shared_ptr<Request::State> state);
     void shutdown();
 
-    void record(const Request::State& s, bool announce = true) {
+    struct Finished {
+        std::string url;
+        Outcome outcome;
+        long status;
+        std::string error;
+    };
+    void record(const Finished& s, bool announce = true) {
         std::lock_guard lock(mutex_);
-        history_.push_back({s.url, s.response.outcome, s.response.status});
+        history_.push_back({s.url, s.outcome, s.status});
         while (history_.size() > kHistoryLimit) history_.pop_front();
-        const Outcome o = s.response.outcome;
+        const Outcome o = s.outcome;
         if (!announce || o == Outcome::Ok || o == Outcome::Cancelled || o == Outcome::Offline)
             return;
         // One line per address and program run: a game without network keeps asking at
         // every scene load, and says so once.
         if (!warned_.insert(s.url).second) return;
         std::fprintf(stderr, "net: GET %s: %s; carrying on without it\n",
-                     printable(s.url).c_str(), printable(s.response.error).c_str());
+                     printable(s.url).c_str(), printable(s.error).c_str());
     }
     std::vector<HistoryEntry> history() {
         std::lock_guard lock(mutex_);
@@ -215,9 +225,10 @@ void perform(Request::State& s) {
 
 void Workers::run(std::shared_ptr<Request::State> state) {
     std::lock_guard lock(mutex_);
-    // Join the threads that have finished.
+    // Join the threads that have finished everything, their record included (a thread that
+    // is only `done` may still be waiting for this lock).
     for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->state->done.load()) {
+        if (it->state->threadEnded.load()) {
             it->thread.join();
             it = workers_.erase(it);
         } else {
@@ -233,8 +244,17 @@ void Workers::run(std::shared_ptr<Request::State> state) {
     w.state = state;
     w.thread = std::thread([this, s = std::move(state)] {
         perform(*s);
-        record(*s);
-        s->done.store(true);
+        // What the history and the warning need is copied first: once `done` is set the game
+        // thread may take the response away.
+        const Finished finished{s->url, s->response.outcome, s->response.status,
+                                s->response.error};
+        {
+            std::lock_guard doneLock(s->doneMutex);
+            s->done.store(true);
+            s->doneSignal.notify_all();
+        }
+        record(finished);
+        s->threadEnded.store(true);
     });
     workers_.push_back(std::move(w));
 }
@@ -279,6 +299,7 @@ GetOptions GetOptions::fromSettings(std::string_view timeoutKey) {
     o.maxRedirects = static_cast<long>(redirects < 0 ? 0 : redirects > 20 ? 20 : redirects);
     o.loopbackOnly = s.flag("net.loopback_only", false);
     o.offline = s.flag("net.offline", false);
+    o.settle = s.flag("net.settle", false);
     return o;
 }
 
@@ -293,11 +314,16 @@ Request Request::start(std::string url, GetOptions options) {
         // Refused before any traffic. Refusals that the settings asked for (offline, this
         // machine only, no address configured) are not worth a line; a bad address is.
         const bool quiet = options.offline || options.loopbackOnly || r.state_->url.empty();
-        Workers::instance().record(*r.state_, !quiet);
+        const Response& res = r.state_->response;
+        Workers::instance().record({r.state_->url, res.outcome, res.status, res.error}, !quiet);
         r.state_->done.store(true);
         return r;
     }
     Workers::instance().run(r.state_);
+    if (options.settle) {
+        std::unique_lock lock(r.state_->doneMutex);
+        r.state_->doneSignal.wait(lock, [&] { return r.state_->done.load(); });
+    }
     return r;
 }
 

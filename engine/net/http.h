@@ -30,9 +30,13 @@ struct GetOptions {
     bool loopbackOnly = false;
     // Every request fails at once without touching the network.
     bool offline = false;
+    // Starting the request waits for its end (within its time-out). Headless runs step a
+    // fixed 1/60 s per frame as fast as they can, so only this makes an answer arrive at the
+    // same frame in every run of the same script; the windowed game never settles.
+    bool settle = false;
 
     // net.connect_timeout_ms, net.max_body_bytes, net.max_redirects, net.loopback_only,
-    // net.offline, and the whole-request time-out from the given key (else 20 s).
+    // net.offline, net.settle, and the whole-request time-out from the given key (else 20 s).
     static GetOptions fromSettings(std::string_view timeoutKey);
 };
 

@@ -291,13 +291,12 @@ bool openLink(const std::string& url) {
         recorder(url);
         return true;
     }
-    if (!linkLaunching.load()) {
+    {
         LinkLog& log = linkLog();
         std::lock_guard lock(log.mutex);
         if (log.recorded.size() < kLinkListLimit) log.recorded.push_back(url);
-        return true;
     }
-    return launchOpener(url);
+    return linkLaunching.load() ? launchOpener(url) : true;
 }
 
 void setLinkLaunching(bool launch) { linkLaunching.store(launch); }

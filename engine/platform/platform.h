@@ -43,8 +43,9 @@ double hoursBetween(const LocalTime& a, const LocalTime& b);
 // windowed game does): tests and headless runs only record the links asked for.
 bool openLink(const std::string& url);
 void setLinkLaunching(bool launch);
-// Accepted links that were recorded instead of opened, oldest first (at most 256 kept), and
-// the refused ones (made printable: control characters shown as '?').
+// The accepted links asked for (handed to the opener, or only recorded when launching is
+// off), oldest first (at most 256 kept), and the refused ones (made printable: control
+// characters shown as '?').
 std::vector<std::string> recordedLinks();
 std::vector<std::string> refusedLinks();
 void clearRecordedLinks();

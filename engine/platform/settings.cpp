@@ -1,5 +1,7 @@
 #include "engine/platform/settings.h"
 
+#include "engine/platform/install_paths.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,7 @@ std::string Settings::userFile() {
 }
 
 void Settings::load(const std::string& contentDir) {
-    const std::string dir = contentDir.empty() ? std::string(ROOFHOP_CONTENT_DIR) : contentDir;
+    const std::string dir = contentDir.empty() ? platform::defaultContentDir() : contentDir;
     loadFiles(dir + "/settings.json", userFile());
 }
 
@@ -47,6 +49,39 @@ void Settings::loadFiles(const std::string& defaultsFile, const std::string& use
     if (!userFile.empty()) merge(userFile, false);
 }
 
+namespace {
+
+// Reads a settings file into `doc`; "" when it is one object of "key": value pairs, else
+// what is wrong with it (the file named).
+std::string readSettingsFile(const std::string& file, nlohmann::json& doc) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "settings " + file + ": not a readable file";
+    const auto size = fs::file_size(file, ec);
+    if (ec) return "settings " + file + ": not a readable file";
+    if (size > kMaxFileBytes) return "settings " + file + ": larger than 1 MB";
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    if (!in && !in.eof()) return "settings " + file + ": cannot be read";
+    doc = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (doc.is_discarded()) return "settings " + file + ": not valid JSON";
+    if (!doc.is_object())
+        return "settings " + file + ": expected one object of \"key\": value pairs";
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.value().is_structured() || it.value().is_null())
+            return "settings " + file + ": the value of \"" + it.key() +
+                   "\" must be a text, a number or true/false";
+    return {};
+}
+
+}  // namespace
+
+std::string Settings::check(const std::string& file) {
+    nlohmann::json doc;
+    return readSettingsFile(file, doc);
+}
+
 bool Settings::merge(const std::string& file, bool mustExist) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -54,29 +89,9 @@ bool Settings::merge(const std::string& file, bool mustExist) {
         if (mustExist) warn("settings " + file + ": not found, the built-in defaults are used");
         return !mustExist;
     }
-    const auto size = fs::file_size(file, ec);
-    if (ec || !fs::is_regular_file(file, ec)) {
-        warn("settings " + file + ": not a readable file, ignored");
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        warn("settings " + file + ": larger than 1 MB, ignored");
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!in && !in.eof()) {
-        warn("settings " + file + ": cannot be read, ignored");
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        warn("settings " + file + ": not valid JSON, ignored");
-        return false;
-    }
-    if (!doc.is_object()) {
-        warn("settings " + file + ": expected one object of \"key\": value pairs, ignored");
+    nlohmann::json doc;
+    if (const std::string problem = readSettingsFile(file, doc); !problem.empty()) {
+        warn(problem + ", ignored");
         return false;
     }
     std::lock_guard lock(mutex_);

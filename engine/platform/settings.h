@@ -17,7 +17,7 @@ class Settings {
 public:
     static Settings& instance();
 
-    // content/settings.json (an empty contentDir: the built-in content directory), overridden
+    // content/settings.json (an empty contentDir: the game's own content folder), overridden
     // key by key by the user's file. Replaces everything loaded or set before.
     void load(const std::string& contentDir);
     // As load, with the user's file given (empty: none). For tests and tools.
@@ -33,6 +33,8 @@ public:
     // The user's settings file: $XDG_CONFIG_HOME/roofhop/settings.json, else
     // $HOME/.config/roofhop/settings.json; empty when neither variable is usable.
     static std::string userFile();
+    // What is wrong with a settings file ("" when nothing): for the content check.
+    static std::string check(const std::string& file);
     // Parses the value of --setting KEY=VALUE: true/false, an integer, a JSON text in double
     // quotes, otherwise the raw text. Throws std::invalid_argument on an empty key or no '='.
     static std::pair<std::string, nlohmann::json> parseAssignment(const std::string& keyValue);

@@ -3,6 +3,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/settings.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
 
@@ -101,11 +102,20 @@ void GameManager::Revive() {
     if (MenuManager_) MenuManager_->startRoutine(MenuManager_->Revive());
 }
 
+namespace {
+
+// The link of a setting (links.*), else the one authored in the scene.
+std::string configuredLink(std::string_view key, const std::string& authored) {
+    return eng::Settings::instance().text(key, authored);
+}
+
+}  // namespace
+
 void GameManager::OpenURL(int type) {
     if (type != 0) return;
-    const std::string& url =
-        eng::platform::kind() == eng::platform::Kind::Android ? AndroidRateURL : iOSRateURL;
-    eng::platform::openLink(url);
+    const bool android = eng::platform::kind() == eng::platform::Kind::Android;
+    eng::platform::openLink(android ? configuredLink("links.rate_android", AndroidRateURL)
+                                    : configuredLink("links.rate_ios", iOSRateURL));
 }
 
 void GameManager::Share() {}
@@ -138,6 +148,8 @@ void GameManager::sendToSocial(const char* message) {
 void GameManager::ShowLeaderboard() { sendToSocial("ShowLeaderboard"); }
 void GameManager::ShowAchivment() { sendToSocial("ShowAchievement"); }
 
-void GameManager::EarnGame() { eng::platform::openLink(EarnGameURL); }
+void GameManager::EarnGame() {
+    eng::platform::openLink(configuredLink("links.earn_game", EarnGameURL));
+}
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_mode.h"
 
 namespace game {
 
@@ -325,7 +326,10 @@ eng::Routine MenuManager::GameOver() {
     sendAudio("GameOver");
     co_await eng::Wait(0.5f);
 
-    if (GameDataManager::GetData("BestScore") < GameManager::Score) NewRecordRegister = true;
+    // A daily run is measured against the day's best only.
+    const int32_t best =
+        RunMode::daily ? RunMode::dailyBest() : GameDataManager::GetData("BestScore");
+    if (best < GameManager::Score) NewRecordRegister = true;
     SaveGameData();
 
     while (ReviveCircle && ReviveCircle->fillAmount() < 1 && !CancelRevive) {
@@ -403,6 +407,11 @@ eng::Routine MenuManager::ShowNewRecord() {
 void MenuManager::SaveGameData() {
     eng::PrefStore& prefs = GameDataManager::store();
     prefs.setInt("LastScore", GameManager::Score);
+    // The daily run keeps its own best and posts nothing to the endless leaderboard.
+    if (RunMode::daily) {
+        RunMode::recordDaily(GameManager::Score);
+        return;
+    }
     if (prefs.getInt("BestScore") < GameManager::Score)
         prefs.setInt("BestScore", GameManager::Score);
     if (eng::SceneObject* social = engine().findByName("CBSocial"))

@@ -1,6 +1,7 @@
 #include "game/services/cb_social.h"
 
 #include "engine/core/engine.h"
+#include "game/services/local_social.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void CBSocial::describe(eng::TypeBuilder<CBSocial>& t) {
     t.op("PostLeaderboardScore", &CBSocial::PostLeaderboardScore);
     t.op("UnlockAchievement", &CBSocial::UnlockAchievement);
     t.op("IncrementingAchievement", &CBSocial::IncrementingAchievement);
+    t.op("Login", &CBSocial::Login);
 }
 ROOFHOP_COMPONENT(CBSocial);
 
@@ -22,6 +24,23 @@ void CBSocial::onCreated() {
             return;
         }
     engine().keepAcrossLoads(object());
+    if (!service_) service_ = std::make_unique<LocalSocial>(engine());
+}
+
+void CBSocial::ShowLeaderboard() {
+    if (service_) service_->showLeaderboard();
+}
+void CBSocial::ShowAchievement() {
+    if (service_) service_->showAchievements();
+}
+void CBSocial::PostLeaderboardScore(int Score) {
+    if (service_) service_->postScore(Score);
+}
+void CBSocial::UnlockAchievement(int type) {
+    if (service_) service_->unlockAchievement(type);
+}
+void CBSocial::IncrementingAchievement(int type) {
+    if (service_) service_->incrementAchievement(type, 1);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
+#include "game/menus/social_boards.h"
 #include "game/store/gift_reel.h"
 #include "game/store/store_strip.h"
 
@@ -198,8 +199,9 @@ void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
 
 void StoreSystem::onFrame() {
     eng::Input& in = engine().input();
-    // A panel's own back button takes the key first (closing the panel on top).
-    if (in.escapePressed() && !KeyboardMenus::takeBack(engine())) {
+    // A panel's own back button takes the key first (closing the panel on top); an open
+    // social panel keeps it too.
+    if (in.escapePressed() && !socialPanelOpen(engine()) && !KeyboardMenus::takeBack(engine())) {
         if (GameManager::Enable) {
             if (!GameManager::InGameOver) sendMenus("Pause");
         } else if (MenuManager_) {

@@ -101,7 +101,7 @@ const bool kReported = eng::ReportSections::add("autoplay", [](eng::Engine&) -> 
 });
 }  // namespace
 
-void autopilotFrame(eng::Engine& live) {
+void autopilotFrame(eng::Engine& live, const PilotSender& send) {
     Autopilot& ap = pilot();
     if (live.sceneIndex() != 1) return;
     if (ap.contentDir.empty()) ap.contentDir = live.content().dir();
@@ -134,7 +134,10 @@ void autopilotFrame(eng::Engine& live) {
             ap.stats.longestRun = std::max(ap.stats.longestRun, float(live.time() - ap.runStart));
         }
         if (++ap.deadFrames == kDeadWait && !ap.restartSent) {
-            manager->send("Restart");
+            if (send)
+                send("GameManager", "Restart");
+            else
+                manager->send("Restart");
             ap.restartSent = true;
         }
         return;
@@ -142,7 +145,10 @@ void autopilotFrame(eng::Engine& live) {
     if (!GameManager::Enable) {
         // The main menu is back: press play once it has settled.
         if (!ap.startSent && ap.framesInScene > kMenuWait) {
-            manager->send("GameStart");
+            if (send)
+                send("GameManager", "GameStart");
+            else
+                manager->send("GameStart");
             ap.startSent = true;
         }
         return;

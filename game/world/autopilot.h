@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 // --autoplay: the hero of a live run flown by the flight search; a new run starts after a
 // death and play is pressed when the main menu is back.
 namespace eng {
@@ -9,7 +11,10 @@ namespace game {
 
 // Call once per frame, after the frame's input has begun and before the engine runs the
 // frame.
-void autopilotFrame(eng::Engine& live);
+// Its messages to the game manager go through `send` when one is given (so a recorder sees
+// them), else straight to the object.
+using PilotSender = std::function<void(const std::string& object, const std::string& message)>;
+void autopilotFrame(eng::Engine& live, const PilotSender& send = {});
 
 // Figures of the autopilot for the runner's report and the issue.
 struct AutopilotStats {

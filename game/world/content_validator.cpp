@@ -8,6 +8,7 @@
 #include "engine/anim/anim_controller.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
+#include "game/core/binding_check.h"
 #include "game/fx/fx_manager.h"
 #include "game/store/store_system.h"
 #include "game/world/map_generator.h"
@@ -86,6 +87,7 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         try {
             scratch.loadSceneNow(int(i));
             ++scenes;
+            errors += checkBindings(scratch, file, out);
         } catch (const std::exception& e) {
             out << naming(file, e.what()) << "\n";
             ++errors;

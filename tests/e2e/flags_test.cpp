@@ -65,6 +65,19 @@ TEST(RunnerFlags, RepeatedPrefsKeepTheirOrderAndKinds) {
     EXPECT_EQ(o.prefs, expected);
 }
 
+TEST(RunnerFlags, RepeatedSettingsKeepTheirOrderAndKinds) {
+    const auto o = app::parseFlags({"--setting", "net.offline=true", "--setting",
+                                    "net.max_redirects=2", "--setting",
+                                    "net.store_data_url=http://127.0.0.1:9/d?a=b", "--setting",
+                                    "net.max_redirects=3"});
+    const std::vector<std::pair<std::string, nlohmann::json>> expected{
+        {"net.offline", true},
+        {"net.max_redirects", 2},
+        {"net.store_data_url", "http://127.0.0.1:9/d?a=b"},
+        {"net.max_redirects", 3}};
+    EXPECT_EQ(o.settings, expected);
+}
+
 TEST(RunnerFlags, ScreenshotsPairWithTheirTimes) {
     const auto o = app::parseFlags({"--screenshot", "a.png", "--at", "1", "--headless",
                                     "--screenshot", "b.png", "--at", "2.5"});
@@ -112,6 +125,9 @@ TEST(RunnerFlags, BadFlagsAreErrorsNamingTheFlag) {
         {{"--reaction", "fast"}, "--reaction"},
         {{"--reaction", "3"}, "--reaction"},
         {{"--jitter", "-0.1"}, "--jitter"},
+        {{"--setting", "NoEquals"}, "--setting"},
+        {{"--setting", "=1"}, "--setting"},
+        {{"--setting"}, "--setting"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -175,7 +175,12 @@ TEST_F(E2EPrefStore, CountersStopAtTheTopAndAnUnknownCharacterEarnsNoBonus) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto top = readReport(dir.file("top.json"))["prefs"];
     EXPECT_EQ(top["currency_burgar"], 2147483647);
-    EXPECT_EQ(top["Tap"], 2147483647);
+    // The tap count stopped at the top too: the achievement rules' first check (5 s into the
+    // scene) found it at 101 or more, made a step of the tap achievements and started it again
+    // from 0. Had it wrapped round to a negative number, no step would have been made.
+    EXPECT_GE(top.value("social_steps_1", 0), 1);
+    EXPECT_GE(top["Tap"].get<int>(), 0);
+    EXPECT_LT(top["Tap"].get<int>(), 2147483647 - 1000);
     EXPECT_EQ(top["EarnBurger"], 2147483647);
     EXPECT_EQ(top["GamePlayed"], 1);
     EXPECT_EQ(storeFile(store), top);

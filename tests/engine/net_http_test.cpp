@@ -103,7 +103,11 @@ TEST(NetHttp, AFailingAddressIsReportedOnce) {
     const std::string url =
         "http://127.0.0.1:" + std::to_string(Server::closedPort()) + "/once";
     testing::internal::CaptureStderr();
+    eng::net::clearHistory();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(fetch(url).outcome, Outcome::Failed);
+    // The worker writes its line just after the request is done: wait for all three records.
+    for (int i = 0; i < 1000 && eng::net::history().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(url), std::string::npos) << err;
@@ -152,6 +156,16 @@ TEST(NetHttp, LoopbackOnlyHoldsAcrossRedirects) {
     const Response home = fetch(server.url("/home"), o);
     EXPECT_EQ(home.outcome, Outcome::Ok) << home.error;
     EXPECT_EQ(home.body, "here");
+}
+
+TEST(NetHttp, ASettledRequestIsDoneWhenItHasStarted) {
+    Server server;
+    server.route("/slow", Reply::trickle("{}", 100));
+    GetOptions o = quick();
+    o.settle = true;
+    Request r = Request::start(server.url("/slow"), o);
+    ASSERT_TRUE(r.done());
+    EXPECT_EQ(r.take().body, "{}");
 }
 
 TEST(NetHttp, CancelEndsARequestEarly) {

@@ -246,6 +246,15 @@ TEST_F(PlatformLink, RefusesOtherLinks) {
         "mailto:a@b",
         "httpx://a",
         "data:text/html,hi",
+        "roofhop.example/more",  // no scheme
+        "www.roofhop.example",
+        "$(touch pwned)",
+        "`touch pwned`",
+        "; touch pwned",
+        "|touch pwned",
+        "FILE:///etc/passwd",
+        "file:/etc/passwd",
+        "JavaScript:alert(document.cookie)",
     };
     for (const auto& url : refused) EXPECT_FALSE(platform::openLink(url)) << url;
     EXPECT_TRUE(recorded.empty());
@@ -327,6 +336,13 @@ TEST_F(PlatformLinkLaunch, ReportsAMissingOpener) {
 TEST_F(PlatformLinkLaunch, RefusedLinksStartNothing) {
     installOpener();
     EXPECT_FALSE(platform::openLink("file:///etc/passwd"));
+    fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* link : {"javascript:alert(1)", "roofhop.example/x", "$(touch pwned)",
+                             "`touch pwned`;touch pwned", "-h"})
+        EXPECT_FALSE(platform::openLink(link)) << link;
+    fs::current_path(old);
+    EXPECT_FALSE(fs::exists(dir_ / "pwned"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(dir_ / "args"));
 }

@@ -69,6 +69,8 @@ TEST_F(SettingsTest, BrokenUserFileIsNamedAndIgnored) {
         {"an array", R"(["links.a", "https://x.example/"])"},
         {"a bare text", R"("https://x.example/")"},
         {"larger than 1 MB", "{\"links.a\": \"" + std::string(1100000, 'x') + "\"}"},
+        {"a nested value", R"({"links.a": "https://x.example/", "links": {"b": "c"}})"},
+        {"a null value", R"({"links.a": null})"},
     };
     write(defaults_, R"({"links.a": "https://a.example/"})");
     for (const Case& c : cases) {
@@ -79,7 +81,9 @@ TEST_F(SettingsTest, BrokenUserFileIsNamedAndIgnored) {
         EXPECT_EQ(Settings::instance().text("links.a"), "https://a.example/") << c.what;
         EXPECT_NE(err.find(user_), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << c.what << ": one line, got " << err;
+        EXPECT_NE(Settings::check(user_).find(user_), std::string::npos) << c.what;
     }
+    EXPECT_EQ(Settings::check(defaults_), "");
 }
 
 TEST_F(SettingsTest, MissingUserFileIsSilentAndLoadReplacesEarlierValues) {

@@ -946,4 +946,31 @@ TEST_F(UIDraw, AGrayMaterialDesaturatesWhatItTints) {
     EXPECT_LT(at({640, 360}).g, 10);
 }
 
+// Large textured images drawn by the software renderer (headless screenshots): every pixel
+// inside is the image's, with no gaps where the renderer splits big triangles.
+struct UIDrawFullSize : UIDraw {
+    void SetUp() override {
+        UITest::SetUp();
+        target = Renderer::makeHeadless(1280, 720);
+        ASSERT_TRUE(target && target->renderer) << SDL_GetError();
+        cache = std::make_unique<TextureCache>(target->renderer, engine.assets());
+        viewport = Viewport{0, 0, 1280, 720};
+    }
+};
+
+TEST_F(UIDrawFullSize, ALargeTexturedImageCoversItsWholeRectangle) {
+    // A card with round transparent corners, 1100 x 660 canvas units on a 1280 x 720 output:
+    // its cream body (between the header band and the footer band) must show everywhere.
+    Image* img = image("Card", canvas, {640, 352}, {1100, 660}, {1, 1, 1, 1});
+    img->setSprite("ui/social/card_achievements");
+    draw();
+    int gaps = 0;
+    for (int x = 120; x <= 1160; x += 4)
+        for (int y = 150; y <= 540; y += 6)
+            if (at({float(x), float(y)}).r < 200) ++gaps;
+    EXPECT_EQ(gaps, 0);
+    EXPECT_LT(at({80, 352}).r, 10);  // and nothing outside it
+    EXPECT_LT(at({1200, 352}).r, 10);
+}
+
 }  // namespace

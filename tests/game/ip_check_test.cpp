@@ -51,7 +51,10 @@ protected:
 
     // Creates a lookup object asking `url`, runs frames until its request has finished and
     // the answer is stored; returns the stored code.
-    int lookUp(const std::string& url) {
+    // The time-out is generous, so a busy machine does not turn an answer into a failure;
+    // the trickle case sets a short one of its own.
+    int lookUp(const std::string& url, int timeoutMs = 5000) {
+        eng::Settings::instance().set("net.country_timeout_ms", timeoutMs);
         eng::Settings::instance().set("net.country_url", url);
         eng::net::clearHistory();
         object_ = engine_.create("IPCheck");
@@ -80,15 +83,17 @@ TEST_F(IPCheckTest, StoresTheCodeOfTheAnswer) {
     struct Case {
         const char* path;
         int code;
+        int timeoutMs = 5000;
     };
     const Case cases[] = {
         {"/json", 8},
-        {"/error", 6},    // the body of an error answer is searched too
-        {"/big", 0},      // past the size cap: no answer
-        {"/slow", 0},     // past the time-out: no answer
-        {"/to-file", 0},  // the redirect is not followed
+        {"/error", 6},         // the body of an error answer is searched too
+        {"/big", 0},           // past the size cap: no answer
+        {"/slow", 0, 1000},    // past the time-out (the answer takes 2.1 s): no answer
+        {"/to-file", 0},       // the redirect is not followed
     };
-    for (const Case& c : cases) EXPECT_EQ(lookUp(server_.url(c.path)), c.code) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(lookUp(server_.url(c.path), c.timeoutMs), c.code) << c.path;
 }
 
 TEST_F(IPCheckTest, AFailureAfterASuccessLeavesZero) {
@@ -98,8 +103,10 @@ TEST_F(IPCheckTest, AFailureAfterASuccessLeavesZero) {
 }
 
 TEST_F(IPCheckTest, SurvivesSceneLoadsAndResetsTheCodeWhenItStarts) {
-    server_.route("/slow", Reply::trickle(R"({"country":"Spain"})", 50));
+    server_.route("/slow", Reply::trickle(R"({"country":"Spain"})", 30));
     eng::Settings::instance().set("net.country_url", server_.url("/slow"));
+    eng::Settings::instance().set("net.country_timeout_ms", 3000);
+    eng::net::clearHistory();
     engine_.prefs().setInt("CountryName", 5);
     eng::SceneObject* o = engine_.create("IPCheck");
     o->add<IPCheck>();
@@ -108,7 +115,12 @@ TEST_F(IPCheckTest, SurvivesSceneLoadsAndResetsTheCodeWhenItStarts) {
     EXPECT_EQ(engine_.prefs().getInt("CountryName"), 5);  // asked 0.2 s after its first frame
     for (int i = 0; i < 15; ++i) engine_.frame(1.0f / 60);
     EXPECT_EQ(engine_.prefs().getInt("CountryName"), 0);  // reset while the answer is coming
-    EXPECT_EQ(lookUp(server_.url("/json")), 0);           // unknown path: 404 "no such page"
+    for (int i = 0; i < 3000 && eng::net::history().empty(); ++i) {
+        engine_.frame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine_.frame(1.0f / 60);
+    EXPECT_EQ(engine_.prefs().getInt("CountryName"), 12);
 }
 
 }  // namespace

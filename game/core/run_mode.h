@@ -1,0 +1,66 @@
+#pragma once
+// Which kind of run the game scene starts: the endless run (a fresh town each time) or the
+// daily run (the town of the day's seed, the same for every player that UTC day, with a
+// best score of its own). Also the buttons of the main menu and the game-over panel that
+// switch to the daily run and play the best run back.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+struct RunMode {
+    static inline bool daily = false;
+    static inline uint64_t dailySeed = 0;
+    static inline int32_t dailyDate = 0;  // YYYYMMDD (UTC)
+    // The game scene plays a replay back (set by the front end for the playback's scene).
+    static inline bool playback = false;
+
+    // Makes the next game scene load a daily run of the UTC day holding `unixSeconds`.
+    static void startDaily(int64_t unixSeconds);
+    static void startEndless() { daily = false; }
+
+    // Set by the front end: plays the best run back (the day's best in a daily run).
+    static std::function<void()>& watchHandler();
+    // Set by the front end: whether there is a best run to play back.
+    static std::function<bool()>& bestAvailable();
+
+    // The stored best of the daily run; it holds only for the day it was flown.
+    static int32_t dailyBest();
+    // Keeps the score as the day's best if it beats it.
+    static void recordDaily(int32_t score);
+};
+
+// The daily button and the seed caption of the main menu, and the watch button of the
+// game-over panel.
+class RunModeButtons : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<RunModeButtons>& t);
+
+    eng::Ref<eng::Text> DailyCaption;  // the daily button's own caption
+    eng::Ref<eng::Text> SeedText;      // "DAILY RUN · SEED 123456 · BEST 40"
+    eng::Ref<eng::Button> WatchButton;
+    eng::Ref<eng::SceneObject> ReplayCaption;  // shown over a playback only
+
+    void onFirstFrame() override;
+    void onFrame() override;
+    // The daily button: switches between the daily and the endless run and reloads the town.
+    virtual void Daily();
+    // The watch button: plays the best run back.
+    virtual void Watch();
+
+private:
+    void showMode();
+    bool wasGameOver_ = false;
+};
+
+}  // namespace game
