@@ -1,6 +1,7 @@
 #include "engine/ui/ui_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -157,7 +158,8 @@ private:
         ui_detail::forEachOtherChild(o, [&](SceneObject& c) { visit(c, f, alpha, dim, 0); });
     }
 
-    SDL_Rect screenBounds(const UiFrame& f) const {
+    // The screen-space box around a frame's rectangle (x0, y0, x1, y1), whatever its rotation.
+    std::array<float, 4> screenBox(const UiFrame& f) const {
         const UiRectF& l = f.local;
         const Vec2 pts[4] = {{l.x, l.y}, {l.xMax(), l.y}, {l.xMax(), l.yMax()}, {l.x, l.yMax()}};
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -168,21 +170,17 @@ private:
             y0 = std::min(y0, s.y);
             y1 = std::max(y1, s.y);
         }
+        return {x0, y0, x1, y1};
+    }
+
+    SDL_Rect screenBounds(const UiFrame& f) const {
+        const auto [x0, y0, x1, y1] = screenBox(f);
         const int ix = int(std::floor(x0)), iy = int(std::floor(y0));
         return {ix, iy, std::max(0, int(std::ceil(x1)) - ix), std::max(0, int(std::ceil(y1)) - iy)};
     }
 
     bool onScreen(const UiFrame& f) const {
-        const UiRectF& l = f.local;
-        const Vec2 pts[4] = {{l.x, l.y}, {l.xMax(), l.y}, {l.xMax(), l.yMax()}, {l.x, l.yMax()}};
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (Vec2 p : pts) {
-            const SDL_FPoint s = toScreen(f.toCanvas, p);
-            x0 = std::min(x0, s.x);
-            x1 = std::max(x1, s.x);
-            y0 = std::min(y0, s.y);
-            y1 = std::max(y1, s.y);
-        }
+        const auto [x0, y0, x1, y1] = screenBox(f);
         // Text may spill out of its rectangle: allow a margin before culling.
         const float margin = 0.25f * float(vp_.h);
         return x1 >= vp_.x - margin && x0 <= vp_.x + vp_.w + margin && y1 >= vp_.y - margin &&
