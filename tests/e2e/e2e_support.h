@@ -74,15 +74,12 @@ struct RunResult {
     std::string out, err;
 };
 
-// Runs `program` with these arguments (and extra NAME=VALUE environment entries); stdout
-// and stderr are captured through files in `dir`.
-inline RunResult runProgram(const std::string& program, const TempDir& dir,
-                            const std::vector<std::string>& args,
-                            const std::vector<std::string>& extraEnv = {}) {
-    static int counter = 0;
-    const std::string tag = std::to_string(++counter);
-    const std::string outFile = dir.file("stdout-" + tag), errFile = dir.file("stderr-" + tag);
-
+// Starts `program` with these arguments (and extra NAME=VALUE environment entries, which win
+// over the inherited ones), stdin from /dev/null, stdout and stderr to the given files.
+// Returns the process id, or -(the error) when it could not be started.
+inline pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& outFile, const std::string& errFile,
+                          const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -105,11 +102,12 @@ inline RunResult runProgram(const std::string& program, const TempDir& dir,
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -rc;
+}
+
+// Waits for a started process and collects its exit code and output files.
+inline RunResult waitForProgram(pid_t pid, const std::string& outFile, const std::string& errFile) {
     RunResult r;
-    if (rc != 0) {
-        r.err = "posix_spawn failed: " + std::to_string(rc);
-        return r;
-    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -117,6 +115,23 @@ inline RunResult runProgram(const std::string& program, const TempDir& dir,
     r.out = readFile(outFile);
     r.err = readFile(errFile);
     return r;
+}
+
+// Runs `program` with these arguments (and extra NAME=VALUE environment entries); stdout
+// and stderr are captured through files in `dir`.
+inline RunResult runProgram(const std::string& program, const TempDir& dir,
+                            const std::vector<std::string>& args,
+                            const std::vector<std::string>& extraEnv = {}) {
+    static int counter = 0;
+    const std::string tag = std::to_string(++counter);
+    const std::string outFile = dir.file("stdout-" + tag), errFile = dir.file("stderr-" + tag);
+    const pid_t pid = spawnProgram(program, args, outFile, errFile, extraEnv);
+    if (pid <= 0) {
+        RunResult r;
+        r.err = "posix_spawn failed: " + std::to_string(-pid);
+        return r;
+    }
+    return waitForProgram(pid, outFile, errFile);
 }
 
 // The game program of this build.

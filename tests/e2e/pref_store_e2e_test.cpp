@@ -57,20 +57,8 @@ class Running {
 public:
     Running(const TempDir& dir, const std::string& tag, const std::vector<std::string>& args)
         : outFile_(dir.file("stdout-" + tag)), errFile_(dir.file("stderr-" + tag)) {
-        std::vector<std::string> all{ROOFHOP_BINARY};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = e2e::spawnProgram(ROOFHOP_BINARY, args, outFile_, errFile_);
+        if (pid_ <= 0) pid_ = -1;
     }
     ~Running() {
         if (pid_ > 0) {
@@ -83,16 +71,10 @@ public:
         if (pid_ > 0) ::kill(pid_, sig);
     }
     e2e::RunResult finish() {
-        e2e::RunResult r;
-        if (pid_ <= 0) return r;
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        if (pid_ <= 0) return {};
+        const pid_t pid = pid_;
         pid_ = -1;
-        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = e2e::readFile(outFile_);
-        r.err = e2e::readFile(errFile_);
-        return r;
+        return e2e::waitForProgram(pid, outFile_, errFile_);
     }
 
 private:
