@@ -756,7 +756,14 @@ struct WindowLoop {
                 // Only closing and resizing count meanwhile: a press or key is dropped, as
                 // the game never sees it (nor does a recording).
                 if (pollWhileWatching(**view) == PassInput::Closed) return PassInput::Closed;
-                if ((*view)->pumpTextures() == 0 || --hold == 0) hold = 0;
+                if ((*view)->pumpTextures() == 0 || --hold == 0) {
+                    hold = 0;
+                    // The scene's first picture, drawn once unseen behind the last one.
+                    (*view)->drawUnshown();
+                }
+                if (frameLog)
+                    std::fprintf(frameLog, "%ld %.3f hold\n", session.frames(),
+                                 secondsSince(now) * 1000.0);
                 sleepUntil(now, step);
                 prev = SDL_GetPerformanceCounter();
                 acc = step;
@@ -884,7 +891,8 @@ int runWindow(const RunnerOptions& options) {
 
     bool ok = true;
     // ROOFHOP_FRAME_LOG=FILE writes the work of every pass (frame number, ms) for profiling;
-    // a pass that loaded a scene ends its line with "load".
+    // a pass that loaded a scene ends its line with "load", one that waited for a new
+    // scene's art (no game step, the last picture kept up) with "hold".
     std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("ROOFHOP_FRAME_LOG")) frameLog = std::fopen(path, "w");
     struct LogClose {
