@@ -64,11 +64,14 @@ int printGlRenderer() {
     return rc;
 }
 
-std::string probeGlRenderer(int timeoutMs) {
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    exe[n] = '\0';
+std::string probeGlRenderer(const std::string& program, int timeoutMs) {
+    std::string exe = program;
+    if (exe.empty()) {
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return {};
+        exe.assign(self, size_t(n));
+    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -77,9 +80,9 @@ std::string probeGlRenderer(int timeoutMs) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string flag = "--probe-gl";
-    std::vector<char*> argv{exe, flag.data(), nullptr};
+    std::vector<char*> argv{exe.data(), flag.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (spawned != 0) {

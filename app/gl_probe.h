@@ -11,9 +11,10 @@ namespace app {
 // GL_RENDERER text as one line on stdout. 0 when it could, else 1 (the reason on stderr).
 int printGlRenderer();
 
-// Runs this program with --probe-gl (no shell, its own environment, stderr discarded) and
-// returns the line it printed; "" when it fails, prints nothing or takes longer than
-// `timeoutMs` (it is killed then).
-std::string probeGlRenderer(int timeoutMs = 5000);
+// Runs `program` (empty: this program) with --probe-gl (no shell, this process's
+// environment, stderr discarded) and returns the first line it printed, control characters
+// replaced; "" when it fails, prints nothing or takes longer than `timeoutMs` (then it is
+// killed).
+std::string probeGlRenderer(const std::string& program = {}, int timeoutMs = 5000);
 
 }  // namespace app
