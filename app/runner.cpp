@@ -396,10 +396,6 @@ struct ModeKeeper {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // The renderer that drew the run, for the report; in a window also why it was picked.
 void noteRenderer(RunRecord& record, const View* view, bool drawn, bool inWindow) {
     if (!view || !drawn) return;
