@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/soft_canvas.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -67,7 +68,10 @@ Viewport Viewport::letterbox(int outputW, int outputH) {
 }
 
 HeadlessTarget::~HeadlessTarget() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (renderer) {
+        setSoftTarget(renderer, nullptr);
+        SDL_DestroyRenderer(renderer);
+    }
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -88,6 +92,7 @@ std::unique_ptr<HeadlessTarget> Renderer::makeHeadless(int w, int h) {
     if (!t->surface) return nullptr;
     t->renderer = SDL_CreateSoftwareRenderer(t->surface);
     if (!t->renderer) return nullptr;
+    setSoftTarget(t->renderer, t->surface);
     return t;
 }
 
@@ -164,8 +169,11 @@ bool Renderer::covers(const Item& it) const {
 
 void Renderer::flush() {
     if (!vertices_.empty() && batchTexture_) {
-        SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
-                           indices_.data(), int(indices_.size()));
+        if (!softDraw_ ||
+            !softGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
+                          indices_.data(), int(indices_.size()), viewport_.rect()))
+            SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
+                               indices_.data(), int(indices_.size()));
         ++stats_.batches;
     }
     vertices_.clear();
@@ -224,7 +232,7 @@ void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
         const float v0 = 1 - vs[j].u0, v1 = 1 - vs[j].u1;
         for (int i = 0; i < nu; ++i) {
             const Piece piece{us[i].s0, us[i].s1, t0, t1, us[i].u0, us[i].u1, v0, v1};
-            if (!software_)
+            if (!software_ || softDraw_)
                 quad(origin, ax, ay, piece, it.color);
             else if (upright)
                 copy(origin, ax, ay, piece, it.color, tex);
@@ -372,6 +380,7 @@ size_t Renderer::warmScene() {
 void Renderer::draw() {
     stats_ = {};
     cache_.pump();  // textures warmed in the background
+    softDraw_ = software_ && softTarget(sdl_) != nullptr;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);

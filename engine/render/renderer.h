@@ -148,6 +148,7 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     bool software_ = false;
+    bool softDraw_ = false;  // software, drawing its batches itself (see soft_canvas.h)
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/text_textures.h"
+#include "engine/render/soft_canvas.h"
 
 namespace eng {
 
@@ -82,7 +83,7 @@ SurfacePtr blankSurface(int w, int h) {
 }
 
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = makeTexture(r, s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
