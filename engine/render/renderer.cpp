@@ -152,6 +152,20 @@ bool Renderer::screenshot(const std::string& path) const {
     return ok;
 }
 
+SDL_Rect Renderer::innerPixels(const Item& it) const {
+    const Vec2 a = it.origin, b = it.origin + it.axisX + it.axisY;
+    const float minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+    const float minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
+    // Pixel x is surely inside when minX < x + 0.5 < maxX.
+    int x0 = int(std::floor(minX - 0.5f)) + 1, x1 = int(std::ceil(maxX - 0.5f));
+    int y0 = int(std::floor(minY - 0.5f)) + 1, y1 = int(std::ceil(maxY - 0.5f));
+    x0 = std::max(x0, viewport_.x);
+    y0 = std::max(y0, viewport_.y);
+    x1 = std::min(x1, viewport_.x + viewport_.w);
+    y1 = std::min(y1, viewport_.y + viewport_.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 bool Renderer::covers(const Item& it) const {
     const float det = cross(it.axisX, it.axisY);
     if (std::fabs(det) < 1e-6f) return false;
@@ -169,9 +183,12 @@ bool Renderer::covers(const Item& it) const {
 
 void Renderer::flush() {
     if (!vertices_.empty() && batchTexture_) {
+        const SDL_Rect* holes = activeHole_ < holes_.size() ? &holes_[activeHole_] : nullptr;
+        const int holeCount = int(holes_.size() - std::min(activeHole_, holes_.size()));
         if (!softDraw_ ||
             !softGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
-                          indices_.data(), int(indices_.size()), viewport_.rect()))
+                          indices_.data(), int(indices_.size()), viewport_.rect(), holes,
+                          holeCount))
             SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
                                indices_.data(), int(indices_.size()));
         ++stats_.batches;
@@ -446,9 +463,37 @@ void Renderer::draw() {
             SDL_RenderFillRect(sdl_, &vpRect);
         }
 
+        // On the software path, what an opaque upright layer covers is not drawn behind it
+        // (the sky under the roofs). Its texels are all opaque and it is drawn at full
+        // alpha, so it replaces those pixels whatever was there.
+        holeItems_.clear();
+        holes_.clear();
+        activeHole_ = 0;
+        if (softDraw_) {
+            for (size_t k = first + 1; k < sorted_.size(); ++k) {
+                const Item& it = items_[sorted_[k]];
+                if (it.color.a != 255 || std::fabs(it.axisX.y) > 1e-4f ||
+                    std::fabs(it.axisY.x) > 1e-4f)
+                    continue;
+                const TextureCache::Entry* tex =
+                    cache_.forDraw(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+                if (!tex || !tex->opaque) continue;
+                const SDL_Rect r = innerPixels(it);
+                if (r.w <= 0 || r.h <= 0) continue;
+                holeItems_.push_back(k);
+                holes_.push_back(r);
+            }
+            stats_.holes = int(holes_.size());
+        }
+
         batchTexture_ = nullptr;
         for (size_t k = first; k < sorted_.size(); ++k) {
             const Item& it = items_[sorted_[k]];
+            // The holes of this layer and those behind it no longer apply from here on.
+            while (activeHole_ < holes_.size() && holeItems_[activeHole_] <= k) {
+                flush();
+                ++activeHole_;
+            }
             const TextureCache::Entry* tex =
                 cache_.forDraw(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
             if (!tex) {
@@ -459,6 +504,8 @@ void Renderer::draw() {
             ++stats_.drawn;
         }
         flush();
+        holes_.clear();
+        activeHole_ = 0;
         batchTexture_ = nullptr;
     }
 

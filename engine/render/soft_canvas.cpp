@@ -58,7 +58,8 @@ SDL_Surface* softTarget(SDL_Renderer* renderer) {
 }
 
 bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
-                  int vertexCount, const int* indices, int indexCount, const SDL_Rect& clip) {
+                  int vertexCount, const int* indices, int indexCount, const SDL_Rect& clip,
+                  const SDL_Rect* holes, int holeCount) {
     SDL_Surface* target = softTarget(renderer);
     if (!target) return false;
     soft::Image dst = soft::Image::of(target);
@@ -117,8 +118,11 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
     }
     if (lock) dst = soft::Image::of(target);
     const soft::Clip c{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    std::vector<soft::Clip> cut;
+    for (int k = 0; holes && k < holeCount; ++k)
+        cut.push_back({holes[k].x, holes[k].y, holes[k].x + holes[k].w, holes[k].y + holes[k].h});
     soft::triangles(dst, c, texture ? &tex : nullptr, blend, vertices, vertexCount, indices,
-                    indexCount);
+                    indexCount, cut.data(), int(cut.size()));
     if (lock) SDL_UnlockSurface(target);
     if (texture) SDL_UnlockTexture(texture);
     return true;

@@ -20,10 +20,12 @@ bool isSoftwareRenderer(SDL_Renderer* renderer);
 SDL_Surface* softTarget(SDL_Renderer* renderer);
 
 // Draws a batch like SDL_RenderGeometry, clipped to clip (output pixels), into the target
-// of a software renderer, after what SDL has queued. False when it cannot: the caller then
-// draws it through SDL.
+// of a software renderer, after what SDL has queued, leaving out the holes (rectangles an
+// opaque layer drawn later covers). False when it cannot: the caller then draws it through
+// SDL (holes and all).
 bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
-                  int vertexCount, const int* indices, int indexCount, const SDL_Rect& clip);
+                  int vertexCount, const int* indices, int indexCount, const SDL_Rect& clip,
+                  const SDL_Rect* holes = nullptr, int holeCount = 0);
 
 // A texture of the surface's pixels; on a software renderer one whose pixels softGeometry
 // can read (SDL keeps them as they are, no second copy).

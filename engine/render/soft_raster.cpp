@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -347,8 +348,17 @@ Image Image::of(SDL_Surface* s) {
 }
 
 Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
-                 const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+                 const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                 const Clip* holes, int holeCount) {
     Counts counts;
+    // Left to right, so a row skips them in one pass.
+    std::vector<Clip> rowHoles;
+    if (holes && holeCount > 0) {
+        for (int k = 0; k < holeCount; ++k)
+            if (holes[k].x0 < holes[k].x1 && holes[k].y0 < holes[k].y1) rowHoles.push_back(holes[k]);
+        std::sort(rowHoles.begin(), rowHoles.end(),
+                  [](const Clip& a, const Clip& b) { return a.x0 < b.x0; });
+    }
     if (!dst.valid() || !vertices || vertexCount <= 0) return counts;
     if (tex && !tex->valid()) return counts;
     clip.x0 = std::max(clip.x0, 0);
@@ -471,16 +481,12 @@ Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
             any = true;
 
             Span sp;
-            sp.out = dst.pixels + size_t(y) * size_t(dst.pitch) + size_t(xs);
-            sp.n = xe - xs + 1;
             const double xc = xs + 0.5;
             if (tex) {
                 sp.u = fixed(pu.at(xc, yc, x0, y0));
                 sp.v = fixed(pv.at(xc, yc, x0, y0));
                 sp.du = fixed(pu.dx);
                 sp.dv = fixed(pv.dx);
-            } else {
-                sp.u = sp.v = sp.du = sp.dv = 0;
             }
             if (!sameColour) {
                 for (int k = 0; k < 4; ++k) {
@@ -488,11 +494,32 @@ Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
                     sp.dc[k] = fixed(pc[k].dx);
                 }
             }
-            if (fast)
-                spanTexturedBlend(sp, sh);
-            else
-                spanGeneral(sp, sh);
-            counts.pixels += sp.n;
+            // Pixels a to b of the row, with what the span has there (the same integer steps
+            // the loop would take to reach them, so a split row draws the same bytes).
+            const auto run = [&](int a, int b) {
+                Span piece = sp;
+                const int64_t skip = a - xs;
+                piece.out = dst.pixels + size_t(y) * size_t(dst.pitch) + size_t(a);
+                piece.n = b - a + 1;
+                piece.u = int32_t(int64_t(sp.u) + int64_t(sp.du) * skip);
+                piece.v = int32_t(int64_t(sp.v) + int64_t(sp.dv) * skip);
+                for (int k = 0; k < 4; ++k)
+                    piece.c[k] = int32_t(int64_t(sp.c[k]) + int64_t(sp.dc[k]) * skip);
+                if (fast)
+                    spanTexturedBlend(piece, sh);
+                else
+                    spanGeneral(piece, sh);
+                counts.pixels += piece.n;
+            };
+            int from = xs;
+            for (const Clip& h : rowHoles) {
+                if (y < h.y0 || y >= h.y1 || h.x1 <= from) continue;
+                if (h.x0 > xe) break;
+                if (h.x0 > from) run(from, h.x0 - 1);
+                from = std::max(from, h.x1);
+                if (from > xe) break;
+            }
+            if (from <= xe) run(from, xe);
         }
         if (any) ++counts.triangles;
     }

@@ -38,9 +38,11 @@ struct Counts {
 };
 
 // Draws triangles of vertices (by three indices each, or three consecutive vertices when
-// indices is null) into dst within clip. tex null: vertex colours only. Colours modulate
-// the texture; the blend is SDL's meaning of each mode. Returns what was drawn.
+// indices is null) into dst within clip, leaving out the holes: rectangles that something
+// opaque drawn later covers anyway. tex null: vertex colours only. Colours modulate the
+// texture; the blend is SDL's meaning of each mode. Returns what was drawn.
 Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
-                 const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+                 const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                 const Clip* holes = nullptr, int holeCount = 0);
 
 }  // namespace eng::soft

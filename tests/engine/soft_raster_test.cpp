@@ -198,6 +198,40 @@ TEST(SoftRaster, TheWideLoopAndThePixelLoopAgreeByteForByte) {
             }
 }
 
+TEST(SoftRaster, HolesLeaveTheirPixelsAndTheRestExactlyAsWithout) {
+    // A turned, tinted, scaled layer with three holes, one overlapping another and one
+    // beyond the edge: inside a hole nothing is written, elsewhere the same bytes.
+    Buffer tex(16, 16, 0);
+    for (int i = 0; i < 256; ++i) tex.px[size_t(i)] = (uint32_t(i) << 24) | uint32_t(i * 977);
+    std::vector<SDL_Vertex> tris;
+    const SDL_Color tint{200, 255, 120, 230};
+    tris.push_back(vert(-3, 2, tint, 0, 0));
+    tris.push_back(vert(60, 8, tint, 1, 0));
+    tris.push_back(vert(50, 63, tint, 1, 1));
+    tris.push_back(vert(-3, 2, tint, 0, 0));
+    tris.push_back(vert(50, 63, tint, 1, 1));
+    tris.push_back(vert(2, 55, tint, 0, 1));
+    const Clip holes[] = {{10, 10, 30, 20}, {25, 15, 40, 40}, {50, 0, 90, 64}};
+    Buffer plain(64, 64, 0xFF336699u), holed(64, 64, 0xFF336699u);
+    const Counts all = draw(plain, tris, &tex.im);
+    const Counts cut = triangles(holed.im, {0, 0, 64, 64}, &tex.im, Blend::Blend, tris.data(),
+                                 int(tris.size()), nullptr, 0, holes, 3);
+    long inHoles = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool hole = false;
+            for (const Clip& h : holes) hole = hole || (x >= h.x0 && x < h.x1 && y >= h.y0 && y < h.y1);
+            if (hole) {
+                ASSERT_EQ(holed.at(x, y), 0xFF336699u) << x << "," << y;
+                inHoles += plain.at(x, y) != 0xFF336699u;
+            } else {
+                ASSERT_EQ(holed.at(x, y), plain.at(x, y)) << x << "," << y;
+            }
+        }
+    EXPECT_GT(inHoles, 0);
+    EXPECT_LT(cut.pixels, all.pixels);
+}
+
 TEST(SoftRaster, LayoutsOfTargetAndTextureMeet) {
     // A texture with red in the low byte (as OpenGL keeps it) over a target without alpha.
     Buffer tex(1, 1, 0xFF3020F0u, 24, 0, 16);  // ABGR: r 0xF0, g 0x20, b 0x30
