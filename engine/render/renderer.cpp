@@ -401,12 +401,17 @@ void Renderer::draw() {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    const Camera* cam = Camera::main(engine_);
+    // The black bars; without bars the camera's picture covers the whole output, so the
+    // clear would only be painted over (a full-screen fill the CPU need not do).
+    const bool bars = viewport_.x != 0 || viewport_.y != 0 || viewport_.w != outputW_ ||
+                      viewport_.h != outputH_;
+    if (bars || !cam) SDL_RenderClear(sdl_);
     const SDL_Rect vpRect = viewport_.rect();
     if (viewport_.w <= 0 || viewport_.h <= 0) return;
     SDL_RenderSetClipRect(sdl_, &vpRect);
 
-    if (const Camera* cam = Camera::main(engine_)) {
+    if (cam) {
         const Rect2 view = cam->view();
 
         // Every few frames, sprites about to show (transparent ones that may fade in, and
