@@ -25,6 +25,31 @@ bool toBlend(SDL_BlendMode mode, soft::Blend& out) {
     }
 }
 
+// Per texture row, the first and last texel that is not fully transparent.
+struct RowExtents {
+    std::vector<int16_t> first, last;
+};
+
+RowExtents* extentsOf(SDL_Surface* s) {
+    if (!s->format->Amask || s->w > 32767) return nullptr;
+    auto* e = new RowExtents;
+    e->first.assign(size_t(s->h), int16_t(s->w));
+    e->last.assign(size_t(s->h), int16_t(-1));
+    const Uint32 amask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          size_t(y) * size_t(s->pitch));
+        int x0 = 0, x1 = s->w - 1;
+        while (x0 <= x1 && !(row[x0] & amask)) ++x0;
+        while (x1 >= x0 && !(row[x1] & amask)) --x1;
+        if (x0 <= x1) {
+            e->first[size_t(y)] = int16_t(x0);
+            e->last[size_t(y)] = int16_t(x1);
+        }
+    }
+    return e;
+}
+
 Uint8 mul255(Uint8 a, Uint8 b) {
     const unsigned x = unsigned(a) * b + 128;
     return Uint8((x + (x >> 8)) >> 8);
@@ -89,6 +114,11 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
             SDL_UnlockTexture(texture);
             return false;
         }
+        if (const auto* e = static_cast<const RowExtents*>(SDL_GetTextureUserData(texture));
+            e && int(e->first.size()) == h) {
+            tex.rowFirst = e->first.data();
+            tex.rowLast = e->last.data();
+        }
     } else {
         SDL_GetRenderDrawBlendMode(renderer, &mode);
         soft::Blend b;
@@ -144,7 +174,16 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
         return nullptr;
     }
     if (surface->format->Amask) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (lock) SDL_LockSurface(surface);
+    SDL_SetTextureUserData(t, extentsOf(surface));
+    if (lock) SDL_UnlockSurface(surface);
     return t;
+}
+
+void destroyTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    delete static_cast<RowExtents*>(SDL_GetTextureUserData(texture));
+    SDL_DestroyTexture(texture);
 }
 
 }  // namespace eng

@@ -28,7 +28,10 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
                   const SDL_Rect* holes = nullptr, int holeCount = 0);
 
 // A texture of the surface's pixels; on a software renderer one whose pixels softGeometry
-// can read (SDL keeps them as they are, no second copy).
+// can read (SDL keeps them as they are, no second copy), with the extent of the visible
+// texels of each row beside it. Free it with destroyTexture().
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+// Destroys a texture of makeTexture() (or any other) and what was kept beside it.
+void destroyTexture(SDL_Texture* texture);
 
 }  // namespace eng

@@ -512,6 +512,22 @@ Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
                 counts.pixels += piece.n;
             };
             int from = xs;
+            if (fast && tex->rowFirst && sp.dv == 0 && sp.du > 0) {
+                // An upright blended span leaves the clear texels at the row's ends
+                // unchanged: draw only from the first to the last that shows. (Past the
+                // texture's edge texels clamp, so an edge that shows is never trimmed.)
+                const int ty = std::clamp(sp.v >> 16, 0, tex->height - 1);
+                const int tf = tex->rowFirst[ty], tl = tex->rowLast[ty];
+                if (tf > tl) continue;
+                const int64_t u0 = sp.u, du = sp.du, n = xe - xs + 1;
+                int64_t lo = 0, hi = n - 1;
+                if (tf > 0) lo = std::max<int64_t>(0, ((int64_t(tf) << 16) - u0 + du - 1) / du);
+                if (tl < tex->width - 1)
+                    hi = std::min<int64_t>(n - 1, ((int64_t(tl + 1) << 16) - 1 - u0) / du);
+                if (lo > hi) continue;
+                from = xs + int(lo);
+                xe = xs + int(hi);
+            }
             for (const Clip& h : rowHoles) {
                 if (y < h.y0 || y >= h.y1 || h.x1 <= from) continue;
                 if (h.x0 > xe) break;

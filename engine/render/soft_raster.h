@@ -16,6 +16,10 @@ struct Image {
     int width = 0, height = 0;
     int pitch = 0;  // in pixels
     int rShift = 16, gShift = 8, bShift = 0, aShift = 24;  // aShift < 0: no alpha channel
+    // Optional, for textures: per row the first and last texel that is not fully
+    // transparent (first > last: the row is clear), so blended spans skip clear margins.
+    const int16_t* rowFirst = nullptr;
+    const int16_t* rowLast = nullptr;
 
     // The image of a 32-bit surface of an 8888 format; an empty image for anything else.
     static Image of(SDL_Surface* s);

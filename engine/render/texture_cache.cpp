@@ -100,7 +100,7 @@ void TextureCache::stopWorker() {
 void TextureCache::clear() {
     for (auto& [name, rec] : records_)
         for (Entry& e : rec.entries)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            if (e.texture) destroyTexture(e.texture);
     records_.clear();
     bytes_ = 0;
 }
@@ -277,7 +277,7 @@ void TextureCache::trim() {
     for (auto& [used, where] : idle) {
         if (bytes_ <= budget_) break;
         auto [rec, it] = where;
-        if (it->texture) SDL_DestroyTexture(it->texture);
+        if (it->texture) destroyTexture(it->texture);
         bytes_ -= it->bytes;
         rec->entries.erase(it);
         ++evictions_;

@@ -132,8 +132,8 @@ void dropRendererToken(SDL_Renderer* r) {
 
 void TextTextures::release() {
     if (rendererAlive && *rendererAlive) {
-        if (fill) SDL_DestroyTexture(fill);
-        if (outline) SDL_DestroyTexture(outline);
+        if (fill) destroyTexture(fill);
+        if (outline) destroyTexture(outline);
     }
     fill = outline = nullptr;
     renderer = nullptr;

@@ -232,6 +232,44 @@ TEST(SoftRaster, HolesLeaveTheirPixelsAndTheRestExactlyAsWithout) {
     EXPECT_LT(cut.pixels, all.pixels);
 }
 
+TEST(SoftRaster, ClearMarginsAreSkippedWithoutChangingAPixel) {
+    // A texture whose rows show only in the middle (one row clear, one touching an edge),
+    // drawn at several scales, past its edges (texels clamp there) and faded: the row
+    // extents only save work.
+    Buffer tex(12, 6, 0);
+    std::vector<int16_t> first(6), last(6);
+    const int spans[6][2] = {{3, 7}, {0, 4}, {5, 11}, {12, -1}, {6, 6}, {1, 10}};
+    for (int y = 0; y < 6; ++y) {
+        first[size_t(y)] = int16_t(spans[y][0]);
+        last[size_t(y)] = int16_t(spans[y][1]);
+        for (int x = spans[y][0]; x <= spans[y][1]; ++x)
+            tex.px[size_t(y) * 12 + x] = 0xC0000000u | uint32_t(x * 20 << 16) | uint32_t(y * 40);
+    }
+    Image trimmed = tex.im;
+    trimmed.rowFirst = first.data();
+    trimmed.rowLast = last.data();
+    struct Case {
+        const char* name;
+        float x0, x1, u0, u1;
+        SDL_Color color;
+    };
+    const Case cases[] = {
+        {"1:1", 2, 14, 0, 1, {255, 255, 255, 255}},
+        {"smaller", 2, 9.5f, 0, 1, {255, 255, 255, 255}},
+        {"larger", 1, 40, 0, 1, {255, 255, 255, 255}},
+        {"past both edges", 0, 40, -0.3f, 1.4f, {255, 255, 255, 255}},
+        {"faded and tinted", 3, 33, 0.1f, 0.9f, {250, 120, 60, 140}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Buffer plain(48, 24, 0xFF204060u), fast(48, 24, 0xFF204060u);
+        const auto tris = quad(k.x0, 1, k.x1, 19, k.color, k.u0, 0, k.u1, 1);
+        draw(plain, tris, &tex.im);
+        draw(fast, tris, &trimmed);
+        ASSERT_EQ(plain.px, fast.px);
+    }
+}
+
 TEST(SoftRaster, LayoutsOfTargetAndTextureMeet) {
     // A texture with red in the low byte (as OpenGL keeps it) over a target without alpha.
     Buffer tex(1, 1, 0xFF3020F0u, 24, 0, 16);  // ABGR: r 0xF0, g 0x20, b 0x30
