@@ -69,7 +69,7 @@ Viewport Viewport::letterbox(int outputW, int outputH) {
 
 HeadlessTarget::~HeadlessTarget() {
     if (renderer) {
-        setSoftTarget(renderer, nullptr);
+        forgetSoftRenderer(renderer);
         SDL_DestroyRenderer(renderer);
     }
     if (surface) SDL_FreeSurface(surface);

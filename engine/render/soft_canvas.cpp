@@ -1,6 +1,7 @@
 #include "engine/render/soft_canvas.h"
 
 #include <map>
+#include <set>
 #include <mutex>
 #include <vector>
 
@@ -25,14 +26,22 @@ bool toBlend(SDL_BlendMode mode, soft::Blend& out) {
     }
 }
 
-// Per texture row, the first and last texel that is not fully transparent.
+// Per texture row, the first and last texel that is not fully transparent. Kept as the
+// texture's user data and listed by renderer, so that what a texture destroyed some other
+// way leaves behind is still freed with its renderer.
 struct RowExtents {
+    SDL_Renderer* owner = nullptr;
     std::vector<int16_t> first, last;
 };
 
+std::map<SDL_Renderer*, std::set<RowExtents*>>& extentLists() {
+    static std::map<SDL_Renderer*, std::set<RowExtents*>> m;
+    return m;
+}
+
 RowExtents* extentsOf(SDL_Surface* s) {
     if (!s->format->Amask || s->w > 32767) return nullptr;
-    auto* e = new RowExtents;
+    auto* e = new RowExtents;  // owned by the renderer's list (see destroyTexture)
     e->first.assign(size_t(s->h), int16_t(s->w));
     e->last.assign(size_t(s->h), int16_t(-1));
     const Uint32 amask = s->format->Amask;
@@ -175,15 +184,35 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     }
     if (surface->format->Amask) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (lock) SDL_LockSurface(surface);
-    SDL_SetTextureUserData(t, extentsOf(surface));
+    RowExtents* e = extentsOf(surface);
     if (lock) SDL_UnlockSurface(surface);
+    if (e) {
+        e->owner = renderer;
+        std::lock_guard guard(gMutex);
+        extentLists()[renderer].insert(e);
+        SDL_SetTextureUserData(t, e);
+    }
     return t;
 }
 
 void destroyTexture(SDL_Texture* texture) {
     if (!texture) return;
-    delete static_cast<RowExtents*>(SDL_GetTextureUserData(texture));
+    if (auto* e = static_cast<RowExtents*>(SDL_GetTextureUserData(texture))) {
+        std::lock_guard guard(gMutex);
+        auto it = extentLists().find(e->owner);
+        if (it != extentLists().end()) it->second.erase(e);
+        delete e;
+    }
     SDL_DestroyTexture(texture);
+}
+
+void forgetSoftRenderer(SDL_Renderer* renderer) {
+    std::lock_guard guard(gMutex);
+    targets().erase(renderer);
+    auto it = extentLists().find(renderer);
+    if (it == extentLists().end()) return;
+    for (RowExtents* e : it->second) delete e;
+    extentLists().erase(it);
 }
 
 }  // namespace eng

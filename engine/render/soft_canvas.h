@@ -33,5 +33,8 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 // Destroys a texture of makeTexture() (or any other) and what was kept beside it.
 void destroyTexture(SDL_Texture* texture);
+// Before a renderer is destroyed: forgets its target and frees what was kept beside its
+// textures (those SDL destroys with it included).
+void forgetSoftRenderer(SDL_Renderer* renderer);
 
 }  // namespace eng

@@ -12,6 +12,12 @@
 namespace eng::soft {
 namespace {
 
+// a + b, wrapping instead of overflowing: far-out geometry may step texel coordinates past
+// the int range, where the clamped texel they pick no longer matters.
+inline int32_t step(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+
 // x / 255, rounded, for x in 0 .. 255 * 255.
 inline uint32_t div255(uint32_t x) {
     x += 128;
@@ -218,10 +224,10 @@ void spanFast(const Span& sp, const Image& tex, uint32_t color) {
         if constexpr (!RowConstant) {
             row = tex.pixels + size_t(Clamp ? std::clamp(v >> 16, 0, maxY) : (v >> 16)) *
                                    size_t(tex.pitch);
-            v += sp.dv;
+            v = step(v, sp.dv);
         }
         const uint32_t t = row[Clamp ? std::clamp(u >> 16, 0, maxX) : (u >> 16)];
-        u += sp.du;
+        u = step(u, sp.du);
         return t;
     };
     int i = 0;
@@ -235,7 +241,7 @@ void spanFast(const Span& sp, const Image& tex, uint32_t color) {
         __m128i t;
         if (contiguous) {
             t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (u >> 16)));
-            u += 4 * 65536;
+            u = step(u, 4 * 65536);
         } else {
             const uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
             t = _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
@@ -300,20 +306,26 @@ void spanGeneral(const Span& sp, const Shader& sh) {
             for (int k = 0; k < 4; ++k) {
                 const int32_t ch = std::clamp(c[k] >> 16, 0, 255);
                 color |= uint32_t(ch) << (8 * k);
-                c[k] += sp.dc[k];
+                c[k] = step(c[k], sp.dc[k]);
             }
         }
         uint32_t s = color;
         if (sh.tex) {
             s = modulate(sh.texel(u, v), color);
-            u += sp.du;
-            v += sp.dv;
+            u = step(u, sp.du);
+            v = step(v, sp.dv);
         }
         put(sp.out[i], s, sh);
     }
 }
 
+// A pixel coordinate as an int; far outside any target either way (or NaN: 0).
+int whole(double v) {
+    return v >= 1e9 ? 1000000000 : v <= -1e9 ? -1000000000 : v == v ? int(v) : 0;
+}
+
 int32_t fixed(double v) {
+    if (!(v == v)) return 0;  // NaN from far-out geometry
     return int32_t(std::clamp(v * 65536.0, -2147483000.0, 2147483000.0));
 }
 
@@ -446,10 +458,10 @@ Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
 
         const double minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
         const double minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2});
-        const int rowFirst = std::max(clip.y0, int(std::ceil(minY - 0.5)));
-        const int rowLast = std::min(clip.y1 - 1, int(std::floor(maxY - 0.5)));
-        const int colFirst = std::max(clip.x0, int(std::ceil(minX - 0.5)));
-        const int colLast = std::min(clip.x1 - 1, int(std::floor(maxX - 0.5)));
+        const int rowFirst = std::max(clip.y0, whole(std::ceil(minY - 0.5)));
+        const int rowLast = std::min(clip.y1 - 1, whole(std::floor(maxY - 0.5)));
+        const int colFirst = std::max(clip.x0, whole(std::ceil(minX - 0.5)));
+        const int colLast = std::min(clip.x1 - 1, whole(std::floor(maxX - 0.5)));
         if (rowFirst > rowLast || colFirst > colLast) continue;
         bool any = false;
         for (int y = rowFirst; y <= rowLast; ++y) {
@@ -468,8 +480,8 @@ Counts triangles(const Image& dst, Clip clip, const Image* tex, Blend blend,
                     empty = true;
             }
             if (empty) continue;
-            int xs = std::max(colFirst, int(std::max(-1e9, std::ceil(lo - 0.5))) - 1);
-            int xe = std::min(colLast, int(std::min(1e9, std::floor(hi - 0.5))) + 1);
+            int xs = std::max(colFirst, whole(std::ceil(lo - 0.5)) - 1);
+            int xe = std::min(colLast, whole(std::floor(hi - 0.5)) + 1);
             const auto covered = [&](int x) {
                 const double xc = x + 0.5;
                 return edges[0].inside(xc, yc) && edges[1].inside(xc, yc) &&

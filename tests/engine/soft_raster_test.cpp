@@ -364,9 +364,9 @@ TEST(SoftCanvas, DrawsASoftwareRenderersBatchesInOrderAndLeavesOthersToSdl) {
     SDL_Texture* closed = SDL_CreateTextureFromSurface(r, blue);
     EXPECT_FALSE(softGeometry(r, closed, v.data(), 6, nullptr, 0, all));
 
-    setSoftTarget(r, nullptr);
-    SDL_DestroyTexture(closed);
-    SDL_DestroyTexture(readable);
+    destroyTexture(closed);
+    destroyTexture(readable);
+    forgetSoftRenderer(r);
     SDL_FreeSurface(blue);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
