@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
+#include "engine/render/soft_canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_rect.h"
@@ -27,7 +28,10 @@ struct View::Impl {
         if (!sdl) return;
         eng::forgetUiRenderer(sdl);
         renderer.reset();
-        if (!target) SDL_DestroyRenderer(sdl);
+        if (!target) {
+            eng::forgetSoftRenderer(sdl);
+            SDL_DestroyRenderer(sdl);
+        }
         target.reset();
     }
     void start() {
