@@ -14,10 +14,10 @@ using e2e::TempDir;
 
 TEST(E2ESceneReload, RestartsReloadTheSceneAsAFreshLaunchLoadsIt) {
     TempDir dir;
-    e2e::writeFile(dir.file("deaths.txt"), "6 send Player Die\n14 send Player Die\n");
+    e2e::writeFile(dir.file("deaths.txt"), "5 send Player Die\n10 send Player Die\n");
     auto run = [&](const std::string& name) {
         const auto r = runRoofhop(dir, {"--headless", "--autoplay", "--seed", "4", "--seconds",
-                                        "22", "--input", dir.file("deaths.txt"), "--prefs",
+                                        "15", "--input", dir.file("deaths.txt"), "--prefs",
                                         dir.file(name + ".sqlite3"), "--record",
                                         dir.file(name + ".replay"), "--report",
                                         dir.file(name + ".json")});
