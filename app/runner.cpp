@@ -277,11 +277,15 @@ void Session::beginFrame() {
                        });
     }
     // --autoplay: the game flies the hero by itself (and restarts after a death).
-    if (options_.autoplay)
+    if (options_.autoplay) {
+        const uint64_t start = SDL_GetPerformanceCounter();
         game::autopilotFrame(*engine_, [this](const std::string& object,
                                               const std::string& message) {
             sendMessage(object, message);
         });
+        pilotMs_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    double(SDL_GetPerformanceFrequency());
+    }
 }
 
 void Session::runFrame(float realDt) {
@@ -824,9 +828,11 @@ struct WindowLoop {
             // The work of the pass, without the pacing sleep.
             const double workMs = secondsSince(workStart) * 1000.0;
             session.record().frameTimes.add(workMs);
+            // The autopilot's planning is in the work; the log gives it apart too.
+            const double pilotMs = session.takePilotMs();
             if (frameLog)
-                std::fprintf(frameLog, "%ld %.3f%s\n", session.frames(), workMs,
-                             loaded ? " load" : "");
+                std::fprintf(frameLog, "%ld %.3f%s pilot %.3f\n", session.frames(), workMs,
+                             loaded ? " load" : "", pilotMs);
         }
         return PassInput::Go;
     }

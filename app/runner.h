@@ -78,6 +78,13 @@ public:
     std::vector<std::string> screenshotsDue() const;
 
     RunRecord& record() { return record_; }
+    // Milliseconds the autopilot spent planning since the last call (0 without --autoplay):
+    // it stands in for the player, so the window's frame log gives it apart.
+    double takePilotMs() {
+        const double ms = pilotMs_;
+        pilotMs_ = 0;
+        return ms;
+    }
     // Writes the report if one was asked for; false if it could not be written.
     bool finish();
     // The first scene could not be loaded: the content error's message.
@@ -92,6 +99,7 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     RunRecord record_;
     long frames_ = 0;
+    double pilotMs_ = 0;
     std::optional<std::string> startError_;
     void installRunStart();
     std::unique_ptr<RunRecorder> recorder_;

@@ -49,7 +49,8 @@ void Content::indexTemplates() {
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::string name = fs::relative(it->path(), root).replace_extension().generic_string();
+        // Lexically: relative() would resolve both paths on disk, a dozen system calls a file.
+        std::string name = it->path().lexically_relative(root).replace_extension().generic_string();
         templateFiles_[name] = it->path().string();
     }
 }
