@@ -5,7 +5,9 @@
 namespace eng::soft {
 
 Bands::Bands(int threads) : threads_(std::clamp(threads, 1, 16)) {
-    for (int k = 1; k < threads_; ++k) workers_.emplace_back([this, k] { work(k); });
+    // Strips enough that the busy rows (the town, the interface) spread over all threads.
+    strips_ = threads_ == 1 ? 1 : threads_ * 4;
+    for (int k = 1; k < threads_; ++k) workers_.emplace_back([this] { work(); });
 }
 
 Bands::~Bands() {
@@ -44,8 +46,8 @@ void Bands::record(const Image& dst, Clip clip, const Image* tex, Blend blend,
     commands_.push_back(c);
 }
 
-void Bands::band(int k) {
-    const int y0 = rows_ * k / threads_, y1 = rows_ * (k + 1) / threads_;
+void Bands::strip(int k) {
+    const int y0 = rows_ * k / strips_, y1 = rows_ * (k + 1) / strips_;
     for (const Command& c : commands_) {
         Clip clip = c.clip;
         clip.y0 = std::max(clip.y0, y0);
@@ -58,7 +60,11 @@ void Bands::band(int k) {
     }
 }
 
-void Bands::work(int k) {
+void Bands::drawStrips() {
+    for (int k = nextStrip_.fetch_add(1); k < strips_; k = nextStrip_.fetch_add(1)) strip(k);
+}
+
+void Bands::work() {
     long seen = 0;
     for (;;) {
         {
@@ -67,7 +73,7 @@ void Bands::work(int k) {
             if (stop_) return;
             seen = generation_;
         }
-        band(k);
+        drawStrips();
         std::lock_guard lock(mutex_);
         if (--pending_ == 0) done_.notify_one();
     }
@@ -75,6 +81,7 @@ void Bands::work(int k) {
 
 void Bands::run() {
     if (commands_.empty()) return;
+    nextStrip_ = 0;
     if (threads_ > 1) {
         {
             std::lock_guard lock(mutex_);
@@ -83,7 +90,7 @@ void Bands::run() {
         }
         start_.notify_all();
     }
-    band(0);
+    drawStrips();
     if (threads_ > 1) {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return pending_ == 0; });

@@ -1,7 +1,9 @@
 #pragma once
 // Draws of the software path recorded during a frame and then run on several threads at
-// once, each over its own band of the target's rows and in the order they were recorded:
-// every pixel comes out as if drawn on one thread, in less time.
+// once: the target's rows are cut in strips, each thread takes the next strip not yet
+// drawn and draws everything recorded into it, in the order recorded. Every pixel comes out
+// as if drawn on one thread, in less time.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,8 +38,9 @@ private:
         Clip clip;
         size_t vertex = 0, vertexCount = 0, index = 0, indexCount = 0, hole = 0, holeCount = 0;
     };
-    void band(int k);
-    void work(int k);
+    void strip(int k);
+    void drawStrips();
+    void work();
 
     int threads_;
     std::vector<Command> commands_;
@@ -45,6 +48,8 @@ private:
     std::vector<int> indices_;
     std::vector<Clip> holes_;
     int rows_ = 0;  // the tallest target recorded
+    int strips_ = 1;
+    std::atomic<int> nextStrip_{0};
 
     std::mutex mutex_;
     std::condition_variable start_, done_;
