@@ -22,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
@@ -735,7 +736,11 @@ struct WindowLoop {
                 // Only closing and resizing count meanwhile: a press or key is dropped, as
                 // the game never sees it (nor does a recording).
                 if (pollWhileWatching(**view) == PassInput::Closed) return PassInput::Closed;
-                if ((*view)->pumpTextures() == 0 || --hold == 0) hold = 0;
+                if ((*view)->pumpTextures() == 0 || --hold == 0) {
+                    hold = 0;
+                    // The last scene's objects and art are gone: give their pages back.
+                    eng::heap::releaseFree();
+                }
                 sleepUntil(now, step);
                 prev = SDL_GetPerformanceCounter();
                 acc = step;
@@ -818,6 +823,8 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
 int runWindow(const RunnerOptions& options) {
     // Check the script before a window opens.
     if (!options.inputFile.empty()) (void)loadScript(options.inputFile);
+    // Textures come and go in the window (budget, scene loads): keep them off the heap.
+    eng::heap::tuneForPixels();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         printLine(std::string("cannot start SDL: ") + SDL_GetError());
