@@ -387,6 +387,8 @@ size_t TextureCache::pump() {
         ++rasterCount_;
         if (upload(j.name, *rec, j.surface, j.width, j.height, j.variant, j.opaque)) ++made;
     }
+    // A new scene's art arrives in bursts: what it replaces goes now, not a frame later.
+    if (made) trim();
     return made;
 }
 

@@ -213,6 +213,29 @@ TEST_F(TextureBudgetTest, OverBudgetWhatTheLastSceneAloneUsedGoesAtOnce) {
     }
 }
 
+TEST_F(TextureBudgetTest, ANewScenesArtFromTheWorkerReplacesTheOldAtOnce) {
+    // The cache is full with the last scene's two textures when the new scene's art comes
+    // in from the worker: the old goes as the new arrives, so the budget is not exceeded
+    // for even a frame.
+    TextureCache& tc = cache();
+    tc.setBudget(2 * kTexture, 1000);
+    ASSERT_NE(tc.sprite("red", 64, 64), nullptr);
+    tc.pump();
+    ASSERT_NE(tc.sprite("blue", 64, 64), nullptr);
+    tc.pump();
+    tc.beginScene();
+    tc.warm("white", 64, 64, SpriteVariant::Normal);
+    tc.warm("blue", 64, 64, SpriteVariant::Normal);  // in the new scene too
+    EXPECT_EQ(tc.warming(), 1u);
+    tc.finishPrewarm();
+    EXPECT_EQ(tc.textureCount(), 2u);
+    EXPECT_LE(tc.bytes(), 2 * kTexture);
+    const size_t made = tc.rasterCount();
+    tc.sprite("white", 64, 64);
+    tc.sprite("blue", 64, 64);
+    EXPECT_EQ(tc.rasterCount(), made);  // the new scene's art stayed; red went
+}
+
 TEST_F(TextureBudgetTest, OverBudgetOldSizesOfAGrowingSpriteGoBeforeIdleOnes) {
     // red grows (a zoom): its first sizes stay behind; blue is idle too but was never
     // replaced; white is drawn at two sizes every frame.
