@@ -136,6 +136,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--probe-gl") {
+            o.probeGl = true;
         } else {
             throw FlagError("unknown argument '" + a + "'");
         }
@@ -177,7 +179,11 @@ flags:
   --pref KEY=VALUE       write a preference before start-up; repeatable;
                          KEY="text" stores a text, KEY=12 an integer
   --setting KEY=VALUE    override a game setting (content/settings.json) for this run;
-                         repeatable; VALUE is true, false, an integer or a text
+                         repeatable; VALUE is true, false, an integer or a text.
+                         Renderer=auto|gpu|software picks what draws in the window:
+                         gpu is SDL's accelerated (OpenGL) renderer, software draws into
+                         the window's surface; auto (the default) is software where
+                         OpenGL would run on the CPU (no GPU device, or llvmpipe & co.)
   --report FILE          write a JSON report at exit
   --screenshot FILE.png  save a 1280x720 picture of the frame at --at T; repeatable
   --at T                   (each --screenshot takes its own --at)
@@ -207,6 +213,8 @@ flags:
   --flights N              flights per chunk (default 24), entry heights 0 to 3
   --reaction S             reaction time in seconds (default 0.22)
   --jitter S               standard deviation of the reaction time (default 0.045)
+  --probe-gl             print the name of the OpenGL renderer a window would get
+                         (what Renderer=auto asks on a machine with a GPU device)
   --version              print the game's version
   --help                 this text
 )";

@@ -44,6 +44,7 @@ struct RunnerOptions {
     bool batterySaver = false;  // --battery-saver: 30 drawn frames a second
     bool help = false;
     bool version = false;  // print "roofhop VERSION" and exit
+    bool probeGl = false;  // print the OpenGL renderer's name a window would get, and exit
 
     // Frames the run lasts, or -1 for no limit.
     long frameLimit() const;

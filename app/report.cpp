@@ -85,6 +85,7 @@ nlohmann::json buildReport(eng::Engine& engine, const RunRecord& record) {
     if (!record.rendererName.empty()) {
         r["frame_ms"] = record.frameTimes.json();
         r["renderer"] = record.rendererName;
+        if (!record.rendererWhy.empty()) r["renderer_why"] = record.rendererWhy;
         r["frames_drawn"] = record.framesDrawn;
     }
     return r;

@@ -39,6 +39,7 @@ struct RunRecord {
     std::vector<size_t> objectsByMinute;
     FrameTimes frameTimes;
     std::string rendererName;  // empty: nothing was drawn
+    std::string rendererWhy;   // in a window: why that renderer was picked
     long framesDrawn = 0;      // pictures drawn (window, or headless --render)
 };
 

@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "app/fullscreen.h"
+#include "app/gl_probe.h"
+#include "app/renderer_choice.h"
 #include "app/view.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
@@ -395,6 +397,13 @@ struct ModeKeeper {
     }
 };
 
+// The renderer that drew the run, for the report; in a window also why it was picked.
+void noteRenderer(RunRecord& record, const View* view, bool drawn, bool inWindow) {
+    if (!view || !drawn) return;
+    record.rendererName = view->name();
+    if (inWindow) record.rendererWhy = windowRendererChoice().reason;
+}
+
 }  // namespace
 
 int runHeadless(const RunnerOptions& options) {
@@ -465,10 +474,12 @@ int runHeadless(const RunnerOptions& options) {
             }
         }
     } catch (const std::exception& e) {
-        if (everyFrame && view) session.record().rendererName = view->name();
+        noteRenderer(session.record(), view.get(), everyFrame || options.renderWindow,
+                     options.renderWindow);
         return session.failed(e.what());
     }
-    if (everyFrame && view) session.record().rendererName = view->name();
+    noteRenderer(session.record(), view.get(), everyFrame || options.renderWindow,
+                 options.renderWindow);
     ok = session.finish() && ok;
     return ok ? 0 : 1;
 }
@@ -902,10 +913,10 @@ int runWindow(const RunnerOptions& options) {
             loop.holdForArt();
         }
     } catch (const std::exception& e) {
-        session.record().rendererName = view->name();
+        noteRenderer(session.record(), view.get(), true, true);
         return session.failed(e.what());
     }
-    session.record().rendererName = view->name();
+    noteRenderer(session.record(), view.get(), true, true);
     ok = session.finish() && ok;
     return ok ? 0 : 1;
 }
@@ -1081,6 +1092,7 @@ int runMain(const std::vector<std::string>& args) {
         std::printf("roofhop %s\n", ROOFHOP_VERSION);
         return 0;
     }
+    if (options.probeGl) return printGlRenderer();
     try {
         if (options.validateContent)
             return validateContent(options.contentDir, std::cout, std::cerr);

@@ -1,14 +1,18 @@
 #include "app/view.h"
 
+#include "app/renderer_choice.h"
+
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
+#include "engine/render/soft_canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_rect.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace app {
 
@@ -24,7 +28,10 @@ struct View::Impl {
         if (!sdl) return;
         eng::forgetUiRenderer(sdl);
         renderer.reset();
-        if (!target) SDL_DestroyRenderer(sdl);
+        if (!target) {
+            eng::forgetSoftRenderer(sdl);
+            SDL_DestroyRenderer(sdl);
+        }
         target.reset();
     }
     void start() {
@@ -54,8 +61,24 @@ std::unique_ptr<View> View::offscreen(eng::Engine& engine, int w, int h) {
 std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     auto impl = std::make_unique<Impl>(engine);
     impl->window = window;
-    impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!impl->sdl) impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const RendererChoice& choice = windowRendererChoice();
+    if (!choice.software) {
+        impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        static bool told = false;
+        if (!impl->sdl && !told) {
+            told = true;
+            std::fprintf(stderr, "renderer: no accelerated renderer (%s), software instead\n",
+                         SDL_GetError());
+        }
+    }
+    if (!impl->sdl) {
+        // The software renderer draws into the window's surface. Left to itself, SDL would
+        // make that surface a texture of an OpenGL renderer (its "texture framebuffer"),
+        // which loads the GL driver and pays it for every frame: the hint keeps the plain
+        // window framebuffer (shared memory on X11). SDL reads it once, at the first surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!impl->sdl)
         throw std::runtime_error(std::string("cannot make a renderer for the window: ") +
                                  SDL_GetError());

@@ -19,7 +19,9 @@ class View {
 public:
     // An off-screen software target of w x h pixels; needs no display.
     static std::unique_ptr<View> offscreen(eng::Engine& engine, int w, int h);
-    // Draws into a window: an accelerated renderer without vertical sync, else software.
+    // Draws into a window with the renderer windowRendererChoice() picked (the setting
+    // `Renderer`): an accelerated one without vertical sync, or the software renderer on the
+    // window's surface (also when the accelerated one cannot be made).
     static std::unique_ptr<View> window(eng::Engine& engine, SDL_Window* window);
     ~View();
 

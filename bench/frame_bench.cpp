@@ -103,6 +103,19 @@ void BM_GameFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMillisecond);
 
+// Drawing alone: the software renderer drawing the frame of 4 s into the flight (sky,
+// far houses, roofs, burgers, hero and the interface) again and again, every texture
+// already made: the cost of the pixels of one game frame.
+void BM_GameDrawOnly(benchmark::State& state) {
+    auto engine = startGame(state);
+    if (!engine) return;
+    auto view = app::View::offscreen(*engine, 1280, 720);
+    for (long n = 0; n < app::frameAt(4.0); ++n) flyOneFrame(*engine, n);
+    view->draw();  // makes the textures
+    for (auto _ : state) view->draw();
+}
+BENCHMARK(BM_GameDrawOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,9 +1,12 @@
 // The floor of window frame cost on this machine: a plain SDL program that opens a window
 // the size of the game's, and every frame clears, draws N opaque and M translucent
 // full-screen layers and presents, paced to 60 frames a second like the game.
-//   floor [--opaque N] [--translucent M] [--fills K] [--nearest] [--seconds S] [--log FILE]
+//   floor [--opaque N] [--translucent M] [--fills K] [--nearest] [--software] [--seconds S]
+//         [--log FILE]
 // --fills adds K translucent full-screen gradients of vertex colours (no texture); --nearest
-// samples the layers nearest-texel instead of blending four texels.
+// samples the layers nearest-texel instead of blending four texels; --software draws with
+// SDL's software renderer into the window's surface (as the game's Renderer=software does)
+// instead of the accelerated one.
 // With --log it writes "frame ms" lines of the work of each frame (clear to present, without
 // the pacing sleep), the same figure the game writes to ROOFHOP_FRAME_LOG.
 #include <SDL2/SDL.h>
@@ -17,9 +20,10 @@
 
 namespace {
 
-// A full-screen layer with some variation, so nothing can treat it as a flat fill.
 bool nearest = false;
+bool software = false;
 
+// A full-screen layer with some variation, so nothing can treat it as a flat fill.
 SDL_Texture* makeLayer(SDL_Renderer* r, int w, int h, Uint8 alpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return nullptr;
@@ -55,6 +59,8 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[++i]);
         } else if (a == "--nearest") {
             nearest = true;
+        } else if (a == "--software") {
+            software = true;
         } else if (a == "--fills" && more) {
             fills = std::max(0, std::atoi(argv[++i]));
         } else if (a == "--log" && more) {
@@ -62,7 +68,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: floor [--opaque N] [--translucent M] [--fills K] [--nearest] "
-                         "[--seconds S] [--log FILE]\n");
+                         "[--software] [--seconds S] [--log FILE]\n");
             return 2;
         }
     }
@@ -72,7 +78,12 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           1280, 720, SDL_WINDOW_SHOWN);
-    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    // The window's own framebuffer, not a texture of an OpenGL renderer behind SDL's back.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1,
+                                                  software ? SDL_RENDERER_SOFTWARE
+                                                           : SDL_RENDERER_ACCELERATED)
+                             : nullptr;
     if (!r) {
         std::fprintf(stderr, "floor: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/soft_canvas.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -67,7 +68,10 @@ Viewport Viewport::letterbox(int outputW, int outputH) {
 }
 
 HeadlessTarget::~HeadlessTarget() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (renderer) {
+        forgetSoftRenderer(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -88,6 +92,7 @@ std::unique_ptr<HeadlessTarget> Renderer::makeHeadless(int w, int h) {
     if (!t->surface) return nullptr;
     t->renderer = SDL_CreateSoftwareRenderer(t->surface);
     if (!t->renderer) return nullptr;
+    setSoftTarget(t->renderer, t->surface);
     return t;
 }
 
@@ -147,6 +152,20 @@ bool Renderer::screenshot(const std::string& path) const {
     return ok;
 }
 
+SDL_Rect Renderer::innerPixels(const Item& it) const {
+    const Vec2 a = it.origin, b = it.origin + it.axisX + it.axisY;
+    const float minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+    const float minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
+    // Pixel x is surely inside when minX < x + 0.5 < maxX.
+    int x0 = int(std::floor(minX - 0.5f)) + 1, x1 = int(std::ceil(maxX - 0.5f));
+    int y0 = int(std::floor(minY - 0.5f)) + 1, y1 = int(std::ceil(maxY - 0.5f));
+    x0 = std::max(x0, viewport_.x);
+    y0 = std::max(y0, viewport_.y);
+    x1 = std::min(x1, viewport_.x + viewport_.w);
+    y1 = std::min(y1, viewport_.y + viewport_.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 bool Renderer::covers(const Item& it) const {
     const float det = cross(it.axisX, it.axisY);
     if (std::fabs(det) < 1e-6f) return false;
@@ -164,8 +183,14 @@ bool Renderer::covers(const Item& it) const {
 
 void Renderer::flush() {
     if (!vertices_.empty() && batchTexture_) {
-        SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
-                           indices_.data(), int(indices_.size()));
+        const SDL_Rect* holes = activeHole_ < holes_.size() ? &holes_[activeHole_] : nullptr;
+        const int holeCount = int(holes_.size() - std::min(activeHole_, holes_.size()));
+        if (!softDraw_ ||
+            !softGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
+                          indices_.data(), int(indices_.size()), viewport_.rect(), holes,
+                          holeCount))
+            SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
+                               indices_.data(), int(indices_.size()));
         ++stats_.batches;
     }
     vertices_.clear();
@@ -224,7 +249,7 @@ void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
         const float v0 = 1 - vs[j].u0, v1 = 1 - vs[j].u1;
         for (int i = 0; i < nu; ++i) {
             const Piece piece{us[i].s0, us[i].s1, t0, t1, us[i].u0, us[i].u1, v0, v1};
-            if (!software_)
+            if (!software_ || softDraw_)
                 quad(origin, ax, ay, piece, it.color);
             else if (upright)
                 copy(origin, ax, ay, piece, it.color, tex);
@@ -372,15 +397,21 @@ size_t Renderer::warmScene() {
 void Renderer::draw() {
     stats_ = {};
     cache_.pump();  // textures warmed in the background
+    softDraw_ = software_ && softTarget(sdl_) != nullptr;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    const Camera* cam = Camera::main(engine_);
+    // The black bars; without bars the camera's picture covers the whole output, so the
+    // clear would only be painted over (a full-screen fill the CPU need not do).
+    const bool bars = viewport_.x != 0 || viewport_.y != 0 || viewport_.w != outputW_ ||
+                      viewport_.h != outputH_;
+    if (bars || !cam) SDL_RenderClear(sdl_);
     const SDL_Rect vpRect = viewport_.rect();
     if (viewport_.w <= 0 || viewport_.h <= 0) return;
     SDL_RenderSetClipRect(sdl_, &vpRect);
 
-    if (const Camera* cam = Camera::main(engine_)) {
+    if (cam) {
         const Rect2 view = cam->view();
 
         // Every few frames, sprites about to show (transparent ones that may fade in, and
@@ -437,9 +468,37 @@ void Renderer::draw() {
             SDL_RenderFillRect(sdl_, &vpRect);
         }
 
+        // On the software path, what an opaque upright layer covers is not drawn behind it
+        // (the sky under the roofs). Its texels are all opaque and it is drawn at full
+        // alpha, so it replaces those pixels whatever was there.
+        holeItems_.clear();
+        holes_.clear();
+        activeHole_ = 0;
+        if (softDraw_) {
+            for (size_t k = first + 1; k < sorted_.size(); ++k) {
+                const Item& it = items_[sorted_[k]];
+                if (it.color.a != 255 || std::fabs(it.axisX.y) > 1e-4f ||
+                    std::fabs(it.axisY.x) > 1e-4f)
+                    continue;
+                const TextureCache::Entry* tex =
+                    cache_.forDraw(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+                if (!tex || !tex->opaque) continue;
+                const SDL_Rect r = innerPixels(it);
+                if (r.w <= 0 || r.h <= 0) continue;
+                holeItems_.push_back(k);
+                holes_.push_back(r);
+            }
+            stats_.holes = int(holes_.size());
+        }
+
         batchTexture_ = nullptr;
         for (size_t k = first; k < sorted_.size(); ++k) {
             const Item& it = items_[sorted_[k]];
+            // The holes of this layer and those behind it no longer apply from here on.
+            while (activeHole_ < holes_.size() && holeItems_[activeHole_] <= k) {
+                flush();
+                ++activeHole_;
+            }
             const TextureCache::Entry* tex =
                 cache_.forDraw(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
             if (!tex) {
@@ -450,6 +509,8 @@ void Renderer::draw() {
             ++stats_.drawn;
         }
         flush();
+        holes_.clear();
+        activeHole_ = 0;
         batchTexture_ = nullptr;
     }
 

@@ -64,6 +64,7 @@ public:
         int hidden = 0;       // skipped: behind an opaque layer covering the view
         int missing = 0;      // skipped: no such sprite (or it failed to rasterise)
         int batches = 0;      // SDL_RenderGeometry calls
+        int holes = 0;        // opaque layers cut out of those behind (software path)
     };
 
     // The renderer must outlive this object; textures are made for it.
@@ -128,6 +129,8 @@ private:
     template <typename Fn>
     void collect(const Rect2& view, Fn&& fn);
     bool covers(const Item& it) const;
+    // The pixels an upright quad surely covers (their centres strictly inside), in the view.
+    SDL_Rect innerPixels(const Item& it) const;
     void emit(const Item& it, const TextureCache::Entry& tex);
     void quad(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color);
     void copy(Vec2 origin, Vec2 ax, Vec2 ay, const Piece& p, SDL_Color color,
@@ -147,7 +150,13 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    // Opaque upright layers of this frame, by draw position: what each hides of the layers
+    // behind it is left out of those on the software path.
+    std::vector<size_t> holeItems_;
+    std::vector<SDL_Rect> holes_;
+    size_t activeHole_ = 0;  // holes_[activeHole_..] lie in front of what is being drawn
     bool software_ = false;
+    bool softDraw_ = false;  // software, drawing its batches itself (see soft_canvas.h)
 };
 
 }  // namespace eng

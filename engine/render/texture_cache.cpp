@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/platform/heap.h"
+#include "engine/render/soft_canvas.h"
 #include "engine/render/svg_text.h"
 
 namespace eng {
@@ -51,7 +52,7 @@ int ladder(float pixels) {
 // Rasterises SVG text at exactly w × h in a look. Touches no shared state, so the warming
 // worker can call it.
 SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVariant v,
-                              bool& opaque) {
+                              Uint32 format, bool& opaque) {
     const std::string sized = svg::resized(text, w, h);
     SDL_Surface* raw = nullptr;
     if (!sized.empty()) {
@@ -59,7 +60,7 @@ SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVaria
         raw = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     }
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, format, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (s) opaque = applyVariant(s, v);
     return s;
@@ -68,7 +69,12 @@ SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVaria
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const Assets& assets)
-    : renderer_(renderer), assets_(assets) {}
+    : renderer_(renderer),
+      assets_(assets),
+      // The software path reads texels in its targets' own layout (alpha, red, green, blue
+      // from the top byte down); OpenGL takes red first in memory.
+      pixelFormat_(isSoftwareRenderer(renderer) ? SDL_PIXELFORMAT_ARGB8888
+                                                : SDL_PIXELFORMAT_ABGR8888) {}
 
 TextureCache::~TextureCache() {
     stopWorker();
@@ -94,7 +100,7 @@ void TextureCache::stopWorker() {
 void TextureCache::clear() {
     for (auto& [name, rec] : records_)
         for (Entry& e : rec.entries)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            if (e.texture) destroyTexture(e.texture);
     records_.clear();
     bytes_ = 0;
 }
@@ -142,7 +148,7 @@ const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record
                                                    SpriteVariant v) {
     ++rasterCount_;
     bool opaque = false;
-    SDL_Surface* s = rasteriseSurface(rec.text, w, h, v, opaque);
+    SDL_Surface* s = rasteriseSurface(rec.text, w, h, v, pixelFormat_, opaque);
     if (!s) {
         std::fprintf(stderr, "roofhop: sprite '%.*s' cannot be rasterised: %s\n", int(name.size()),
                      name.data(), SDL_GetError());
@@ -159,7 +165,7 @@ const TextureCache::Entry* TextureCache::upload(std::string_view name, Record& r
     e.width = w;
     e.height = h;
     e.opaque = opaque;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    e.texture = makeTexture(renderer_, s);
     SDL_FreeSurface(s);
     if (!e.texture) {
         std::fprintf(stderr, "roofhop: no texture for sprite '%.*s': %s\n", int(name.size()),
@@ -297,7 +303,7 @@ void TextureCache::trim() {
     });
     for (Idle& i : idle) {
         if (bytes_ <= budget_) break;
-        if (i.it->texture) SDL_DestroyTexture(i.it->texture);
+        if (i.it->texture) destroyTexture(i.it->texture);
         bytes_ -= i.it->bytes;
         freedSinceRelease_ += i.it->bytes;
         i.rec->entries.erase(i.it);
@@ -356,7 +362,8 @@ void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int 
                 jobs_.pop_front();
             }
             job.surface =
-                rasteriseSurface(job.text, job.width, job.height, job.variant, job.opaque);
+                rasteriseSurface(job.text, job.width, job.height, job.variant, pixelFormat_,
+                                 job.opaque);
             job.text.clear();
             job.text.shrink_to_fit();
             std::lock_guard lock(mutex_);

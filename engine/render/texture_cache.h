@@ -140,6 +140,7 @@ private:
 
     SDL_Renderer* renderer_;
     const Assets& assets_;
+    const Uint32 pixelFormat_;  // of rasterised pixels, as the renderer draws them best
     std::map<std::string, Record, std::less<>> records_;
     size_t rasterCount_ = 0;
     bool standIns_ = false;

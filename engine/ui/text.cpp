@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/text_textures.h"
+#include "engine/render/soft_canvas.h"
 
 namespace eng {
 
@@ -82,7 +83,7 @@ SurfacePtr blankSurface(int w, int h) {
 }
 
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = makeTexture(r, s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -131,8 +132,8 @@ void dropRendererToken(SDL_Renderer* r) {
 
 void TextTextures::release() {
     if (rendererAlive && *rendererAlive) {
-        if (fill) SDL_DestroyTexture(fill);
-        if (outline) SDL_DestroyTexture(outline);
+        if (fill) destroyTexture(fill);
+        if (outline) destroyTexture(outline);
     }
     fill = outline = nullptr;
     renderer = nullptr;

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
+#include "engine/render/soft_canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/image.h"
@@ -71,6 +72,7 @@ public:
           clip_(vp.rect()) {
         SDL_RendererInfo info;
         software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        softDraw_ = software_ && softTarget(r) != nullptr;
     }
 
     void canvas(Canvas& c) {
@@ -216,7 +218,9 @@ private:
     }
 
     void flush() {
-        if (!verts_.empty())
+        if (!verts_.empty() &&
+            (!softDraw_ || !softGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()),
+                                         indices_.data(), int(indices_.size()), clip_)))
             SDL_RenderGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()),
                                indices_.data(), int(indices_.size()));
         verts_.clear();
@@ -225,7 +229,7 @@ private:
     }
 
     void rect(const Quad& q, const UiRectF& r) {
-        if (software_) {
+        if (software_ && !softDraw_) {
             // SDL's software triangle filler maps textures wrongly and reads out of bounds
             // on triangles of about 1000 x 600 px and more (a full-screen page), so there
             // large rectangles go as fans of four triangles on cells of at most 256 px.
@@ -478,6 +482,7 @@ private:
     SDL_Renderer* sdl_;
     TextureCache& cache_;
     bool software_ = false;
+    bool softDraw_ = false;  // software, drawing batches itself (see soft_canvas.h)
     const Viewport& vp_;
     float k_;
     SDL_Rect clip_;  // the clip rectangle in effect

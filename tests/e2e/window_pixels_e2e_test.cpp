@@ -1,12 +1,11 @@
-// The window's renderer draws what the software renderer draws: the same headless run (same
-// seed, same script, so the same frames) is drawn once by the software renderer (--render)
-// and once in a window by the window's renderer (--render-window) on a private X server,
-// and the pictures are compared block by block.
+// The window's renderers draw what the off-screen software renderer draws: the same headless
+// run (same seed, same script, so the same frames) is drawn once off screen (--render's
+// renderer) and once in a window on a private X server by each renderer a window can have
+// (--render-window with Renderer=gpu: OpenGL; Renderer=software: the window's surface), and
+// the pictures are compared block by block.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,59 +13,14 @@
 #include <cstdlib>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/xserver.h"
 
 namespace {
 
 using e2e::runRoofhop;
 using e2e::TempDir;
+using e2e::Xserver;
 namespace fs = std::filesystem;
-
-// A private X server on a display it picks itself; stopped with the test.
-class Xserver {
-public:
-    Xserver() {
-        const char* exe = "/usr/bin/Xvfb";
-        if (::access(exe, X_OK) != 0) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{exe,       "-displayfd", fd,     "-screen", "0",
-                                      "1280x720x24", "-nolisten", "tcp", "-nolock"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&pid_, exe, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (rc != 0) {
-            pid_ = 0;
-            ::close(fds[0]);
-            return;
-        }
-        // It writes its display number when it is ready to take clients.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xserver() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 struct Difference {
     double mean = 0;   // mean absolute difference of a channel, 0..255
@@ -127,10 +81,21 @@ Difference compare(const std::string& a, const std::string& b) {
     return d;
 }
 
-// Measured on the real content: means 0.2 to 2.3, worst blocks 20 to 36 (a rotated
-// snowflake a pixel or two apart); a missing burger-sized sprite makes a block of 100.
+// Measured on the real content with OpenGL: means 0.2 to 2.3, worst blocks 20 to 36 (a
+// rotated snowflake a pixel or two apart); a missing burger-sized sprite makes a block of 100.
 constexpr double kMeanLimit = 3.0;
 constexpr double kBlockLimit = 42.0;
+
+// A renderer of the window: the setting that picks it and the name the report gives it.
+// Both are held to the same limits: the software one draws with the off-screen rasteriser,
+// but in a window the texture cache shows stand-ins and makes art on its worker, so a
+// rotated sprite can come out of a texture of another size (measured: means 0.1 to 0.6,
+// worst block 29 on the winter night's snowflake).
+struct WindowRenderer {
+    const char* setting;  // --setting Renderer=...; also the start-up line's word
+    const char* name;     // the report's "renderer"
+};
+const WindowRenderer kWindowRenderers[] = {{"gpu", "opengl"}, {"software", "software"}};
 
 struct Shot {
     const char* name;
@@ -153,13 +118,19 @@ protected:
         if (x_.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     }
 
-    // Runs the case with one renderer; the screenshots go to DIR/<case>-<shot>-<kind>.png.
-    void run(const Case& c, const std::string& kind) {
+    // Runs the case off screen (`window` null) or in a window with the given renderer; the
+    // screenshots go to DIR/<case>-<shot>-<kind>.png.
+    void run(const Case& c, const WindowRenderer* window) {
+        const std::string kind = this->kind(window);
         double end = 0;
         for (const Shot& s : c.shots) end = std::max(end, s.at);
         std::vector<std::string> args{"--headless", "--seconds", std::to_string(end + 0.1),
                                       "--seed", std::to_string(c.seed)};
-        if (kind == "window") args.push_back("--render-window");
+        const std::string report = dir.file(std::string(c.name) + "-" + kind + ".json");
+        if (window)
+            args.insert(args.end(), {"--render-window", "--setting",
+                                     std::string("Renderer=") + window->setting, "--report",
+                                     report});
         if (c.autoplay) args.push_back("--autoplay");
         for (const auto& p : c.prefs) args.insert(args.end(), {"--pref", p});
         if (!c.script.empty()) {
@@ -168,15 +139,23 @@ protected:
             args.insert(args.end(), {"--input", input});
         }
         for (const Shot& s : c.shots)
-            args.insert(args.end(), {"--screenshot", shot(c, s, kind), "--at", std::to_string(s.at)});
+            args.insert(args.end(), {"--screenshot", shot(c, s, window), "--at", std::to_string(s.at)});
         // The GL driver's own allocations are not ours to check for leaks.
         const auto r = runRoofhop(dir, args,
                                   {"DISPLAY=" + x_.display(), "SDL_AUDIODRIVER=dummy",
                                    "ASAN_OPTIONS=detect_leaks=0", "LIBGL_ALWAYS_SOFTWARE=1"});
         ASSERT_EQ(r.exitCode, 0) << kind << " " << c.name << ": " << r.err;
+        if (!window) return;
+        // The setting was followed, and said so at start.
+        EXPECT_EQ(e2e::readReport(report).value("renderer", ""), window->name) << c.name;
+        EXPECT_NE(r.err.find(std::string("renderer: ") + window->setting), std::string::npos)
+            << r.err;
     }
-    std::string shot(const Case& c, const Shot& s, const std::string& kind) const {
-        return dir.file(std::string(c.name) + "-" + s.name + "-" + kind + ".png");
+    static std::string kind(const WindowRenderer* window) {
+        return window ? std::string("window-") + window->setting : "offscreen";
+    }
+    std::string shot(const Case& c, const Shot& s, const WindowRenderer* window) const {
+        return dir.file(std::string(c.name) + "-" + s.name + "-" + kind(window) + ".png");
     }
 
     Xserver x_;
@@ -208,17 +187,21 @@ TEST_F(E2EWindowPixels, TheWindowDrawsWhatTheSoftwareRendererDraws) {
          {{"gameover", 7.5}}},
     };
     for (const Case& c : cases) {
-        run(c, "software");
-        run(c, "window");
+        run(c, nullptr);
         if (HasFatalFailure()) return;
-        for (const Shot& s : c.shots) {
-            const Difference d = compare(shot(c, s, "software"), shot(c, s, "window"));
-            ASSERT_TRUE(d.sameSize) << c.name << " " << s.name;
-            EXPECT_LT(d.mean, kMeanLimit) << c.name << " " << s.name;
-            EXPECT_LT(d.worst, kBlockLimit) << c.name << " " << s.name << ": block at " << d.worstX
-                                     << "," << d.worstY << " (from the top left)";
-            std::printf("%s %s: mean %.2f, worst block %.1f at %d,%d\n", c.name, s.name, d.mean,
-                        d.worst, d.worstX, d.worstY);
+        for (const WindowRenderer& w : kWindowRenderers) {
+            run(c, &w);
+            if (HasFatalFailure()) return;
+            for (const Shot& s : c.shots) {
+                const Difference d = compare(shot(c, s, nullptr), shot(c, s, &w));
+                ASSERT_TRUE(d.sameSize) << w.setting << " " << c.name << " " << s.name;
+                EXPECT_LT(d.mean, kMeanLimit) << w.setting << " " << c.name << " " << s.name;
+                EXPECT_LT(d.worst, kBlockLimit)
+                    << w.setting << " " << c.name << " " << s.name << ": block at " << d.worstX
+                    << "," << d.worstY << " (from the top left)";
+                std::printf("%s %s %s: mean %.2f, worst block %.1f at %d,%d\n", w.setting, c.name,
+                            s.name, d.mean, d.worst, d.worstX, d.worstY);
+            }
         }
     }
 }
