@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -77,6 +78,7 @@ HeadlessTarget::~HeadlessTarget() {
 
 HeadlessTarget::Pixel HeadlessTarget::pixel(int x, int y) const {
     Pixel p;
+    if (renderer) softFinish(renderer);
     if (!surface || surface->w <= 0 || surface->h <= 0) return p;
     x = std::clamp(x, 0, surface->w - 1);
     y = std::clamp(y, 0, surface->h - 1);
@@ -104,6 +106,10 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* renderer)
     if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) resize(w, h);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The software path draws a frame on a few threads, a band of rows each: the frame's
+    // wall time shrinks, its CPU time hardly grows. Half the cores, at most four.
+    if (software_)
+        setSoftThreads(renderer, std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
 }
 
 Renderer::~Renderer() = default;
@@ -142,6 +148,7 @@ float Renderer::pixelsPerUnit() const {
 }
 
 bool Renderer::screenshot(const std::string& path) const {
+    if (software_) softFinish(sdl_);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -188,9 +195,11 @@ void Renderer::flush() {
         if (!softDraw_ ||
             !softGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
                           indices_.data(), int(indices_.size()), viewport_.rect(), holes,
-                          holeCount))
+                          holeCount)) {
+            softFinish(sdl_);  // what was recorded lies under this
             SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()),
                                indices_.data(), int(indices_.size()));
+        }
         ++stats_.batches;
     }
     vertices_.clear();
@@ -514,7 +523,10 @@ void Renderer::draw() {
         batchTexture_ = nullptr;
     }
 
+    // The sprites are drawn before the overlay, whatever it draws with.
+    if (software_) softFinish(sdl_);
     if (overlay) overlay(sdl_, cache_, viewport_);
+    if (software_) softFinish(sdl_);
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 

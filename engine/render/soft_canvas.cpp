@@ -1,10 +1,12 @@
 #include "engine/render/soft_canvas.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <mutex>
 #include <vector>
 
+#include "engine/render/soft_bands.h"
 #include "engine/render/soft_raster.h"
 
 namespace eng {
@@ -33,6 +35,18 @@ struct RowExtents {
     SDL_Renderer* owner = nullptr;
     std::vector<int16_t> first, last;
 };
+
+// Renderers whose draws are recorded and run in bands at softFinish().
+std::map<SDL_Renderer*, std::unique_ptr<soft::Bands>>& bandsOf() {
+    static std::map<SDL_Renderer*, std::unique_ptr<soft::Bands>> m;
+    return m;
+}
+
+soft::Bands* bandsFor(SDL_Renderer* renderer) {
+    std::lock_guard lock(gMutex);
+    const auto it = bandsOf().find(renderer);
+    return it == bandsOf().end() ? nullptr : it->second.get();
+}
 
 std::map<SDL_Renderer*, std::set<RowExtents*>>& extentLists() {
     static std::map<SDL_Renderer*, std::set<RowExtents*>> m;
@@ -160,8 +174,13 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
     std::vector<soft::Clip> cut;
     for (int k = 0; holes && k < holeCount; ++k)
         cut.push_back({holes[k].x, holes[k].y, holes[k].x + holes[k].w, holes[k].y + holes[k].h});
-    soft::triangles(dst, c, texture ? &tex : nullptr, blend, vertices, vertexCount, indices,
-                    indexCount, cut.data(), int(cut.size()));
+    soft::Bands* bands = lock ? nullptr : bandsFor(renderer);
+    if (bands)  // drawn at softFinish(): pixels of SDL's textures and of the window stay put
+        bands->record(dst, c, texture ? &tex : nullptr, blend, vertices, vertexCount, indices,
+                      indexCount, cut.data(), int(cut.size()));
+    else
+        soft::triangles(dst, c, texture ? &tex : nullptr, blend, vertices, vertexCount, indices,
+                        indexCount, cut.data(), int(cut.size()));
     if (lock) SDL_UnlockSurface(target);
     if (texture) SDL_UnlockTexture(texture);
     return true;
@@ -195,8 +214,29 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return t;
 }
 
+void setSoftThreads(SDL_Renderer* renderer, int threads) {
+    softFinish(renderer);
+    std::lock_guard lock(gMutex);
+    if (threads > 1)
+        bandsOf()[renderer] = std::make_unique<soft::Bands>(threads);
+    else
+        bandsOf().erase(renderer);
+}
+
+void softFinish(SDL_Renderer* renderer) {
+    if (soft::Bands* b = bandsFor(renderer)) b->run();
+}
+
 void destroyTexture(SDL_Texture* texture) {
     if (!texture) return;
+    // A draw still recorded may read it.
+    std::vector<soft::Bands*> pending;
+    {
+        std::lock_guard lock(gMutex);
+        for (auto& [r, b] : bandsOf())
+            if (!b->empty()) pending.push_back(b.get());
+    }
+    for (soft::Bands* b : pending) b->run();
     if (auto* e = static_cast<RowExtents*>(SDL_GetTextureUserData(texture))) {
         std::lock_guard guard(gMutex);
         auto it = extentLists().find(e->owner);
@@ -207,8 +247,10 @@ void destroyTexture(SDL_Texture* texture) {
 }
 
 void forgetSoftRenderer(SDL_Renderer* renderer) {
+    softFinish(renderer);
     std::lock_guard guard(gMutex);
     targets().erase(renderer);
+    bandsOf().erase(renderer);
     auto it = extentLists().find(renderer);
     if (it == extentLists().end()) return;
     for (RowExtents* e : it->second) delete e;

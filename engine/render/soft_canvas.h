@@ -27,6 +27,13 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
                   int vertexCount, const int* indices, int indexCount, const SDL_Rect& clip,
                   const SDL_Rect* holes = nullptr, int holeCount = 0);
 
+// With threads > 1, the renderer's batches are recorded and drawn at softFinish() on that
+// many threads, each over a band of rows (the same pixels, sooner). 1: drawn at once.
+void setSoftThreads(SDL_Renderer* renderer, int threads);
+// Draws what is recorded. Before SDL draws anything over it, and before the target is read
+// or shown.
+void softFinish(SDL_Renderer* renderer);
+
 // A texture of the surface's pixels; on a software renderer one whose pixels softGeometry
 // can read (SDL keeps them as they are, no second copy), with the extent of the visible
 // texels of each row beside it. Free it with destroyTexture().

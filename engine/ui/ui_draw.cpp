@@ -220,9 +220,11 @@ private:
     void flush() {
         if (!verts_.empty() &&
             (!softDraw_ || !softGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()),
-                                         indices_.data(), int(indices_.size()), clip_)))
+                                         indices_.data(), int(indices_.size()), clip_))) {
+            if (software_) softFinish(sdl_);  // what was recorded lies under this
             SDL_RenderGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()),
                                indices_.data(), int(indices_.size()));
+        }
         verts_.clear();
         indices_.clear();
         batchTexture_ = nullptr;
@@ -513,6 +515,7 @@ void drawUi(Engine& engine, SDL_Renderer* renderer, TextureCache& textures,
 
     SDL_SetRenderDrawBlendMode(renderer, oldBlend);
     SDL_RenderSetClipRect(renderer, clipped ? &oldClip : nullptr);
+    softFinish(renderer);
 }
 
 const UiDrawStats& lastUiDrawStats() {

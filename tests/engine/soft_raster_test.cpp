@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/soft_bands.h"
 #include "engine/render/soft_canvas.h"
 #include "engine/render/soft_raster.h"
 
@@ -323,6 +324,49 @@ TEST(SoftRaster, NothingIsWrittenOutsideTheClipWhateverTheGeometry) {
     const int idx[6] = {0, 1, 99, 3, 4, 5};
     const Counts n = triangles(b.im, {0, 0, 8, 8}, nullptr, Blend::Blend, v.data(), 6, idx, 6);
     EXPECT_EQ(n.triangles, 1);
+}
+
+TEST(SoftBands, DrawsTheSameBytesOnAnyNumberOfThreadsInTheOrderRecorded) {
+    // Overlapping layers whose order shows (half-transparent over each other), a turned one
+    // crossing every band edge, one with holes, one clipped: recorded, then run in bands.
+    Buffer tex(8, 8, 0);
+    for (int i = 0; i < 64; ++i) tex.px[size_t(i)] = (uint32_t(40 + i * 3) << 24) | uint32_t(i * 40503);
+    std::vector<std::vector<SDL_Vertex>> layers;
+    layers.push_back(quad(0, 0, 50, 37, {255, 255, 255, 255}));
+    layers.push_back(quad(5, 3, 45, 30, {255, 0, 0, 128}));
+    std::vector<SDL_Vertex> turned = {vert(25, -5, {0, 255, 0, 200}, 0, 0), vert(55, 18, {0, 255, 0, 200}, 1, 0),
+                                      vert(20, 42, {0, 255, 0, 200}, 0.5f, 1)};
+    layers.push_back(turned);
+    layers.push_back(quad(10, 10, 40, 20, {200, 200, 255, 180}, -0.2f, 0, 1.3f, 1));
+    const Clip holes[] = {{12, 12, 20, 30}};
+    auto paint = [&](const Image& dst, Bands* bands) {
+        for (size_t k = 0; k < layers.size(); ++k) {
+            const Clip clip = k == 3 ? Clip{0, 8, 50, 29} : Clip{0, 0, 50, 37};
+            const Clip* h = k == 0 ? holes : nullptr;
+            const Image* t = k == 1 ? nullptr : &tex.im;
+            if (bands)
+                bands->record(dst, clip, t, Blend::Blend, layers[k].data(), int(layers[k].size()),
+                              nullptr, 0, h, h ? 1 : 0);
+            else
+                triangles(dst, clip, t, Blend::Blend, layers[k].data(), int(layers[k].size()),
+                          nullptr, 0, h, h ? 1 : 0);
+        }
+    };
+    Buffer once(50, 37, 0xFF102030u);
+    paint(once.im, nullptr);
+    for (int threads : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        Bands bands(threads);
+        for (int frame = 0; frame < 3; ++frame) {  // the same workers, frame after frame
+            Buffer b(50, 37, 0xFF102030u);
+            paint(b.im, &bands);
+            EXPECT_FALSE(bands.empty());
+            EXPECT_EQ(b.px, Buffer(50, 37, 0xFF102030u).px);  // nothing drawn before run()
+            bands.run();
+            EXPECT_TRUE(bands.empty());
+            ASSERT_EQ(b.px, once.px);
+        }
+    }
 }
 
 TEST(SoftCanvas, DrawsASoftwareRenderersBatchesInOrderAndLeavesOthersToSdl) {
