@@ -148,6 +148,10 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     // error it is reported by the runner, which still writes the report.
     try {
         engine_->loadSceneNow(0);
+        // While the start-up scene waits, the game scene's file is parsed and the sound
+        // clips are made on worker threads, so the game scene's load waits for neither.
+        engine_->content().prefetchScene(1);
+        engine_->audio().prepareClips();
     } catch (const std::exception& e) {
         startError_ = e.what();
     }
@@ -700,6 +704,8 @@ namespace {
 constexpr int kMaxCatchUp = 8;
 // Passes a new scene may wait for its art (0.75 s).
 constexpr int kMaxHoldPasses = 45;
+// Steps after a scene load after which its new art is still waited for.
+constexpr int kSettlingSteps = 30;
 
 enum class PassInput { Go, Stop, Closed };
 
@@ -728,11 +734,26 @@ struct WindowLoop {
     std::FILE* frameLog = nullptr;
     // Passes still to wait for a new scene's art (see holdForArt).
     int hold = 0;
+    // Steps after a scene load whose new art is still looked for (see afterLoadStep).
+    int settling = 0;
 
     // After a scene load: the new scene's art is made on a worker while the last picture
     // (the loading page) stays up and the game waits (no step, no input taken), at most
     // kMaxHoldPasses passes, so the scene's first frames are not slowed by art.
-    void holdForArt() { hold = (*view)->warmScene() > 0 ? kMaxHoldPasses : 0; }
+    void holdForArt() {
+        hold = (*view)->warmScene() > 0 ? kMaxHoldPasses : 0;
+        settling = kSettlingSteps;
+    }
+    // The first steps of a new scene place more (the world's first chunks, the style of
+    // the run): after each, art that is not made yet is made on the worker while the last
+    // picture stays up, rather than on this thread when it is first drawn.
+    bool afterLoadStep() {
+        if (settling == 0) return false;
+        --settling;
+        if ((*view)->warmScene() == 0) return false;
+        hold = kMaxHoldPasses;
+        return true;
+    }
 
     // Runs until the session is over; Closed when the window was closed, Stop when `poll`
     // asked to stop.
@@ -749,9 +770,14 @@ struct WindowLoop {
                 if (pollWhileWatching(**view) == PassInput::Closed) return PassInput::Closed;
                 if ((*view)->pumpTextures() == 0 || --hold == 0) {
                     hold = 0;
+                    // The scene's first picture, drawn once unseen behind the last one.
+                    (*view)->drawUnshown();
                     // The last scene's objects and art are gone: give their pages back.
                     eng::heap::releaseFree();
                 }
+                if (frameLog)
+                    std::fprintf(frameLog, "%ld %.3f hold\n", session.frames(),
+                                 secondsSince(now) * 1000.0);
                 sleepUntil(now, step);
                 prev = SDL_GetPerformanceCounter();
                 acc = step;
@@ -788,6 +814,8 @@ struct WindowLoop {
                     loaded = true;
                     if (due.empty()) holdForArt();
                     if (hold > 0) break;  // the rest of the pass waits for the art
+                } else if (due.empty() && afterLoadStep()) {
+                    break;
                 }
             }
             const Uint32 flags = SDL_GetWindowFlags(window);
@@ -879,7 +907,8 @@ int runWindow(const RunnerOptions& options) {
 
     bool ok = true;
     // ROOFHOP_FRAME_LOG=FILE writes the work of every pass (frame number, ms) for profiling;
-    // a pass that loaded a scene ends its line with "load".
+    // a pass that loaded a scene ends its line with "load", one that waited for a new
+    // scene's art (no game step, the last picture kept up) with "hold".
     std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("ROOFHOP_FRAME_LOG")) frameLog = std::fopen(path, "w");
     struct LogClose {

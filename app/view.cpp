@@ -143,6 +143,11 @@ void View::draw() {
     impl_->renderer->draw();
 }
 
+void View::drawUnshown() {
+    draw();
+    if (impl_->sdl) SDL_RenderFlush(impl_->sdl);
+}
+
 void View::present() {
     if (impl_->window) SDL_RenderPresent(impl_->sdl);
 }

@@ -39,6 +39,10 @@ public:
     // Texture memory of the cache in bytes, and how many textures it has freed.
     size_t textureBytes() const;
     void present();
+    // Draws the scene as it is now and has the drawing carried out, without showing it: what
+    // a scene's first picture makes once (its labels' text, their textures) is then made
+    // while the last picture is still up.
+    void drawUnshown();
     bool screenshot(const std::string& pngFile);
     std::string name() const;
     // Window pixel coordinates to canvas coordinates (1280 x 720, origin bottom left).

@@ -1,5 +1,7 @@
 // Frames per CPU-second of the game scene in a headless run while the hero flies with a
 // tap every half second: the engine frame alone, and with the software renderer drawing.
+// BM_SceneReload: one reload of the game scene (what a restart does), the old scene's
+// removal included.
 //
 // Set-up (not measured): load the start-up scene, run 2.2 s so it moves on to the game
 // scene, then press play by sending "GameStart" to the object "GameManager".
@@ -102,6 +104,19 @@ void BM_GameFrameDrawn(benchmark::State& state) {
     report(state, *engine, n, 0);
 }
 BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_SceneReload(benchmark::State& state) {
+    auto engine = startGame(state);
+    if (!engine) return;
+    for (auto _ : state) {
+        engine->loadSceneNow(1);
+        // One frame, so the new scene's first-frame steps run as after a real restart.
+        engine->input().beginFrame();
+        engine->frame(app::kFrameTime);
+    }
+    state.counters["objects"] = double(engine->objectCount());
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
 
 // Drawing alone: the software renderer drawing the frame of 4 s into the flight (sky,
 // far houses, roofs, burgers, hero and the interface) again and again, every texture

@@ -12,10 +12,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
@@ -47,6 +50,11 @@ public:
         if (contentDir_.empty()) contentDir_ = platform::defaultContentDir();
     }
 
+    ~AudioBase() override {
+        stopPreparing_ = true;
+        if (preparer_.joinable()) preparer_.join();
+    }
+
     const AudioClip* clip(std::string_view name) override {
         auto it = clips_.find(name);
         if (it != clips_.end()) return it->second.get();
@@ -54,7 +62,12 @@ public:
         if (hasClip(name)) {
             std::string n(name);
             try {
-                made = std::make_unique<AudioClip>(synthesiseFile(recipePath(name), n));
+                if (auto p = prepared_.find(name); p != prepared_.end()) {
+                    auto ready = std::move(p->second);
+                    prepared_.erase(p);
+                    made = ready.get();
+                }
+                if (!made) made = std::make_unique<AudioClip>(synthesiseFile(recipePath(name), n));
             } catch (const RecipeError& e) {
                 throw ContentError(std::string("sound clip '") + n + "': " + e.what());
             }
@@ -62,6 +75,44 @@ public:
         const AudioClip* raw = made.get();
         clips_.emplace(std::string(name), std::move(made));
         return raw;
+    }
+
+    void prepareClips() override {
+        if (preparer_.joinable()) return;
+        std::vector<std::pair<std::string, std::promise<std::unique_ptr<AudioClip>>>> work;
+        std::error_code ec;
+        const std::filesystem::path dir = contentDir_ + "/sound";
+        for (auto it = std::filesystem::directory_iterator(dir, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            const std::string name = it->path().stem().string();
+            if (clips_.count(name) || prepared_.count(name) || !hasClip(name)) continue;
+            work.emplace_back(name, std::promise<std::unique_ptr<AudioClip>>());
+        }
+        std::sort(work.begin(), work.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<std::string, std::promise<std::unique_ptr<AudioClip>>>> jobs;
+        for (auto& [name, promise] : work) {
+            prepared_.emplace(name, promise.get_future());
+            jobs.emplace_back(name, std::move(promise));
+        }
+        if (jobs.empty()) return;
+        std::vector<std::string> paths;
+        for (auto& j : jobs) paths.push_back(recipePath(j.first));
+        preparer_ = std::thread([this, jobs = std::move(jobs), paths = std::move(paths)]() mutable {
+            for (size_t i = 0; i < jobs.size(); ++i) {
+                auto& [name, promise] = jobs[i];
+                if (stopPreparing_) {
+                    promise.set_value(nullptr);  // made on use, as without preparing
+                    continue;
+                }
+                try {
+                    promise.set_value(std::make_unique<AudioClip>(synthesiseFile(paths[i], name)));
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+            }
+        });
     }
 
     bool hasClip(std::string_view name) const override {
@@ -125,6 +176,10 @@ private:
 
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    // Clips being made by prepareClips' worker, taken into clips_ on first use.
+    std::map<std::string, std::future<std::unique_ptr<AudioClip>>, std::less<>> prepared_;
+    std::thread preparer_;
+    std::atomic<bool> stopPreparing_{false};
     std::map<const AudioSource*, std::string> loops_;
     std::vector<Played> played_;
     const double* clock_ = nullptr;

@@ -35,6 +35,10 @@ public:
     // there is no such recipe. A recipe that cannot be synthesised throws ContentError.
     virtual const AudioClip* clip(std::string_view name) = 0;
     virtual bool hasClip(std::string_view name) const = 0;
+    // Synthesises every clip of content/sound on a worker thread, one after the other, so
+    // that a later first use takes it ready made (or waits only for the rest of it). The
+    // clips are the same as when made on first use; an error waits for that use.
+    virtual void prepareClips() {}
 
     virtual void playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) = 0;
     virtual void playLoop(AudioSource& source, const AudioClip& clip) = 0;

@@ -78,7 +78,8 @@ TemplateRef Content::findTemplate(std::string_view name) {
 
 std::vector<std::string> Content::sceneFiles() const {
     const std::string index = (fs::path(dir_) / "scenes" / "index.json").string();
-    const auto j = readJsonFile(index);
+    const auto parsed = parsed_.get(index);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw ContentError(index + ": expected {\"scenes\": [file, ...]}");
     std::vector<std::string> out;
@@ -89,12 +90,26 @@ std::vector<std::string> Content::sceneFiles() const {
     return out;
 }
 
-std::vector<SceneObject*> Content::loadScene(int index) {
+std::string Content::scenePath(int index) const {
     const auto files = sceneFiles();
     if (index < 0 || index >= int(files.size()))
         throw ContentError("no scene with index " + std::to_string(index));
-    const std::string path = (fs::path(dir_) / "scenes" / files[index]).string();
-    const auto j = readJsonFile(path);
+    return (fs::path(dir_) / "scenes" / files[index]).string();
+}
+
+void Content::prefetchScene(int index) {
+    try {
+        parsed_.prefetch(scenePath(index));
+    } catch (const ContentError&) {
+        // A broken index: the load reports it.
+    }
+}
+
+std::vector<SceneObject*> Content::loadScene(int index) {
+    const std::string path = scenePath(index);
+    // Kept alive for the whole build even if a later load replaces the cached one.
+    const auto parsed = parsed_.get(path);
+    const nlohmann::json& j = *parsed;
     LoadContext ctx(engine_, path);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         ctx.fail("a scene file is {\"objects\": [...]}");

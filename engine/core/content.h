@@ -21,6 +21,7 @@
 
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
+#include "engine/core/parsed_files.h"
 
 namespace eng {
 
@@ -50,6 +51,19 @@ public:
 
     static nlohmann::json readJsonFile(const std::string& path);
 
+    // The parsed form of a scene file (a path under content/scenes, or the index), parsed
+    // once and kept for the next loads; shared read-only.
+    std::shared_ptr<const nlohmann::json> sceneDocument(const std::string& path) const {
+        return parsed_.get(path);
+    }
+    // The path of scene `index`; throws ContentError when there is none.
+    std::string scenePath(int index) const;
+    // Starts parsing scene `index` on a worker thread (while another scene plays), so its
+    // load does not wait for it. An error is left for the load itself to report.
+    void prefetchScene(int index);
+    // Scene files read and parsed so far.
+    int sceneParses() const { return parsed_.parses(); }
+
 private:
     void indexTemplates();
     SceneObject* buildPlain(const nlohmann::json& entry, LoadContext& ctx, SceneObject* parent,
@@ -68,6 +82,7 @@ private:
     // The templates being built, outermost first: a template met again is a cycle.
     std::vector<TemplateRef> expanding_;
     int depth_ = 0;  // objects being built, nested
+    mutable ParsedFiles parsed_;
 };
 
 }  // namespace eng

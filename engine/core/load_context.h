@@ -71,7 +71,12 @@ public:
     };
     Scope object(const std::string& name) { return Scope(objects_, name); }
     Scope field(const std::string& name) { return Scope(fields_, name); }
-    Scope index(size_t i) { return Scope(fields_, "[" + std::to_string(i) + "]"); }
+    Scope index(size_t i) {
+        std::string part = "[";
+        part += std::to_string(i);
+        part += ']';
+        return Scope(fields_, std::move(part));
+    }
 
     Vec3 readVec3(const nlohmann::json& j) const;
     Color readColor(const nlohmann::json& j) const;

@@ -107,7 +107,7 @@ void autopilotFrame(eng::Engine& live, const PilotSender& send) {
     if (ap.contentDir.empty()) ap.contentDir = live.content().dir();
     if (!ap.recipe && !ap.recipeFailed) {
         try {
-            ap.recipe = std::make_unique<HeroRecipe>(loadHeroRecipe(ap.contentDir));
+            ap.recipe = std::make_unique<HeroRecipe>(loadHeroRecipe(live.content()));
         } catch (const std::exception&) {
             ap.recipeFailed = true;  // no hero to copy: taps by the simple rule below
         }

@@ -178,11 +178,17 @@ HeroRecipe loadHeroRecipe(const std::string& contentDir) {
     eng::EngineOptions eo;
     eo.contentDir = contentDir;
     eng::Engine scratch(std::move(eo));
-    const auto files = scratch.content().sceneFiles();
+    return loadHeroRecipe(scratch.content());
+}
+
+HeroRecipe loadHeroRecipe(const eng::Content& content) {
+    const auto files = content.sceneFiles();
     if (files.size() < 2) throw eng::ContentError("scenes/index.json: no game scene (index 1)");
     HeroRecipe r;
-    r.file = (fs::path(scratch.content().dir()) / "scenes" / files[1]).string();
-    const Json scene = eng::Content::readJsonFile(r.file);
+    r.file = content.scenePath(1);
+    // The scene's parsed form is shared with its loads: read from it, copy what is kept.
+    const auto parsed = content.sceneDocument(r.file);
+    const Json& scene = *parsed;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         throw eng::ContentError(r.file + ": a scene file is {\"objects\": [...]}");
     if (scene.contains("physics")) r.physics = scene["physics"];

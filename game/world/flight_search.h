@@ -32,6 +32,8 @@ struct HeroRecipe {
 // Reads the hero from the game scene of a content directory (the scene with index 1).
 // Throws eng::ContentError when the scene or its "Player" entry is missing.
 HeroRecipe loadHeroRecipe(const std::string& contentDir);
+// The same from an engine's content (its scene's parsed form, if kept, is used).
+HeroRecipe loadHeroRecipe(const eng::Content& content);
 
 struct SearchOptions {
     int framesPerDecision = 5;  // a decision (tap or not) every so many frames

@@ -456,6 +456,54 @@ TEST(AudioSystem, BrokenRecipeIsAContentError) {
     std::filesystem::remove_all(dir);
 }
 
+// Clips made ahead on the worker are the clips made on first use, sample for sample; a
+// broken recipe made ahead is still refused by name when it is used; a system closed while
+// its worker runs closes cleanly.
+TEST(AudioSystem, ClipsMadeAheadAreTheClipsMadeOnUse) {
+    auto ahead = AudioSystem::create(false, kContent);
+    ahead->prepareClips();
+    ahead->prepareClips();  // once is enough; a second call changes nothing
+    auto onUse = AudioSystem::create(false, kContent);
+    for (const std::string& name : listClips(kContent)) {
+        SCOPED_TRACE(name);
+        const AudioClip* a = ahead->clip(name);
+        const AudioClip* b = onUse->clip(name);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->name, name);
+        EXPECT_EQ(a->sampleRate, b->sampleRate);
+        EXPECT_EQ(a->samples, b->samples);
+        EXPECT_EQ(ahead->clip(name), a);  // kept
+    }
+
+    const std::string dir = testing::TempDir() + "/audio_ahead_content";
+    std::filesystem::create_directories(dir + "/sound");
+    std::ofstream(dir + "/sound/bad.json") << R"({"voices": [{"wave": "buzz", "freq": 1}]})";
+    std::filesystem::copy_file(std::string(kContent) + "/sound/tap.json", dir + "/sound/fine.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto errorOf = [&](bool madeAhead) {
+        auto audio = AudioSystem::create(false, dir);
+        if (madeAhead) audio->prepareClips();
+        try {
+            audio->clip("bad");
+        } catch (const ContentError& e) {
+            return std::string(e.what());
+        }
+        return std::string("served");
+    };
+    const std::string ahead1 = errorOf(true);
+    EXPECT_NE(ahead1.find("'bad'"), std::string::npos) << ahead1;
+    EXPECT_EQ(ahead1, errorOf(false));  // the same refusal either way
+    auto broken = AudioSystem::create(false, dir);
+    broken->prepareClips();
+    EXPECT_NE(broken->clip("fine"), nullptr);
+    std::filesystem::remove_all(dir);
+
+    auto closing = AudioSystem::create(false, kContent);
+    closing->prepareClips();
+    closing.reset();  // the worker is stopped and joined, nothing left running
+}
+
 struct AudioSourceTest : ::testing::Test {
     Engine engine;
     AudioSystem& audio = engine.audio();
