@@ -24,6 +24,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
@@ -775,6 +776,8 @@ struct WindowLoop {
                     hold = 0;
                     // The scene's first picture, drawn once unseen behind the last one.
                     (*view)->drawUnshown();
+                    // The last scene's objects and art are gone: give their pages back.
+                    eng::heap::releaseFree();
                 }
                 if (frameLog)
                     std::fprintf(frameLog, "%ld %.3f hold\n", session.frames(),
@@ -865,6 +868,8 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
 int runWindow(const RunnerOptions& options) {
     // Check the script before a window opens.
     if (!options.inputFile.empty()) (void)loadScript(options.inputFile);
+    // Textures come and go in the window (budget, scene loads): keep them off the heap.
+    eng::heap::tuneForPixels();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         printLine(std::string("cannot start SDL: ") + SDL_GetError());

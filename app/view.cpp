@@ -85,10 +85,11 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     impl->start();
     // In a window, a sprite drawn at a new size shows its nearest texture for the frames
     // its own takes on the worker, and textures not drawn for 3 s go when the cache holds
-    // more than 64 MB (the art of one style, its sky and the interface need about half).
+    // more than 32 MB (what a style's play draws, its sky's fade layers included, is about
+    // 20 MB; the rest keeps the panels shown last).
     eng::TextureCache& tc = impl->renderer->textures();
     tc.setStandIns(true);
-    tc.setBudget(size_t(64) << 20, 180);
+    tc.setBudget(size_t(32) << 20, 180);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
     view->resizeToOutput();
     return view;
@@ -109,6 +110,7 @@ void View::resizeToOutput() {
 
 size_t View::warmScene() {
     eng::Renderer& r = *impl_->renderer;
+    r.textures().beginScene();  // what only the last scene drew may go first
     const float k = float(r.viewport().h) / eng::kCanvasHeight;
     impl_->engine.forEachObject([&](eng::SceneObject& o) {
         const auto* img = o.get<eng::Image>();

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/heap.h"
 #include "engine/render/soft_canvas.h"
-
 #include "engine/render/svg_text.h"
 
 namespace eng {
@@ -176,6 +176,7 @@ const TextureCache::Entry* TextureCache::upload(std::string_view name, Record& r
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     e.bytes = size_t(w) * size_t(h) * 4;
     e.lastUsed = frame_;
+    e.scene = scene_;
     bytes_ += e.bytes;
     rec.entries.push_back(e);
     return &rec.entries.back();
@@ -192,6 +193,7 @@ const TextureCache::Entry* TextureCache::entry(std::string_view name, int pixelW
 
 const TextureCache::Entry* TextureCache::touch(const Entry* e) {
     const_cast<Entry*>(e)->lastUsed = frame_;
+    const_cast<Entry*>(e)->scene = scene_;
     return e;
 }
 
@@ -267,20 +269,50 @@ void TextureCache::setBudget(size_t bytes, long idleFrames) {
 
 void TextureCache::trim() {
     if (budget_ == 0 || bytes_ <= budget_) return;
-    // Idle entries, oldest first.
-    std::vector<std::pair<long, std::pair<Record*, std::list<Entry>::iterator>>> idle;
-    for (auto& [name, rec] : records_)
-        for (auto it = rec.entries.begin(); it != rec.entries.end(); ++it)
-            if (frame_ - it->lastUsed > idleFrames_) idle.push_back({it->lastUsed, {&rec, it}});
-    std::sort(idle.begin(), idle.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [used, where] : idle) {
+    // Candidates, in this order and oldest first within each: what the scene before this
+    // one used and this one has not asked for; other sizes of a sprite drawn more recently
+    // at a new size (a zoom leaves a trail of them), once idle for a moment; and what has
+    // been idle for the budget's idle time.
+    struct Idle {
+        int rank;
+        long used;
+        Record* rec;
+        std::list<Entry>::iterator it;
+    };
+    std::vector<Idle> idle;
+    for (auto& [name, rec] : records_) {
+        long newest[3] = {-1, -1, -1};  // per look, the last frame any size was asked for
+        for (const Entry& e : rec.entries) {
+            long& n = newest[size_t(e.variant) % 3];
+            n = std::max(n, e.lastUsed);
+        }
+        for (auto it = rec.entries.begin(); it != rec.entries.end(); ++it) {
+            const long age = frame_ - it->lastUsed;
+            int rank = -1;
+            if (it->scene != scene_)
+                rank = 0;
+            else if (it->lastUsed < newest[size_t(it->variant) % 3] && age > kSupersededFrames)
+                rank = 1;
+            else if (age > idleFrames_)
+                rank = 2;
+            if (rank >= 0) idle.push_back({rank, it->lastUsed, &rec, it});
+        }
+    }
+    std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.used < b.used;
+    });
+    for (Idle& i : idle) {
         if (bytes_ <= budget_) break;
-        auto [rec, it] = where;
-        if (it->texture) destroyTexture(it->texture);
-        bytes_ -= it->bytes;
-        rec->entries.erase(it);
+        if (i.it->texture) destroyTexture(i.it->texture);
+        bytes_ -= i.it->bytes;
+        freedSinceRelease_ += i.it->bytes;
+        i.rec->entries.erase(i.it);
         ++evictions_;
+    }
+    // Freed pixels below the heap's own-mapping size stay resident until handed back.
+    if (freedSinceRelease_ >= kReleaseBytes) {
+        freedSinceRelease_ = 0;
+        heap::releaseFree();
     }
 }
 
@@ -362,6 +394,8 @@ size_t TextureCache::pump() {
         ++rasterCount_;
         if (upload(j.name, *rec, j.surface, j.width, j.height, j.variant, j.opaque)) ++made;
     }
+    // A new scene's art arrives in bursts: what it replaces goes now, not a frame later.
+    if (made) trim();
     return made;
 }
 

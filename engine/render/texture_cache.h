@@ -27,6 +27,11 @@ class TextureCache {
 public:
     static constexpr int kStep = 8;
     static constexpr int kMaxSize = 2048;
+    // Over the budget, a size of a sprite that has not been asked for in this many frames
+    // while another size of it has been goes before idle textures do.
+    static constexpr long kSupersededFrames = 30;
+    // After freeing this much pixel memory the heap is asked to give its free pages back.
+    static constexpr size_t kReleaseBytes = size_t(8) << 20;
 
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -34,6 +39,7 @@ public:
         SpriteVariant variant = SpriteVariant::Normal;
         bool opaque = false;  // every pixel fully opaque: it hides what is behind it
         long lastUsed = 0;    // the cache's frame when it was last asked for
+        long scene = 0;       // the scene (see beginScene) it was last asked for in
         size_t bytes = 0;     // pixel memory (4 bytes a pixel)
         mutable bool nearest = false;  // sampled nearest-texel (set while drawn 1:1)
     };
@@ -66,10 +72,16 @@ public:
     // unless it is there or queued already. For sprites about to be shown.
     void warm(std::string_view name, float pixelWidth, float pixelHeight, SpriteVariant variant);
 
-    // Frees textures not asked for in the last idleFrames frames, least recently used
-    // first, while the pixel memory of the cache is over the budget (0: no budget).
+    // While the pixel memory of the cache is over the budget (0: no budget), frees textures
+    // not asked for since the last beginScene(), then sizes of a sprite replaced by a size
+    // asked for later (idle kSupersededFrames), then textures not asked for in the last
+    // idleFrames frames; least recently used first. A texture asked for in the last frame
+    // is never freed. After freeing kReleaseBytes the heap hands its free pages back.
     void setBudget(size_t bytes, long idleFrames);
     size_t bytes() const { return bytes_; }
+    // A new scene replaced the last one: over the budget, textures not asked for since
+    // (neither drawn nor warmed) go first and at once, without waiting to be idle.
+    void beginScene() { ++scene_; }
     // Frames as counted by pump() (one a draw).
     long frame() const { return frame_; }
 
@@ -133,7 +145,8 @@ private:
     size_t rasterCount_ = 0;
     bool standIns_ = false;
     size_t budget_ = 0, bytes_ = 0, evictions_ = 0;
-    long idleFrames_ = 0, frame_ = 0;
+    long idleFrames_ = 0, frame_ = 0, scene_ = 0;
+    size_t freedSinceRelease_ = 0;  // bytes freed since the heap last gave pages back
 
     // Background warming: the worker takes jobs_ in order and moves them to done_.
     mutable std::mutex mutex_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/text_textures.h"
@@ -22,15 +23,32 @@ constexpr SDL_Color kOutline{0x2b, 0x22, 0x33, 0xff};
 class FontCache {
 public:
     ~FontCache() { clear(); }
-    TTF_Font* get(const std::string& file, int px, int outlinePx) {
+    // The face at px pixels and, when outlinePx > 0, its outline (else null); both stay
+    // open until the next call.
+    std::pair<TTF_Font*, TTF_Font*> get(const std::string& file, int px, int outlinePx) {
         if (!TTF_WasInit() && TTF_Init() != 0) {
             reportOnce("SDL_ttf could not start: " + std::string(TTF_GetError()));
-            return nullptr;
+            return {nullptr, nullptr};
         }
-        auto key = std::make_tuple(file, px, outlinePx);
+        const auto faceKey = std::make_tuple(file, px, 0);
+        const auto edgeKey = std::make_tuple(file, px, outlinePx);
+        // Sizes come and go with scale animations; keep the set small. Room for both is
+        // made before either is looked up, so making the outline never closes the face
+        // that was just handed out.
+        const size_t missing = size_t(!fonts_.count(faceKey)) +
+                               size_t(outlinePx > 0 && !fonts_.count(edgeKey));
+        if (missing && fonts_.size() + missing > kMaxFonts) clear();
+        TTF_Font* face = open(faceKey);
+        TTF_Font* edge = outlinePx > 0 && face ? open(edgeKey) : nullptr;
+        return {face, edge};
+    }
+    size_t size() const { return fonts_.size(); }
+    static constexpr size_t kMaxFonts = 48;
+
+private:
+    TTF_Font* open(const std::tuple<std::string, int, int>& key) {
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        // Sizes come and go with scale animations; keep the set small.
-        if (fonts_.size() >= 48) clear();
+        const auto& [file, px, outlinePx] = key;
         TTF_Font* f = TTF_OpenFont(file.c_str(), px);
         if (!f) {
             reportOnce("cannot open the font " + file + ": " + TTF_GetError());
@@ -41,8 +59,6 @@ public:
         fonts_[key] = f;
         return f;
     }
-
-private:
     void clear() {
         if (TTF_WasInit())
             for (auto& [_, f] : fonts_) TTF_CloseFont(f);
@@ -167,8 +183,7 @@ bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, floa
     const int px = std::max(1, int(std::lround(label.size() * pxPerUnit)));
     const int opx =
         label.outline() > 0 ? std::max(1, int(std::lround(label.outline() * pxPerUnit))) : 0;
-    TTF_Font* face = fonts().get(fontFile, std::min(px, 1024), 0);
-    TTF_Font* edge = opx > 0 ? fonts().get(fontFile, std::min(px, 1024), opx) : nullptr;
+    const auto [face, edge] = fonts().get(fontFile, std::min(px, 1024), opx);
     if (!face) return false;
 
     const std::vector<std::string> lines = splitLines(label.text());

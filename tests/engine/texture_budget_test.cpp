@@ -2,10 +2,12 @@
 // renderer warming what is about to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -171,6 +173,162 @@ TEST_F(TextureBudgetTest, WarmingTheSceneMakesEveryLiveSpriteForItsDrawnSize) {
     EXPECT_EQ(renderer_->stats().drawn, 2);
     EXPECT_EQ(cache().rasterCount(), 3u);  // nothing more to make for the first frame
     EXPECT_EQ(renderer_->warmScene(), 0u);  // already warm
+}
+
+TEST_F(TextureBudgetTest, OverBudgetWhatTheLastSceneAloneUsedGoesAtOnce) {
+    // Three textures used before a scene change (red first); the new scene asks for white.
+    // Nothing has been idle for the budget's idle time.
+    struct Case {
+        const char* what;
+        size_t budget;
+        bool redLeft, blueLeft;
+    };
+    const Case cases[] = {
+        {"under the budget: nothing goes", 3 * kTexture, true, true},
+        {"room for two: the older of the last scene's goes", 2 * kTexture, false, true},
+        {"room for one: every texture the new scene has not asked for goes", kTexture, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        TextureCache& tc = cache();
+        tc.setBudget(c.budget, 1000);
+        ASSERT_NE(tc.sprite("red", 64, 64), nullptr);
+        tc.pump();
+        for (const char* n : {"blue", "white"}) ASSERT_NE(tc.sprite(n, 64, 64), nullptr);
+        tc.pump();
+        EXPECT_EQ(tc.evictions(), 0u);
+        tc.beginScene();
+        tc.warm("white", 64, 64, SpriteVariant::Normal);  // the new scene's art
+        tc.pump();
+        tc.pump();
+        const size_t made = tc.rasterCount();
+        EXPECT_EQ(tc.evictions(), size_t(!c.redLeft) + size_t(!c.blueLeft));
+        ASSERT_NE(tc.sprite("white", 64, 64), nullptr);
+        EXPECT_EQ(tc.rasterCount(), made);  // warmed for the new scene: kept
+        tc.sprite("red", 64, 64);
+        tc.sprite("blue", 64, 64);
+        EXPECT_EQ(tc.rasterCount(), made + (c.redLeft ? 0 : 1) + (c.blueLeft ? 0 : 1));
+    }
+}
+
+TEST_F(TextureBudgetTest, ANewScenesArtFromTheWorkerReplacesTheOldAtOnce) {
+    // The cache is full with the last scene's two textures when the new scene's art comes
+    // in from the worker: the old goes as the new arrives, so the budget is not exceeded
+    // for even a frame.
+    TextureCache& tc = cache();
+    tc.setBudget(2 * kTexture, 1000);
+    ASSERT_NE(tc.sprite("red", 64, 64), nullptr);
+    tc.pump();
+    ASSERT_NE(tc.sprite("blue", 64, 64), nullptr);
+    tc.pump();
+    tc.beginScene();
+    tc.warm("white", 64, 64, SpriteVariant::Normal);
+    tc.warm("blue", 64, 64, SpriteVariant::Normal);  // in the new scene too
+    EXPECT_EQ(tc.warming(), 1u);
+    tc.finishPrewarm();
+    EXPECT_EQ(tc.textureCount(), 2u);
+    EXPECT_LE(tc.bytes(), 2 * kTexture);
+    const size_t made = tc.rasterCount();
+    tc.sprite("white", 64, 64);
+    tc.sprite("blue", 64, 64);
+    EXPECT_EQ(tc.rasterCount(), made);  // the new scene's art stayed; red went
+}
+
+TEST_F(TextureBudgetTest, OverBudgetOldSizesOfAGrowingSpriteGoBeforeIdleOnes) {
+    // red grows (a zoom): its first sizes stay behind; blue is idle too but was never
+    // replaced; white is drawn at two sizes every frame.
+    const long past = TextureCache::kSupersededFrames + 2;
+    struct Case {
+        const char* what;
+        size_t budget;
+        long idleFrames;
+        size_t left;
+    };
+    const Case cases[] = {
+        {"no budget", 0, 3, 6},
+        {"over the budget: red's old sizes go, blue waits for its idle time", 1, 10 * past, 4},
+        {"idle time past too: blue goes after them", 1, past - 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        TextureCache& tc = cache();
+        tc.setBudget(c.budget, c.idleFrames);
+        ASSERT_NE(tc.sprite("blue", 64, 64), nullptr);
+        ASSERT_NE(tc.sprite("red", 64, 64), nullptr);
+        ASSERT_NE(tc.sprite("red", 128, 128), nullptr);
+        for (long f = 0; f <= past; ++f) {
+            ASSERT_NE(tc.sprite("red", 256, 256), nullptr);
+            ASSERT_NE(tc.sprite("white", 64, 64), nullptr);
+            ASSERT_NE(tc.sprite("white", 128, 128), nullptr);
+            tc.pump();
+        }
+        EXPECT_EQ(tc.textureCount(), c.left);
+        const size_t made = tc.rasterCount();
+        // The sizes drawn every frame were never candidates.
+        tc.sprite("red", 256, 256);
+        tc.sprite("white", 64, 64);
+        tc.sprite("white", 128, 128);
+        EXPECT_EQ(tc.rasterCount(), made);
+        tc.sprite("blue", 64, 64);
+        EXPECT_EQ(tc.rasterCount(), made + (c.left == 3 ? 1 : 0));
+        tc.sprite("red", 64, 64);
+        EXPECT_EQ(tc.rasterCount(), made + (c.left == 3 ? 1 : 0) + (c.left == 6 ? 0 : 1));
+    }
+}
+
+// The pixels of the off-screen target.
+std::vector<Uint32> pixels(SDL_Renderer* r, int w, int h) {
+    std::vector<Uint32> out(size_t(w) * size_t(h));
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    return out;
+}
+
+TEST_F(TextureBudgetTest, AStarvedBudgetStillDrawsEveryFrameCompletely) {
+    // The same moving, growing sprites across a scene change, drawn with no budget and
+    // with a budget that holds nothing: every frame must come out the same.
+    camera();
+    SpriteRenderer* red = sprite("red", {-3, 0, 0});
+    SpriteRenderer* blue = sprite("blue", {3, 1, 0});
+    SpriteRenderer* white = sprite("white", {0, -2, 0});
+    const auto play = [&](size_t budget) {
+        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        renderer_->resize(320, 180);
+        cache().setBudget(budget, 2);
+        std::vector<std::vector<Uint32>> frames;
+        for (int f = 0; f < 90; ++f) {
+            const float t = float(f) / 30.0f;
+            red->transform().setLocalScale({1 + t, 1 + t, 1});  // a zoom: a new size often
+            blue->transform().setLocalPosition({3 - t, 1, 0});
+            white->setEnabled(f % 20 < 10);                      // shown, hidden, shown...
+            if (f == 45) cache().beginScene();
+            renderer_->draw();
+            frames.push_back(pixels(target_->renderer, 320, 180));
+        }
+        return frames;
+    };
+    const auto plenty = play(0);
+    const auto starved = play(1);
+    EXPECT_GT(cache().evictions(), 10u);
+    // The frames do show the three sprites (white only while it is on).
+    const auto count = [](const std::vector<Uint32>& px, Uint32 argb) {
+        return size_t(std::count(px.begin(), px.end(), argb));
+    };
+    for (size_t f : {0u, 15u, 50u, 89u}) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        EXPECT_GT(count(plenty[f], 0xffff0000u), 100u);
+        EXPECT_GT(count(plenty[f], 0xff0000ffu), 100u);
+        EXPECT_EQ(count(plenty[f], 0xffffffffu) > 100u, f % 20 < 10);
+    }
+    ASSERT_EQ(plenty.size(), starved.size());
+    for (size_t f = 0; f < plenty.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        size_t differ = 0;
+        for (size_t i = 0; i < plenty[f].size(); ++i) differ += plenty[f][i] != starved[f][i];
+        EXPECT_EQ(differ, 0u);
+    }
 }
 
 }  // namespace

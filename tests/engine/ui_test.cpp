@@ -771,6 +771,42 @@ TEST_F(UIDraw, TextRendersWithTheDisplayFont) {
     EXPECT_LT(ink([](HeadlessTarget::Pixel p) { return p.r > 128; }).count, centred.count);
 }
 
+TEST_F(UIDraw, OutlinedTextInManySizesRendersWholeWhenTheFontsAreRecycled) {
+    // Each size of outlined text opens two fonts; past the cache's limit the open fonts are
+    // closed and opened anew. A label's face must never be closed while its outline is
+    // opened (a scale animation hit that after minutes of play).
+    // A plain label first: one font open, so each outlined size finds an odd count and the
+    // limit falls between its face and its outline.
+    SceneObject* plain = box("Plain", canvas, {640, 360}, {600, 200});
+    plain->add<Text>()->setText("0");
+    draw();
+    plain->setActive(false);
+    SceneObject* o = box("Label", canvas, {640, 360}, {1200, 700});
+    auto* label = o->add<Text>();
+    label->setText("42");
+    label->setOutline(4);
+    int lastHeight = 0;
+    for (int size = 60; size < 60 + 2 * 40; size += 2) {  // 80 fonts in all
+        SCOPED_TRACE("size " + std::to_string(size));
+        label->setSize(float(size));
+        draw();
+        const auto& t = label->textures();
+        ASSERT_FALSE(t.empty());
+        ASSERT_NE(t.outline, nullptr);
+        EXPECT_GT(t.h, lastHeight);  // grows with the size, every time
+        lastHeight = t.h;
+        int white = 0, dark = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto p = target->pixel(x, y);
+                white += p.r > 240 && p.g > 240 && p.b > 240;
+                dark += p.r > 20 && p.r < 70 && p.b > 30 && p.b < 80;
+            }
+        EXPECT_GT(white, size);
+        EXPECT_GT(dark, size);
+    }
+}
+
 TEST_F(UIDraw, TextOutlineAndLines) {
     image("Sky", canvas, {640, 360}, {1280, 720}, {0.5f, 0.8f, 1, 1});
     SceneObject* o = box("Label", canvas, {640, 360}, {600, 300});
