@@ -445,6 +445,7 @@ int runHeadless(const RunnerOptions& options) {
             return 1;
         }
         view = View::window(engine, shown.window);
+        view->drawWholeFrames();  // each frame drawn is a screenshot
     } else if (options.render) {
         view = View::offscreen(engine, 1280, 720);
     }

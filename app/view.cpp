@@ -89,6 +89,7 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     // 20 MB; the rest keeps the panels shown last).
     eng::TextureCache& tc = impl->renderer->textures();
     tc.setStandIns(true);
+    tc.setFirstOnWorker(true);
     tc.setBudget(size_t(32) << 20, 180);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
     view->resizeToOutput();
@@ -115,7 +116,9 @@ size_t View::warmScene() {
     impl_->engine.forEachObject([&](eng::SceneObject& o) {
         const auto* img = o.get<eng::Image>();
         const auto* rect = o.get<eng::UIRect>();
-        if (!img || !rect || img->sprite().empty()) return;
+        // Hidden panels (the store, the boards, the game over card) are made when first
+        // shown, on the worker: warming them all here held ~30 MB the budget then freed.
+        if (!img || !rect || img->sprite().empty() || !o.activeInHierarchy()) return;
         const eng::UiRectF box = rect->rect();
         const eng::Vec3 s = o.transform().lossyScale();
         if (box.w <= 0 || box.h <= 0) return;
@@ -124,6 +127,10 @@ size_t View::warmScene() {
                           img->gray() ? eng::SpriteVariant::Gray : eng::SpriteVariant::Normal);
     });
     return r.warmScene();
+}
+
+void View::drawWholeFrames() {
+    impl_->renderer->textures().setFirstOnWorker(false);
 }
 
 size_t View::pumpTextures() {

@@ -36,6 +36,9 @@ public:
     size_t warmScene();
     // Turns what the worker finished into textures; returns how many are still being made.
     size_t pumpTextures();
+    // For windows that show single frames (screenshots of a headless run): a sprite is
+    // drawn on the frame it first shows, made on the spot, never a frame late.
+    void drawWholeFrames();
     // Texture memory of the cache in bytes, and how many textures it has freed.
     size_t textureBytes() const;
     void present();

@@ -238,6 +238,10 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
         enqueue(name, *rec, w, h, variant);
         return touch(near);
     }
+    if (standIns_ && firstOnWorker_) {
+        enqueue(name, *rec, w, h, variant);
+        return nullptr;
+    }
     return rasterise(name, *rec, w, h, variant);
 }
 
@@ -387,6 +391,11 @@ size_t TextureCache::pump() {
     size_t made = 0;
     for (Job& j : ready) {
         Record* rec = record(j.name);
+        if (!j.surface && rec && !rec->failed) {
+            // As when rasterised on the spot: said once, and not tried again.
+            std::fprintf(stderr, "roofhop: sprite '%s' cannot be rasterised\n", j.name.c_str());
+            rec->failed = true;
+        }
         if (!j.surface || !rec || find(*rec, j.width, j.height, j.variant)) {
             if (j.surface) SDL_FreeSurface(j.surface);
             continue;  // failed (drawing will say so) or made meanwhile

@@ -68,6 +68,10 @@ public:
     // size with the nearest of those and rasterises the wanted size on the worker; only a
     // sprite with no texture at all is rasterised on the spot.
     void setStandIns(bool on) { standIns_ = on; }
+    // With this on too, a sprite with no texture at all is made on the worker as well and
+    // not drawn for the frames that takes (a panel or a puff first shown a frame or two
+    // late), instead of stalling the frame while it is rasterised.
+    void setFirstOnWorker(bool on) { firstOnWorker_ = on; }
     // Queues the sprite's texture for the size drawn (as forDraw picks it) on the worker,
     // unless it is there or queued already. For sprites about to be shown.
     void warm(std::string_view name, float pixelWidth, float pixelHeight, SpriteVariant variant);
@@ -144,6 +148,7 @@ private:
     std::map<std::string, Record, std::less<>> records_;
     size_t rasterCount_ = 0;
     bool standIns_ = false;
+    bool firstOnWorker_ = false;
     size_t budget_ = 0, bytes_ = 0, evictions_ = 0;
     long idleFrames_ = 0, frame_ = 0, scene_ = 0;
     size_t freedSinceRelease_ = 0;  // bytes freed since the heap last gave pages back

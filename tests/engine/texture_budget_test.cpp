@@ -142,6 +142,30 @@ TEST_F(TextureBudgetTest, StandInsShowTheNearestSizeWhileTheWantedOneIsMade) {
     }
 }
 
+TEST_F(TextureBudgetTest, WithFirstsOnTheWorkerANewSpriteShowsOnceMadeAndABrokenOneNever) {
+    std::ofstream(dir_ / "art" / "broken.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    TextureCache& tc = cache();
+    tc.setStandIns(true);
+    tc.setFirstOnWorker(true);
+    // Not drawn while it is made (no stall), then drawn; the frame never rasterises.
+    EXPECT_EQ(tc.forDraw("red", 64, 64, SpriteVariant::Normal), nullptr);
+    EXPECT_EQ(tc.forDraw("red", 64, 64, SpriteVariant::Normal), nullptr);
+    EXPECT_EQ(tc.warming(), 1u);  // queued once
+    tc.finishPrewarm();
+    const auto* red = tc.forDraw("red", 64, 64, SpriteVariant::Normal);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->width, 64);
+    EXPECT_EQ(tc.rasterCount(), 1u);
+    // A sprite that cannot be made is never drawn, and nothing stays queued for it.
+    EXPECT_EQ(tc.forDraw("broken", 64, 64, SpriteVariant::Normal), nullptr);
+    tc.finishPrewarm();
+    EXPECT_EQ(tc.forDraw("broken", 64, 64, SpriteVariant::Normal), nullptr);
+    EXPECT_EQ(tc.warming(), 0u);
+    // Off again (screenshots of single frames), a first texture is made on the spot.
+    tc.setFirstOnWorker(false);
+    EXPECT_NE(tc.forDraw("blue", 64, 64, SpriteVariant::Normal), nullptr);
+}
+
 TEST_F(TextureBudgetTest, TransparentAndNearbySpritesAreWarmedBeforeTheyShow) {
     camera();
     SpriteRenderer* fading = sprite("red");
