@@ -375,7 +375,13 @@ struct PrefStore::Impl {
         bool hasPrefs = false, hasOther = false;
         {
             Stmt q;
-            int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+            // The tables as SQLite itself parsed the schema: a schema row's own type column
+            // may say "table" in a form a plain comparison misses (a blob), and then our
+            // rows would be written but never read back.
+            int rc = sqlite3_prepare_v2(db,
+                                        "SELECT name FROM pragma_table_list WHERE schema = 'main'"
+                                        " AND type IN ('table', 'virtual', 'shadow')"
+                                        " AND name <> 'sqlite_schema'",
                                         -1, &q.s, nullptr);
             if (rc != SQLITE_OK) return sqliteError(db, rc, "cannot read");
             while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {

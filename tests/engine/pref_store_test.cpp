@@ -727,6 +727,29 @@ TEST_F(PrefStoreTest, KeysAndValuesAreStoredVerbatim) {
     }
 }
 
+TEST_F(PrefStoreTest, ASchemaRowWhoseTypeIsABlobStillHasItsRowsReadAndWritesComeBack) {
+    // Found by fuzzing: with the schema row's type stored as a blob, the table was taken for
+    // missing, so nothing was read, and every value written vanished at the next launch.
+    sql(file_,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+        "INSERT INTO prefs VALUES ('currency_burgar', 500, NULL);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_master SET type = CAST('table' AS BLOB) WHERE name = 'prefs';");
+    ASSERT_EQ(queryText(file_, "SELECT typeof(type) FROM sqlite_master WHERE name = 'prefs'"),
+              "blob");
+    {
+        std::string err;
+        auto s = openCapturing(file_, err);
+        EXPECT_EQ(s->path(), file_);
+        EXPECT_EQ(s->getInt("currency_burgar"), 500);
+        s->setInt("GamePlayed", 7);
+        EXPECT_TRUE(s->flush());
+    }
+    auto again = PrefStore::open(file_);
+    EXPECT_EQ(again->getInt("currency_burgar"), 500);
+    EXPECT_EQ(again->getInt("GamePlayed"), 7);
+}
+
 TEST_F(PrefStoreTest, WritesSurviveAKilledProcess) {
     {
         auto s = PrefStore::open(file_);
