@@ -114,6 +114,7 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
     if (!dst.valid()) return false;
 
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    soft::Blend blend = soft::Blend::Blend;
     void* pixels = nullptr;
     int pitch = 0;
     soft::Image tex;
@@ -125,8 +126,7 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
         SDL_GetTextureBlendMode(texture, &mode);
         SDL_GetTextureColorMod(texture, &rm, &gm, &bm);
         SDL_GetTextureAlphaMod(texture, &am);
-        soft::Blend b;
-        if (!toBlend(mode, b)) return false;
+        if (!toBlend(mode, blend)) return false;
         SDL_RenderFlush(renderer);  // what SDL queued before lies under this batch
         if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
             SDL_ClearError();
@@ -144,12 +144,9 @@ bool softGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
         }
     } else {
         SDL_GetRenderDrawBlendMode(renderer, &mode);
-        soft::Blend b;
-        if (!toBlend(mode, b)) return false;
+        if (!toBlend(mode, blend)) return false;
         SDL_RenderFlush(renderer);
     }
-    soft::Blend blend = soft::Blend::Blend;
-    toBlend(mode, blend);
 
     // The texture's own colour and alpha modulation multiplies the vertex colours, as in SDL.
     std::vector<SDL_Vertex> tinted;

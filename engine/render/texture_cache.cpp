@@ -203,6 +203,16 @@ SDL_Texture* TextureCache::sprite(std::string_view name, int pixelWidth, int pix
     return e ? e->texture : nullptr;
 }
 
+// A texture can be drawn for a size bucket when it is large enough (or already at the cap)
+// and not wastefully large.
+static bool servesBucket(const TextureCache::Entry& e, int bw, int bh) {
+    constexpr int kMax = TextureCache::kMaxSize, kStep = TextureCache::kStep;
+    const bool wideEnough = e.width >= bw || e.width == kMax;
+    const bool tallEnough = e.height >= bh || e.height == kMax;
+    return wideEnough && tallEnough && e.width <= bw * 3 / 2 + kStep &&
+           e.height <= bh * 3 / 2 + kStep;
+}
+
 const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pixelWidth,
                                                  float pixelHeight, SpriteVariant variant) {
     Record* rec = record(name);
@@ -213,11 +223,7 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
     for (const Entry& e : rec->entries) {
         if (e.variant != variant) continue;
         any = true;
-        // Large enough (or already at the cap) and not wastefully large.
-        const bool wideEnough = e.width >= bw || e.width == kMaxSize;
-        const bool tallEnough = e.height >= bh || e.height == kMaxSize;
-        if (!wideEnough || !tallEnough) continue;
-        if (e.width > bw * 3 / 2 + kStep || e.height > bh * 3 / 2 + kStep) continue;
+        if (!servesBucket(e, bw, bh)) continue;
         if (!best || e.width * e.height < best->width * best->height) best = &e;
     }
     if (best) return touch(best);
@@ -254,10 +260,7 @@ void TextureCache::warm(std::string_view name, float pixelWidth, float pixelHeig
     for (const Entry& e : rec->entries) {
         if (e.variant != variant) continue;
         any = true;
-        const bool wideEnough = e.width >= bw || e.width == kMaxSize;
-        const bool tallEnough = e.height >= bh || e.height == kMaxSize;
-        if (wideEnough && tallEnough && e.width <= bw * 3 / 2 + kStep &&
-            e.height <= bh * 3 / 2 + kStep) {
+        if (servesBucket(e, bw, bh)) {
             touch(&e);  // about to be drawn: not a candidate for freeing
             return;
         }
