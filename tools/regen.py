@@ -188,8 +188,9 @@ def generated(fs, m):
 
 
 def how_to_mend(rel, m):
-    return ("generated files are not edited by hand: change %s and rerun ./build.sh content "
-            "(python3 tools/regen.py)" % " or ".join(m.writers(rel)))
+    return ("generated files are not edited by hand: change %s (or what %s) and rerun "
+            "./build.sh content (python3 tools/regen.py)" %
+            (" or ".join(m.writers(rel)), "they read" if len(m.writers(rel)) > 1 else "it reads"))
 
 
 def unaccounted(fs, m):
