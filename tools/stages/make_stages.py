@@ -58,12 +58,30 @@ layout.G = 9.81 * HERO["gravityScale"]
 # (`roofhop --validate-content` says which chunks it cannot fly through).
 DRAWS = {"First7b": 1, "Stage1A": 1, "Stage2A": 1, "Stage3A": 1, "Stage5B": 1}
 
-# Burgers left out of a chunk, by their place in the chunk's drawn list: that search found no
-# flight that takes them.
+# Burgers left out of a chunk, by position (x, world y): that search found no flight that
+# takes them (the ends of arcs that run into a roof). A chunk whose burgers no longer include
+# one of these has changed: the generator stops, and the list wants a fresh look.
 UNREACHED = {
-    "StageEmpty": [4], "First4b": [3], "First6": [7], "Stage1A": [3], "Stage1D": [7],
-    "Stage3B": [8], "Stage5A": [9], "PreTurbo": [5, 6, 7, 8, 9, 10], "SkyChange": [3, 8],
+    "StageEmpty": [(4.01, -3.14)],
+    "First4b": [(4.22, -2.5)],
+    "First6": [(4.04, -2.4)],
+    "Stage1A": [(0.83, -3.09)],
+    "Stage1D": [(2.2, -2.66)],
+    "Stage3B": [(1.04, -3.01)],
+    "Stage5A": [(0.06, -1.77)],
+    "PreTurbo": [(0.63, -1.84), (0.81, -2.64), (5.4, -1.42), (6.1, -1.39), (6.51, -2.08),
+                 (6.77, -2.85)],
+    "SkyChange": [(-7.23, -3.25), (-1.19, -3.04)],
 }
+
+
+def leave_out_unreached(c):
+    drop = UNREACHED.get(c.name, [])
+    missing = [p for p in drop if p not in [(x, y) for x, y, big in c.burgers]]
+    if missing:
+        raise SystemExit("%s: no burger at %s to leave out; look at UNREACHED again" %
+                         (c.name, missing))
+    c.burgers = [b for b in c.burgers if (b[0], b[1]) not in drop]
 
 
 # ---------------------------------------------------------------------------- recipe chunks
@@ -516,8 +534,7 @@ def main():
     if bad:
         raise SystemExit("\n".join("%s: %s" % b for b in bad))
     for c in chunks:
-        drop = set(UNREACHED.get(c.name, ()))
-        c.burgers = [b for i, b in enumerate(c.burgers) if i not in drop]
+        leave_out_unreached(c)
     os.makedirs(OUT, exist_ok=True)
     for f in sorted(os.listdir(OUT)):
         if f.endswith(".json"):
