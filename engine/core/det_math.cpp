@@ -30,8 +30,9 @@ constexpr double kLn2Lo = 1.90821492927058770002e-10;
 
 // 2/pi in binary, 32 bits a word, after one word of zeros: 2/pi = 0.A2F9836E 4E441529 ...
 // (echo 'scale=100; x=2/(4*a(1)); obase=16; x' | bc -l prints them).
-constexpr uint32_t kTwoOverPi[9] = {0x00000000, 0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0,
-                                    0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561};
+constexpr uint32_t kTwoOverPiBits[9] = {0x00000000, 0xA2F9836E, 0x4E441529,
+                                        0xFC2757D1, 0xF534DDC0, 0xDB629599,
+                                        0x3C439041, 0xFE5163AB, 0xDEBBC561};
 
 // Reduces a finite |x| >= pi/4 (its float bits) to r in [-pi/4, pi/4] with x = n*pi/2 + r,
 // returning n mod 4. x = m * 2^e with a 24-bit integer m; of x * 2/pi only the value
@@ -47,7 +48,7 @@ int reduceLarge(uint32_t bits, double& r) {
     const int word = first / 32, shift = first % 32;
     uint32_t window[4];  // most significant first
     for (int t = 0; t < 4; ++t) {
-        const uint32_t hi = kTwoOverPi[word + t], lo = kTwoOverPi[word + t + 1];
+        const uint32_t hi = kTwoOverPiBits[word + t], lo = kTwoOverPiBits[word + t + 1];
         window[t] = shift ? (hi << shift) | (lo >> (32 - shift)) : hi;
     }
     // m * window mod 2^128: 2 bits of quarter turns, then 126 bits of fraction.
@@ -106,6 +107,11 @@ double cosKernel(double r) {
            z * (c1 + z * (c2 + z * (c3 + z * (c4 + z * (c5 + z * (c6 + z * (c7 + z * (c8 + z * c9))))))));
 }
 
+// pi/2 in three parts: 33 bits, the next 33 bits, and the rest rounded to double.
+constexpr double kHalfPi1 = 0x1.921fb544p+0, kHalfPi2 = 0x1.0b4611a6p-34,
+                 kHalfPi3 = 0x1.3198a2e037073p-69;
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+
 // sin and cos of a finite x, in double before their one rounding to float.
 void sinCosDouble(float x, double& s, double& c) {
     const uint32_t bits = bitsOf(x) & 0x7FFFFFFF;  // |x|
@@ -113,6 +119,15 @@ void sinCosDouble(float x, double& s, double& c) {
     int n = 0;
     if (bits < 0x3F490FDB) {  // |x| < pi/4: nothing to reduce
         r = double(floatOf(bits));
+    } else if (bits < 0x48800000) {
+        // |x| < 2^18, the angles a game meets: x - k*pi/2 with k < 2^18 whole quarter turns.
+        // k*kHalfPi1 and k*kHalfPi2 are exact (18 + 33 bits), and so is x - k*kHalfPi1 (both
+        // are multiples of 2^-32 and their difference is below 1); pi/2 is carried to
+        // 2^-119, far beyond the closest a float comes to a multiple of it.
+        const double ax = double(floatOf(bits));
+        const double k = std::floor(ax * kTwoOverPi + 0.5);
+        r = ((ax - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+        n = int(uint32_t(k) & 3);
     } else {
         n = reduceLarge(bits, r);
     }
@@ -156,6 +171,11 @@ float cos(float x) {
 }
 
 void sincos(float x, float& s, float& c) {
+    if ((bitsOf(x) & 0x7FFFFFFF) == 0) {  // the angle of most objects, quickly (same bits)
+        s = x;
+        c = 1;
+        return;
+    }
     if ((bitsOf(x) & 0x7FFFFFFF) >= 0x7F800000) {
         s = c = x - x;
         return;

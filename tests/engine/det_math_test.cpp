@@ -74,6 +74,8 @@ std::vector<float> nearQuarterTurns() {
     };
     for (int k = 1; k < 5000; ++k) around(k * kPi / 2);
     for (double k = 5000; k < 1e36; k *= 1.37) around(std::floor(k) * kPi / 2);
+    // Either side of 2^18, where the reduction changes method.
+    for (int d = -300; d <= 300; ++d) out.push_back(floatOf(bitsOf(262144.0f) + uint32_t(d)));
     return out;
 }
 
