@@ -133,7 +133,8 @@ async function browser(args, files, wanted) {
 // ---- the check ---------------------------------------------------------------------------
 
 const scoreOf = (text) => Number((/^score (-?\d+)$/m.exec(text || '') || [])[1]);
-const verifiedScore = (o) => Number((/verified, score (-?\d+)/.exec(o) || [])[1]);
+// "FILE: verified, score N" (or "verified: score N, ..."), never "not verified".
+const verifiedScore = (o) => Number((/(?<!not )verified[:,] score (-?\d+)/.exec(o) || [])[1]);
 // A replay without the lines that say when it was made (and the checksum over them).
 const runOf = (text) => (text || '').split('\n').filter((l) => !/^(now|check) /.test(l)).join('\n');
 
