@@ -1,10 +1,10 @@
 #!/usr/bin/env node
 // Replays across builds: a set of runs (several seeds and characters, a revive bought with
-// burgers, the daily run, tapped and autopiloted flights of 40 to 90 s) is recorded by the
-// desktop build and verified by the browser build in headless Chromium, and the same set is
-// recorded by the browser build and verified by the desktop build. Both builds must also
-// record the very same run: the two replays of a run differ only in their start time
-// ("now") and so in their checksum line.
+// burgers, a shield and a turbo, the daily run, tapped and autopiloted flights of 40 to 90 s)
+// is recorded by the desktop build and verified by the browser build in headless Chromium,
+// and the same set is recorded by the browser build and verified by the desktop build. Both
+// builds must also record the very same run: the two replays of a run may differ only in a
+// start time ("now") and so in their checksum line.
 //
 //   node tests/cross_build/cross_replays.js DESKTOP_BUILD WEB_BUILD [--port P] [--out DIR]
 //
@@ -37,6 +37,7 @@ fs.mkdirSync(out, {recursive: true});
 
 const PLAY = '640 350';            // the main menu's play button (canvas coordinates)
 const BURGER_REVIVE = '340 210';   // the game over's revive for burgers
+const SHIELD = '85 90', TURBO = '228 90';  // the run's power-up buttons
 const select = (n) => ['--pref', `PlayerSelect=${n}`, '--pref', `ch_zuv_${n}=1`];
 const taps = (from, to, every) => {
   let s = '';
@@ -58,6 +59,15 @@ const RUNS = [
                                          'the run revived once for burgers')},
   {name: 'taps-seed8-character7', args: ['--seed', '8', '--seconds', '40', ...select(7)],
    script: `2.6 press ${PLAY}\n` + taps(3.2, 38, 0.55)},
+  // The autopilot flies; a shield at 6 s and a turbo (its bounces off rooftops) at 20 s.
+  {name: 'powerups-seed17-character3', args: ['--autoplay', '--seed', '17', '--seconds', '75',
+                                              '--pref', 'ShieldNumber=2', '--pref', 'TurboNumber=2',
+                                              ...select(3)],
+   script: `6 press ${SHIELD}\n20 press ${TURBO}\n`,
+   check: (report) => {
+     assert.strictEqual(report.prefs.UseShield, 1, 'a shield was used');
+     assert.strictEqual(report.prefs.UseTurbo, 1, 'a turbo was used');
+   }},
   {name: 'daily-autopilot', args: ['--daily', '--autoplay', '--seconds', '60'],
    check: (report, replay) => assert.match(replay, /^mode daily$/m, 'a daily replay')},
 ];
