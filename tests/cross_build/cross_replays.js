@@ -82,7 +82,8 @@ function desktop(args) {
   const r = spawnSync(path.join(desktopBuild, 'roofhop'), args, {env, encoding: 'utf8',
                                                                   timeout: 600000});
   fs.rmSync(home, {recursive: true, force: true});
-  return {code: r.status, out: (r.stdout || '') + (r.stderr || '')};
+  return {code: r.status, out: (r.stdout || '') + (r.stderr || ''), stdout: r.stdout || '',
+          stderr: r.stderr || ''};
 }
 
 // ---- the browser build -------------------------------------------------------------------
@@ -155,7 +156,7 @@ async function main() {
   chromium = await launch();
   base = `http://127.0.0.1:${served.port}/`;
   const rows = [];
-  let failed = 0;
+  let failed = 0, difficultySame = false;
   try {
     for (const run of RUNS) {
       const row = {name: run.name, problems: []};
@@ -216,6 +217,28 @@ async function main() {
       process.stdout.write(`${row.problems.length ? 'FAIL' : 'ok  '} ${run.name}\n`);
       for (const p of row.problems) process.stdout.write(`     ${p}\n`);
     }
+    // The human-like pilot (its reaction times are Gaussian draws): the difficulty table of
+    // two flights per chunk, line for line.
+    {
+      const args = ['--difficulty', '--flights', '2'];
+      const lines = (t) => t.split('\n').map((l) => l.trimEnd()).filter((l) => l);
+      const d = desktop(['--headless', ...args]);
+      const b = await browser(args, {}, []);
+      // Each chunk's line as it is flown goes to stderr, the table to stdout; the page logs
+      // both in one stream, so the lines are compared in sorted order.
+      const desktopText = lines(d.stderr + '\n' + d.stdout).sort().join('\n');
+      const same = d.code === 0 && b.code === 0 && lines(d.stdout).length > 5 &&
+                   desktopText === lines(b.out).sort().join('\n');
+      fs.writeFileSync(path.join(out, 'difficulty.desktop.txt'), desktopText + '\n');
+      fs.writeFileSync(path.join(out, 'difficulty.browser.txt'), lines(b.out).sort().join('\n') + '\n');
+      process.stdout.write(`${same ? 'ok  ' : 'FAIL'} difficulty table (${args.join(' ')})\n`);
+      if (!same) {
+        ++failed;
+        process.stdout.write(`     the builds' tables differ (diff ${path.join(out, 'difficulty.desktop.txt')} ` +
+                             `${path.join(out, 'difficulty.browser.txt')})\n`);
+      }
+      difficultySame = same;
+    }
   } finally {
     await chromium.close();
     fs.rmSync(chromium.profile, {recursive: true, force: true});
@@ -228,7 +251,9 @@ async function main() {
   for (const r of rows)
     console.log(`| ${r.name} | ${r.desktopScore} | ${r.browserScore} | ${yes(r.desktopInBrowser)} | ` +
                 `${yes(r.browserOnDesktop)} | ${yes(r.sameRun)} |`);
-  console.log(`\n${rows.length - failed} of ${rows.length} replays verified both ways (files in ${out})`);
+  console.log(`\n${rows.filter((r) => !r.problems.length).length} of ${rows.length} replays ` +
+              `verified both ways; the difficulty tables ${difficultySame ? 'are the same' : 'DIFFER'} ` +
+              `(files in ${out})`);
   process.exit(failed ? 1 : 0);
 }
 
