@@ -198,6 +198,7 @@ struct PrefStore::Impl {
     std::map<std::string, size_t, std::less<>> pendingIndex;
     Clock::time_point nextRetry{};
     long writes = 0;
+    long commits = 0;
     int batchDepth = 0;  // open Batch objects: writes wait for the last one to close
     bool writeFailureReported = false;
     bool rowsLoaded = false;  // the last open got as far as reading every value
@@ -572,6 +573,7 @@ struct PrefStore::Impl {
         if (rc != SQLITE_OK) return failed(rc, true);
         pending.clear();
         pendingIndex.clear();
+        ++commits;
         return true;
     }
 
@@ -744,6 +746,10 @@ const std::string& PrefStore::path() const {
 
 long PrefStore::writes() const {
     return impl_->writes;
+}
+
+long PrefStore::commits() const {
+    return impl_->commits;
 }
 
 bool PrefStore::flush() {

@@ -43,6 +43,8 @@ public:
     const std::string& path() const;
     // Number of values written since the store was opened (for tests and reports).
     long writes() const;
+    // Number of transactions committed to the file since it was opened (for tests).
+    long commits() const;
 
     // Tries to commit the writes that are waiting, without waiting for a lock. True when
     // nothing is left waiting. Cheap when nothing waits. Does nothing while a batch is open.
