@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 
 #include "app/script.h"
@@ -146,6 +147,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
         throw FlagError("--screenshot " + o.screenshots.back().file + ": missing its --at T");
     if (o.daily && seedGiven)
         throw FlagError("--daily: takes the day's seed; it cannot be used with --seed");
+    if (!seedGiven && !o.headless)
+        o.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     if (!o.replayFile.empty() && !o.verifyFile.empty())
         throw FlagError("--replay and --verify: use one of them");
     for (const auto& [key, v] : o.prefs)

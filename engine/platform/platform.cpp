@@ -307,7 +307,8 @@ void refuseLink(const std::string& url) {
     std::lock_guard lock(log.mutex);
     const std::string shown = printableLink(url);
     if (log.refused.size() < kLinkListLimit) log.refused.push_back(shown);
-    if (!log.warned.insert(url).second) return;
+    // Each refused link is said once; a document full of them is not remembered without end.
+    if (log.warned.size() >= kLinkListLimit || !log.warned.insert(url).second) return;
     std::fprintf(stderr, "link refused (only http and https links are opened): '%s'\n",
                  shown.c_str());
 }
