@@ -21,10 +21,16 @@ bool looksLikeAWebPage(const std::string& url) {
     std::string lower;
     for (char c : url.substr(0, 8)) lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     const size_t rest = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
-    if (rest == 0 || url.size() <= rest || url[rest] == '/' || url[rest] == ':') return false;
+    if (rest == 0) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
-    return true;
+    // A host: what follows the scheme up to the path, past any "user@".
+    std::string authority = url.substr(rest);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    const std::string host = authority.substr(authority.rfind('@') == std::string::npos
+                                                  ? 0
+                                                  : authority.rfind('@') + 1);
+    return !host.empty() && host[0] != ':';
 }
 
 void open(const std::string& link) {

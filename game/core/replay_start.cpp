@@ -24,6 +24,7 @@ struct Entry {
     Reading reading;
     int32_t lo, hi;
     std::string words;  // "%" is the value; empty: counted in a summary
+    std::string one = {};  // the words for a value of 1, where they differ
 };
 
 constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
@@ -38,29 +39,29 @@ const std::vector<Entry>& table() {
         std::vector<Entry> v = {
             {"PlayerSelect", Reading::Ranged, 0, 37, "character %"},
             {"RandomCharacter", Reading::FlagOne, 0, 1, "a random character each run"},
-            {"currency_burgar", Reading::Exact, kMin, kMax, "% burgers"},
-            {"ShieldNumber", Reading::Exact, kMin, kMax, "% shields"},
-            {"TurboNumber", Reading::Exact, kMin, kMax, "% turbos"},
+            {"currency_burgar", Reading::Exact, kMin, kMax, "% burgers", "1 burger"},
+            {"ShieldNumber", Reading::Exact, kMin, kMax, "% shields", "1 shield"},
+            {"TurboNumber", Reading::Exact, kMin, kMax, "% turbos", "1 turbo"},
             {"MagnetNumber", Reading::Positive, 0, 1, "the magnet"},
             {"ShieldUpgrade", Reading::Ranged, 0, 4, "shield upgrade %"},
             {"TurboUpgrade", Reading::Ranged, 0, 4, "turbo upgrade %"},
             {"MagnetUpgrade", Reading::Ranged, 0, 4, "magnet upgrade %"},
-            {"GamePlayed", Reading::Exact, kMin, kMax, "% runs played before"},
+            {"GamePlayed", Reading::Exact, kMin, kMax, "% runs played before", "1 run played before"},
             {"BestScore", Reading::Exact, kMin, kMax, "best score %"},
             {"LastScore", Reading::Exact, kMin, kMax, "last score %"},
             {"DailyBest", Reading::Exact, kMin, kMax, "day's best %"},
             {"DailyBestDate", Reading::Exact, 0, 99991231, "day's best dated %"},
-            {"CharacterGift", Reading::Exact, kMin, kMax, "% gifts taken"},
+            {"CharacterGift", Reading::Exact, kMin, kMax, "% gifts taken", "1 gift taken"},
             {"GetGift", Reading::FlagOne, 0, 1, "a gift just taken"},
             {kSecondsSinceGift, Reading::Exact, -kGiftSpan, kGiftSpan,
              "the last free gift % s before"},
             {"StoreOpen", Reading::NonZero, 0, 1, "the store opened before"},
-            {"UseShield", Reading::Exact, kMin, kMax, "% shields used"},
-            {"UseTurbo", Reading::Exact, kMin, kMax, "% turbos used"},
-            {"Tap", Reading::Exact, kMin, kMax, "% taps counted"},
-            {"EarnBurger", Reading::Exact, kMin, kMax, "% burgers earned"},
-            {"EarnDoubleBurger", Reading::Exact, kMin, kMax, "% big burgers"},
-            {"BoxBreak", Reading::Exact, kMin, kMax, "% boxes broken"},
+            {"UseShield", Reading::Exact, kMin, kMax, "% shields used", "1 shield used"},
+            {"UseTurbo", Reading::Exact, kMin, kMax, "% turbos used", "1 turbo used"},
+            {"Tap", Reading::Exact, kMin, kMax, "% taps counted", "1 tap counted"},
+            {"EarnBurger", Reading::Exact, kMin, kMax, "% burgers earned", "1 burger earned"},
+            {"EarnDoubleBurger", Reading::Exact, kMin, kMax, "% big burgers", "1 big burger"},
+            {"BoxBreak", Reading::Exact, kMin, kMax, "% boxes broken", "1 box broken"},
         };
         for (int n = 1; n < kCharacters; ++n)
             v.push_back({"ch_zuv_" + std::to_string(n), Reading::Positive, 0, 1, ""});
@@ -157,14 +158,18 @@ std::string describe(const Values& start) {
         } else if (key.rfind("social_steps_", 0) == 0) {
             steps = true;
         } else {
-            std::string w = e->words;
+            std::string w = value == 1 && !e->one.empty() ? e->one : e->words;
             if (const size_t at = w.find('%'); at != std::string::npos)
                 w.replace(at, 1, std::to_string(value));
             parts.push_back(w);
         }
     }
-    if (characters) parts.push_back(std::to_string(characters) + " characters bought or won");
-    if (achievements) parts.push_back(std::to_string(achievements) + " achievements unlocked");
+    if (characters)
+        parts.push_back(characters == 1 ? "1 character bought or won"
+                                        : std::to_string(characters) + " characters bought or won");
+    if (achievements)
+        parts.push_back(achievements == 1 ? "1 achievement unlocked"
+                                          : std::to_string(achievements) + " achievements unlocked");
     if (steps) parts.push_back("achievements under way");
     if (parts.empty()) return "a new player's values";
     std::string out;

@@ -44,7 +44,7 @@ TEST(ReplayStart, CapturesWhatSteersPlayAsTheGameReadsIt) {
     EXPECT_EQ(got, want);
     EXPECT_EQ(rs::check(got), "");
     EXPECT_EQ(rs::describe(got),
-              "character 12, 3 shields, the last free gift 90 s before, 1 characters bought or won");
+              "character 12, 3 shields, the last free gift 90 s before, 1 character bought or won");
 }
 
 TEST(ReplayStart, AppliedValuesReadBackAndTheLastGiftKeepsItsDistanceFromTheStart) {
