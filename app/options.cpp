@@ -195,7 +195,8 @@ flags:
   --replay FILE          play a replay back (in the window, or with --headless) and
                          print the score it reaches
   --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
-                         score it claims
+                         score it claims. It says what the run started from and who
+                         flew it; it cannot tell whose hands gave the inputs
   --battery-saver        draw 30 frames a second (the game still steps 60 times); also
                          the stored setting BatterySaver=1
   --render               headless: draw every frame with the software renderer and
