@@ -232,7 +232,11 @@ TEST_F(E2EVerifiedRuns, APipeOrALinkWhereAReplayGoesIsLeftAloneAndTheRunEnds) {
     e2e::writeFile(file("precious.txt"), "the player's own file\n");
     fs::create_symlink(file("precious.txt"), file("last.replay"));
     ASSERT_EQ(::mkfifo(file("best.replay").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo(file("last.replay.tmp").c_str(), 0600), 0);  // the old fixed name
+    // The old fixed names of the temporary files: a pipe froze the game, a link had its
+    // target overwritten.
+    ASSERT_EQ(::mkfifo(file("last.replay.tmp").c_str(), 0600), 0);
+    e2e::writeFile(file("other.txt"), "another file of the player's\n");
+    fs::create_symlink(file("other.txt"), file("best.replay.tmp"));
     const auto r = runRoofhop(dir, {"--headless", "--seconds", "14", "--prefs",
                                     file("prefs.sqlite3"), "--input",
                                     script("3.5 send GameManager GameStart\n6 send Player Die\n")});
@@ -244,6 +248,7 @@ TEST_F(E2EVerifiedRuns, APipeOrALinkWhereAReplayGoesIsLeftAloneAndTheRunEnds) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(e2e::readFile(file("precious.txt")), "the player's own file\n");
+    EXPECT_EQ(e2e::readFile(file("other.txt")), "another file of the player's\n");
     EXPECT_TRUE(fs::is_symlink(file("last.replay")));
 }
 
