@@ -106,7 +106,7 @@ size_t View::warmScene() {
         const auto* img = o.get<eng::Image>();
         const auto* rect = o.get<eng::UIRect>();
         // Hidden panels (the store, the boards, the game over card) are made when first
-        // shown, on the worker: warming them all here held ~30 MB the budget then freed.
+        // shown, off the frame: warming them all here held ~30 MB the budget then freed.
         if (!img || !rect || img->sprite().empty() || !o.activeInHierarchy()) return;
         const eng::UiRectF box = rect->rect();
         const eng::Vec3 s = o.transform().lossyScale();

@@ -207,7 +207,7 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
     }
     if (best) return touch(best);
     // The first texture of a sprite is made at its exact bucket (drawn 1:1, which the
-    // software renderer copies fastest); a sprite whose size changes moves up the ladder.
+    // rasteriser copies fastest); a sprite whose size changes moves up the ladder.
     const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
     if (const Entry* e = find(*rec, w, h, variant)) return touch(e);
     if (standIns_ && any) {
