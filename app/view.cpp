@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
+#include "engine/render/job_runner.h"
 #include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_backend.h"
@@ -37,9 +38,11 @@ struct View::Impl {
 namespace {
 
 // Our rasteriser draws a frame on a few threads, a band of rows each: the frame's wall time
-// shrinks, its CPU time hardly grows. Half the cores, at most four.
+// shrinks, its CPU time hardly grows. Half the cores, at most four; one where the build has
+// no threads.
 std::unique_ptr<eng::DrawBackend> withBands(std::unique_ptr<eng::RasterBackend> b) {
-    if (b) b->setThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
+    if (b && eng::threadsAvailable())
+        b->setThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
     return b;
 }
 

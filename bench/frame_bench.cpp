@@ -1,7 +1,9 @@
 // Frames per CPU-second of the game scene in a headless run while the hero flies with a
-// tap every half second: the engine frame alone, and with the software renderer drawing.
+// tap every half second: the engine frame alone, and with our rasteriser drawing.
 // BM_SceneReload: one reload of the game scene (what a restart does), the old scene's
-// removal included.
+// removal included. BM_GameDrawListOnly: the frame's draw list made for a backend that
+// draws nothing, as for the accelerated renderer: what the drawing costs the CPU before
+// the GPU (or WebGL) takes it.
 //
 // Set-up (not measured): load the start-up scene, run 2.2 s so it moves on to the game
 // scene, then press play by sending "GameStart" to the object "GameManager".
@@ -16,6 +18,9 @@
 #include "engine/core/report.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/render/draw_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_draw.h"
 
 namespace {
 
@@ -130,6 +135,51 @@ void BM_GameDrawOnly(benchmark::State& state) {
     for (auto _ : state) view->draw();
 }
 BENCHMARK(BM_GameDrawOnly)->Unit(benchmark::kMillisecond);
+
+// Takes the lists and textures and draws nothing; says it samples linearly unless told, as
+// SDL's accelerated renderers do.
+class NullBackend final : public eng::DrawBackend {
+public:
+    class Pixels final : public eng::Texture {
+    public:
+        Pixels(DrawBackend& b, int w, int h) : Texture(b, w, h) {}
+
+    private:
+        void dropPixels() override {}
+    };
+    ~NullBackend() override { orphanTextures(); }
+    std::string name() const override { return "none"; }
+    Traits traits() const override { return {false, true}; }
+    bool outputSize(int& w, int& h) override {
+        w = 1280;
+        h = 720;
+        return true;
+    }
+    Uint32 textureFormat() const override { return SDL_PIXELFORMAT_ABGR8888; }
+    std::unique_ptr<eng::Texture> makeTexture(SDL_Surface* s) override {
+        return s ? std::make_unique<Pixels>(*this, s->w, s->h) : nullptr;
+    }
+    void draw(const eng::DrawList& list) override { benchmark::DoNotOptimize(list.batches()); }
+    void finish() override {}
+    void present() override {}
+    bool readPixels(SDL_Surface*) override { return false; }
+};
+
+void BM_GameDrawListOnly(benchmark::State& state) {
+    auto engine = startGame(state);
+    if (!engine) return;
+    eng::Renderer renderer(*engine, std::make_unique<NullBackend>());
+    eng::Engine& e = *engine;
+    renderer.overlay = [&e](eng::DrawList& list, eng::TextureCache& tc, const eng::Viewport& vp) {
+        eng::drawUi(e, list, tc, vp);
+    };
+    for (long n = 0; n < app::frameAt(4.0); ++n) flyOneFrame(*engine, n);
+    renderer.draw();  // makes the textures
+    for (auto _ : state) renderer.draw();
+    state.counters["batches"] = double(renderer.stats().batches);
+    state.counters["sprites"] = double(renderer.stats().drawn);
+}
+BENCHMARK(BM_GameDrawListOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
