@@ -13,8 +13,6 @@
 #include "app/window_pass.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
-#include "game/core/game_manager.h"
-#include "game/core/run_mode.h"
 
 namespace app {
 
@@ -32,45 +30,23 @@ std::optional<game::Replay> readReplay(const std::string& file) {
 
 }  // namespace
 
-WatchHooks::WatchHooks(Session& session) {
-    game::RunMode::watchHandler() = [this] { requested = true; };
-    game::RunMode::bestAvailable() = [&session] {
-        RunRecorder* rec = session.recorder();
-        if (!rec) return false;
-        const std::string best = rec->bestFile(game::RunMode::daily);
-        if (best.empty()) return false;
-        std::error_code ec;
-        return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
-    };
-}
-
-WatchHooks::~WatchHooks() {
-    game::RunMode::watchHandler() = nullptr;
-    game::RunMode::bestAvailable() = nullptr;
-}
+WatchHooks::WatchHooks(Session& session)
+    : hooks_([this] { requested = true; },
+             [&session] {
+                 RunRecorder* rec = session.recorder();
+                 if (!rec) return false;
+                 const std::string best = rec->bestFile(game::runView().daily);
+                 if (best.empty()) return false;
+                 std::error_code ec;
+                 return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
+             }) {}
 
 std::optional<game::Replay> bestRunOf(Session& session) {
     session.endRun(/*beforeThisFrame=*/true);
     const std::string file =
-        session.recorder() ? session.recorder()->bestFile(game::RunMode::daily) : "";
+        session.recorder() ? session.recorder()->bestFile(game::runView().daily) : "";
     if (file.empty()) return std::nullopt;
     return readReplay(file);
-}
-
-ModeKeeper::ModeKeeper()
-    : watch_(std::exchange(game::RunMode::watchHandler(), nullptr)),
-      available_(std::exchange(game::RunMode::bestAvailable(), nullptr)),
-      daily_(game::RunMode::daily),
-      seed_(game::RunMode::dailySeed),
-      date_(game::RunMode::dailyDate) {}
-
-ModeKeeper::~ModeKeeper() {
-    game::RunMode::playback = false;
-    game::RunMode::watchHandler() = std::move(watch_);
-    game::RunMode::bestAvailable() = std::move(available_);
-    game::RunMode::daily = daily_;
-    game::RunMode::dailySeed = seed_;
-    game::RunMode::dailyDate = date_;
 }
 
 ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay) {
@@ -82,14 +58,14 @@ ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& r
         playback.beginFrame();
         playback.runFrame(kFrameTime);
     }
-    return {game::GameManager::Score, playback.ending()};
+    return {game::runView().score, playback.ending()};
 }
 
 int verifyReplay(const RunnerOptions& options) {
     const std::optional<game::Replay> read = readReplay(options.verifyFile);
     if (!read) return 2;
     const game::Replay& replay = *read;
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     const ReplayOutcome got = simulateReplay(options, replay);
     if (got.score == replay.score && got.ending == replay.ending) {
         std::printf("%s: verified, score %d\n", options.verifyFile.c_str(), int(got.score));
@@ -120,7 +96,7 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
     WindowPass pass(window, playback, view, [&view] { return pollWithoutInput(*view); });
     const PassInput result = runPaced(pass);
     ok = pass.ok() && ok;
-    if (score) *score = game::GameManager::Score;
+    if (score) *score = game::runView().score;
     return result;
 }
 
@@ -128,7 +104,7 @@ int runReplay(const RunnerOptions& options) {
     const std::optional<game::Replay> read = readReplay(options.replayFile);
     if (!read) return 2;
     const game::Replay& replay = *read;
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     int32_t score = 0;
     bool ok = true;
     if (options.headless) {

@@ -16,8 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
-#include "game/core/game_manager.h"
-#include "game/core/run_mode.h"
+#include "game/core/run_view.h"
 #include "game/world/autopilot.h"
 
 namespace app {
@@ -102,9 +101,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
 
     // Each game scene load starts a run of its own: its random draws come from a seed of
     // that run, and the recorder keeps what it needs to play the run again.
-    game::RunMode::daily = false;
-    game::RunMode::playback = false;
-    if (options_.daily) game::RunMode::startDaily(int64_t(std::time(nullptr)));
+    game::startLaunchRuns(options_.daily, int64_t(std::time(nullptr)));
     recorder_ = std::make_unique<RunRecorder>(replayDirFor(engine_->prefs().path()),
                                               options_.recordFile);
     engine_->input().setObserver([this](const eng::InputEvent& e) {
@@ -151,9 +148,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
             engine_->prefs().setString(key, std::get<std::string>(value));
     }
     batterySaver_ = options_.batterySaver;
-    game::RunMode::daily = playback.daily;
-    game::RunMode::dailySeed = playback.seed;
-    game::RunMode::playback = true;
+    game::startPlayback(playback.daily, playback.seed);
     // The start-up scene's lasting objects (the loading page) are there in every run; its
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
@@ -170,21 +165,20 @@ void Session::installRunStart() {
         eng::Engine& engine = *engine_;
         // The load is part of the frame being run; the run's frames count from it.
         const long loadFrame = frames_ + 1;
-        recorder_->end(engine, loadFrame, game::GameManager::Score, ending_,
-                       game::GameManager::InGameOver);
-        const uint64_t seed = game::RunMode::daily ? game::RunMode::dailySeed
-                                                   : game::runSeed(options_.seed,
-                                                                   engine.sceneLoads());
+        const game::RunView run = game::runView();
+        recorder_->end(engine, loadFrame, run.score, ending_, run.gameOver);
+        const uint64_t seed =
+            run.daily ? run.dailySeed : game::runSeed(options_.seed, engine.sceneLoads());
         engine.random().seed(seed);
-        recorder_->begin(engine, seed, game::RunMode::daily, loadFrame);
+        recorder_->begin(engine, seed, run.daily, loadFrame);
     };
 }
 
 void Session::endRun(bool beforeThisFrame) {
-    if (recorder_)
-        recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_,
-                       game::GameManager::Score, beforeThisFrame ? endingBefore_ : ending_,
-                       game::GameManager::InGameOver);
+    if (!recorder_) return;
+    const game::RunView run = game::runView();
+    recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_, run.score,
+                   beforeThisFrame ? endingBefore_ : ending_, run.gameOver);
 }
 
 bool Session::sendMessage(const std::string& object, const std::string& message,
@@ -268,7 +262,7 @@ void Session::runFrame(float realDt) {
             ending_.heroX = p.x;
             ending_.heroY = p.y;
         }
-        ending_.burgers = game::GameManager::InPlayBurger;
+        ending_.burgers = game::runView().burgers;
     }
     if (frames_ % long(60 * kFrameRate) == 0)
         record_.objectsByMinute.push_back(engine_->objectCount());
