@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace app {
 
@@ -45,7 +46,7 @@ void RunRecorder::begin(eng::Engine& engine, uint64_t seed, bool daily, long run
     current_.clock = engine.clock().state();
     current_.now = eng::platform::formatTime(eng::platform::now());
     for (auto& [key, value] : engine.prefs().all()) current_.prefs.emplace_back(key, value);
-    playedAtStart_ = engine.prefs().getInt("GamePlayed");
+    playedAtStart_ = engine.prefs().getInt(game::keys::kGamePlayed);
 }
 
 void RunRecorder::input(long launchFrame, const eng::InputEvent& e) {
@@ -70,7 +71,7 @@ void RunRecorder::send(long launchFrame, const std::string& object, const std::s
 }
 
 bool RunRecorder::runPlayed(eng::Engine& engine) const {
-    return active_ && engine.prefs().getInt("GamePlayed") != playedAtStart_;
+    return active_ && engine.prefs().getInt(game::keys::kGamePlayed) != playedAtStart_;
 }
 
 void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score,

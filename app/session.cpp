@@ -17,6 +17,7 @@
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "game/core/run_view.h"
+#include "game/core/stored_keys.h"
 #include "game/world/autopilot.h"
 
 namespace app {
@@ -97,7 +98,8 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
             engine_->prefs().setString(key, std::get<std::string>(value));
     }
     if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
-    batterySaver_ = options_.batterySaver || engine_->prefs().getInt("BatterySaver") == 1;
+    batterySaver_ =
+        options_.batterySaver || engine_->prefs().getInt(game::keys::kBatterySaver) == 1;
 
     // Each game scene load starts a run of its own: its random draws come from a seed of
     // that run, and the recorder keeps what it needs to play the run again.

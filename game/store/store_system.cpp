@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/social_boards.h"
@@ -116,16 +117,13 @@ const T* entry(const std::vector<T>& list, int i) {
     return i >= 0 && i < int(list.size()) ? &list[i] : nullptr;
 }
 
-std::string ownKey(int n) {
-    return "ch_zuv_" + std::to_string(n);
-}
-
 // The stored count with its limit, as the counters show it ("3/20").
-std::string counter(const char* key, const char* limit) {
+std::string counter(std::string_view key, const char* limit) {
     return std::to_string(GameDataManager::GetData(key)) + limit;
 }
 
-const char* const kLevelKeys[3] = {"ShieldUpgrade", "TurboUpgrade", "MagnetUpgrade"};
+constexpr std::string_view kLevelKeys[3] = {keys::kShieldUpgrade, keys::kTurboUpgrade,
+                                            keys::kMagnetUpgrade};
 
 constexpr eng::Color kLevelOn{1, 0.39f, 0, 1};
 constexpr eng::Color kLevelOff{1, 1, 1, 1};
@@ -143,7 +141,7 @@ void StoreSystem::sendMenus(const char* message) {
 }
 
 bool StoreSystem::owned(int n) const {
-    return n == 0 || GameDataManager::GetData(ownKey(n)) > 0;
+    return n == 0 || GameDataManager::GetData(keys::character(n)) > 0;
 }
 
 void StoreSystem::showPage(int page) {
@@ -153,9 +151,9 @@ void StoreSystem::showPage(int page) {
 }
 
 void StoreSystem::refreshCounters() {
-    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
-    setText(TurboNumberText, counter("TurboNumber", "/20"));
-    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    setText(ShieldNumberText, counter(keys::kShieldNumber, "/20"));
+    setText(TurboNumberText, counter(keys::kTurboNumber, "/20"));
+    setText(MagnetNumberText, counter(keys::kMagnetNumber, "/1"));
 }
 
 // ---- creation and the frame -----------------------------------------------------------------
@@ -172,16 +170,16 @@ eng::Routine StoreSystem::Start() {
     RefreshMaterial();
     for (int type = 0; type < 3; ++type) RefreshUpgrade(type);
 
-    const int32_t played = GameDataManager::GetData("GamePlayed");
+    const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
-    if (played > 1 && GameDataManager::GetData("StoreOpen") == 0) ShotButtonAlarm = true;
+    if (played > 1 && GameDataManager::GetData(keys::kStoreOpen) == 0) ShotButtonAlarm = true;
     if (played == 4 || played == 13 || played == 41) {
         EarnBurgerButtonAlarm = true;
         co_await eng::Wait(10.0f);
         EarnBurgerButtonAlarm = false;
     }
 
-    const bool random = GameDataManager::GetData("RandomCharacter") == 1;
+    const bool random = GameDataManager::GetData(keys::kRandomCharacter) == 1;
     if (random) startRoutine(SetRandomCharacter());
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
@@ -259,7 +257,7 @@ void StoreSystem::browse(float dt) {
 // ---- opening, closing, pages ----------------------------------------------------------------
 
 void StoreSystem::StoreOpen() {
-    GameDataManager::store().setInt("StoreOpen", 1);
+    GameDataManager::store().setInt(keys::kStoreOpen, 1);
     ShowPlayer();
     ShotButtonAlarm = false;
     setSize(ShopBtnRect, 95, 95);
@@ -279,7 +277,7 @@ void StoreSystem::ShowPowerups() {
 
 void StoreSystem::ShowPlayer() {
     showPage(1);
-    PlayerSelectNumber = GameDataManager::GetData("PlayerSelect");
+    PlayerSelectNumber = GameDataManager::GetData(keys::kPlayerSelect);
     PlayerControllerPos = -strip::kSpacing * float(PlayerSelectNumber);
     ShowPlayerIcon(PlayerSelectNumber);
     click();
@@ -316,7 +314,7 @@ void StoreSystem::RefreshPlayer() {
     setActive(PlayerSelected, false);
     if (const int32_t* price = entry(PlayersBuyPrice, n))
         setText(PlayersPrice, std::to_string(*price));
-    const int32_t selected = GameDataManager::GetData("PlayerSelect");
+    const int32_t selected = GameDataManager::GetData(keys::kPlayerSelect);
     if (n == 0) {
         setActive(PlayersBuyBTN, false);
         setActive(PlayerSelected, selected != 0);
@@ -348,7 +346,7 @@ void StoreSystem::RefreshMaterial() {
 void StoreSystem::SelectPlayer() {
     const int n = PlayerSelectNumber;
     sendAudio(n == 22 || n == 30 ? "Brontaz" : "AddPowerup");
-    if (DataManager) DataManager->SetData("PlayerSelect", n);
+    if (DataManager) DataManager->SetData(keys::kPlayerSelect, n);
     RefreshPlayer();
     if (GameManager::InGameOver) {
         startRoutine(RestartMode());
@@ -373,18 +371,17 @@ void StoreSystem::BuyCharacter(int type) {
         sendMenus("BurgerShopEnter");
         return;
     }
-    const std::string key = ownKey(type);
+    const std::string key = keys::character(type);
     GameDataManager::store().setInt(key, 1);
     DataManager->TakeBurgar(*price);
     startRoutine(PlayerPurchased(key));
 }
 
 eng::Routine StoreSystem::PlayerPurchased(std::string id) {
-    static constexpr std::string_view kPrefix = "ch_zuv_";
-    const size_t at = id.find(kPrefix);
+    const size_t at = id.find(keys::kCharacterPrefix);
     if (at == std::string::npos) co_return;
     std::string rest = id;
-    rest.erase(at, kPrefix.size());
+    rest.erase(at, keys::kCharacterPrefix.size());
     int n = 0;
     try {
         n = std::stoi(rest);
@@ -400,24 +397,24 @@ eng::Routine StoreSystem::PlayerPurchased(std::string id) {
 
 void StoreSystem::RandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    const bool on = prefs.getInt("RandomCharacter") == 1;
+    const bool on = prefs.getInt(keys::kRandomCharacter) == 1;
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, on ? 0 : 1))
             RandomCharacterBtn->setSprite(s->name);
-    prefs.setInt("RandomCharacter", on ? 0 : 1);
+    prefs.setInt(keys::kRandomCharacter, on ? 0 : 1);
     setText(RandomText, on ? "OFF" : "ON");
 }
 
 eng::Routine StoreSystem::SetRandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    if (prefs.getInt("GetGift") == 1) {
-        prefs.setInt("GetGift", 0);
+    if (prefs.getInt(keys::kGetGift) == 1) {
+        prefs.setInt(keys::kGetGift, 0);
         co_return;
     }
     co_await eng::Wait(0.03f);
     std::vector<int> ownedList;
     for (int n = 1; n < kCharacters; ++n)
-        if (prefs.getInt(ownKey(n)) != 0) ownedList.push_back(n);
+        if (prefs.getInt(keys::character(n)) != 0) ownedList.push_back(n);
     const int i = engine().random().rangeInt(0, int(ownedList.size()));
     PlayerSelectNumber = ownedList.empty() ? 0 : ownedList[i];
     SelectPlayer();
@@ -431,47 +428,47 @@ eng::Routine StoreSystem::SetRandomCharacter() {
 void StoreSystem::AddShield() {
     if (!DataManager) return;
     const int32_t balance = DataManager->GetBurgar();
-    const int32_t stock = GameDataManager::GetData("ShieldNumber");
+    const int32_t stock = GameDataManager::GetData(keys::kShieldNumber);
     if (balance < kShieldPrice || stock >= kStockLimit) {
         sendAudio("NoMoney");
         if (balance < kShieldPrice) sendMenus("BurgerShopEnter");
     } else {
         DataManager->TakeBurgar(kShieldPrice);
-        DataManager->SetData("ShieldNumber", stock + 1);
+        DataManager->SetData(keys::kShieldNumber, stock + 1);
         sendAudio("AddPowerup");
     }
-    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
+    setText(ShieldNumberText, counter(keys::kShieldNumber, "/20"));
 }
 
 void StoreSystem::AddTurbo() {
     if (!DataManager) return;
     const int32_t balance = DataManager->GetBurgar();
-    const int32_t stock = GameDataManager::GetData("TurboNumber");
+    const int32_t stock = GameDataManager::GetData(keys::kTurboNumber);
     if (balance < kTurboPrice || stock >= kStockLimit) {
         sendAudio("NoMoney");
         if (balance < kTurboPrice) sendMenus("BurgerShopEnter");
     } else {
         DataManager->TakeBurgar(kTurboPrice);
-        DataManager->SetData("TurboNumber", stock + 1);
+        DataManager->SetData(keys::kTurboNumber, stock + 1);
         sendAudio("AddPowerup");
     }
-    setText(TurboNumberText, counter("TurboNumber", "/20"));
+    setText(TurboNumberText, counter(keys::kTurboNumber, "/20"));
 }
 
 void StoreSystem::AddMagnet() {
     if (!DataManager) return;
     const int32_t balance = DataManager->GetBurgar();
-    const int32_t stock = GameDataManager::GetData("MagnetNumber");
+    const int32_t stock = GameDataManager::GetData(keys::kMagnetNumber);
     if (balance < kMagnetPrice || stock > 0) {
         sendAudio("NoMoney");
         if (balance < kMagnetPrice) sendMenus("BurgerShopEnter");
     } else {
         DataManager->TakeBurgar(kMagnetPrice);
-        DataManager->SetData("MagnetNumber", stock + 1);
+        DataManager->SetData(keys::kMagnetNumber, stock + 1);
         if (_Player) _Player->send("SetMagnet");
         sendAudio("AddPowerup");
     }
-    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    setText(MagnetNumberText, counter(keys::kMagnetNumber, "/1"));
 }
 
 void StoreSystem::Upgrade(int type) {
@@ -513,11 +510,11 @@ void StoreSystem::RefreshUpgrade(int type) {
 // ---- the gift shop --------------------------------------------------------------------------
 
 bool StoreSystem::CalculateGiftTime() {
-    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    const int32_t tier = GameDataManager::GetData(keys::kCharacterGift);
     if (tier == 0) return true;
     if (tier < 0) return false;
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     // A time that cannot be read counts as long past, like the first-run value: the gift is
     // offered, and the free spin writes a fresh time.
     if (!last) return true;
@@ -527,7 +524,7 @@ bool StoreSystem::CalculateGiftTime() {
 
 std::string StoreSystem::GiftTimeRemain() {
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
     return gift::timeRemainText(minutes);
 }
@@ -566,7 +563,7 @@ void StoreSystem::GetGift(int type) {
     sendAudio("GiftBTN");
     if (SlotMachinOn || !DataManager) return;
     if (type == 1) {
-        GameDataManager::store().setString("LastTimePlayed",
+        GameDataManager::store().setString(keys::kLastTimePlayed,
                                            eng::platform::formatTime(eng::platform::now()));
     } else if (type == 0) {
         if (DataManager->GetBurgar() < kSpinPrice) {
@@ -589,7 +586,7 @@ eng::Routine StoreSystem::SlotMachin() {
     eng::PrefStore& prefs = GameDataManager::store();
     std::vector<int> ChNumbers;
     for (int n = 1; n <= kPrizeCharacters; ++n)
-        if (prefs.getInt(ownKey(n)) == 0) ChNumbers.push_back(n);
+        if (prefs.getInt(keys::character(n)) == 0) ChNumbers.push_back(n);
     const int ChTarget = engine().random().rangeInt(0, int(ChNumbers.size()));
     const int T = ChNumbers.empty() ? 0 : ChNumbers[ChTarget];
 
@@ -623,14 +620,14 @@ eng::Routine StoreSystem::SlotMachin() {
     // the spin is counted now, so the reload cannot leave the gift free for another spin.
     bool counted = false;
     if (T >= 1 && GameManager::InGameOver) {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
+        prefs.setInt(keys::kCharacterGift, saturatingAdd(prefs.getInt(keys::kCharacterGift), 1));
+        prefs.setInt(keys::kGetGift, 1);
         counted = true;
     }
     if (T >= 1) {
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
-        prefs.setInt(ownKey(T), 1);
+        prefs.setInt(keys::character(T), 1);
         PlayerSelectNumber = T;
         SelectPlayer();
         RefreshPlayer();
@@ -647,7 +644,7 @@ eng::Routine StoreSystem::SlotMachin() {
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
-        const char* key = shields ? "ShieldNumber" : "TurboNumber";
+        const std::string_view key = shields ? keys::kShieldNumber : keys::kTurboNumber;
         if (DataManager)
             DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
         sendAudio("WinCharacter");
@@ -667,8 +664,8 @@ eng::Routine StoreSystem::SlotMachin() {
     setActive(ButtonAlarm, false);
     sendMenus("ResetGiftButtons");
     if (!counted) {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
+        prefs.setInt(keys::kCharacterGift, saturatingAdd(prefs.getInt(keys::kCharacterGift), 1));
+        prefs.setInt(keys::kGetGift, 1);
     }
     startRoutine(GiftShopClose());
 }
