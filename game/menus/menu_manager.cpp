@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
 #include "game/core/stored_keys.h"
@@ -98,10 +99,6 @@ namespace {
 
 void show(const eng::Ref<eng::Text>& label, int32_t value) {
     if (label) label->setText(std::to_string(value));
-}
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
 }
 
 // Sets the alpha of an image or label, keeping its colour.

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/core/stored_keys.h"
 #include "game/menus/keyboard_menus.h"
@@ -95,10 +96,6 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
 ROOFHOP_COMPONENT(StoreSystem);
 
 namespace {
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 void setText(const eng::Ref<eng::Text>& label, std::string value) {
     if (label) label->setText(std::move(value));
