@@ -29,10 +29,7 @@ void FlyingBird::Check() {
 }
 
 void FlyingBird::onTriggerEnter(const eng::Contact& c) {
-    if (c.otherTag != "KillTrigger") return;
-    hazards::switchOffCollider(object());
-    if (FxManager_) FxManager_->BirdDieFx(transform().position());
-    engine().destroy(object());
+    hazards::killedByKillZone(*this, c, FxManager_);
 }
 
 }  // namespace game
