@@ -16,7 +16,6 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
@@ -46,11 +45,6 @@ struct Case {
 
 class E2EKeys : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
-
     Json run(const std::string& name, const std::string& script, double seconds) {
         const std::string input = dir.file(name + ".txt");
         const std::string report = dir.file(name + ".json");

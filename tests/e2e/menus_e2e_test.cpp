@@ -11,7 +11,6 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kPlay = "640 350";
@@ -21,10 +20,6 @@ constexpr const char* kRestartAfterGameOver = "640 210";
 
 class E2EMenus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json run(const std::string& name, const std::string& script, double seconds) {
         const std::string input = dir.file(name + ".txt");
         const std::string report = dir.file(name + ".json");

@@ -26,8 +26,6 @@ constexpr const char* kDefaultIos = "https://apps.roofhop.example/developer/roof
 class E2ENet : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
         ASSERT_TRUE(server.listening());
     }
 

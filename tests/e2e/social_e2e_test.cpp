@@ -12,7 +12,6 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kPlay = "640 350";
@@ -29,10 +28,6 @@ std::string press(double t, const char* where) {
 
 class E2ESocial : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json run(const std::string& name, const std::string& script, double seconds,
                        std::vector<std::string> extra = {}) {
         const std::string input = dir.file(name + ".txt");

@@ -37,10 +37,6 @@ std::string at(double t, const std::string& what) {
 
 class E2EStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     TempDir dir;
 };
 

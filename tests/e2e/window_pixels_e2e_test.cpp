@@ -20,7 +20,6 @@ namespace {
 using e2e::runRoofhop;
 using e2e::TempDir;
 using e2e::Xserver;
-namespace fs = std::filesystem;
 
 struct Difference {
     double mean = 0;   // mean absolute difference of a channel, 0..255
@@ -113,8 +112,6 @@ struct Case {
 class E2EWindowPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
         if (x_.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     }
 
