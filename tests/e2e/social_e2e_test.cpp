@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -14,16 +15,16 @@ using e2e::runRoofhop;
 using e2e::TempDir;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kPlay = "640 350";
-constexpr const char* kLeaderboardOnGameOver = "390 210";
-constexpr const char* kRestartOnGameOver = "640 210";
-constexpr const char* kLeaderboardOnMenu = "215 85";
-constexpr const char* kAchievementsOnMenu = "340 85";
-constexpr const char* kCloseLeaderboard = "1000 666";
-constexpr const char* kNextPage = "790 187";
+using e2e::kPlay;
+constexpr const char* kLeaderboardOnGameOver = "Canvas/GameOverMenu/FinalGroup/LeaderboardButton";
+constexpr const char* kRestartOnGameOver = "Canvas/GameOverMenu/FinalGroup/RestartButton";
+constexpr const char* kLeaderboardOnMenu = "Canvas/MainMenu/LeaderboardButton";
+constexpr const char* kAchievementsOnMenu = "Canvas/MainMenu/AchievementButton";
+constexpr const char* kCloseLeaderboard = "SocialCanvas/LeaderboardMenu/Card/CloseButton";
+constexpr const char* kNextPage = "SocialCanvas/AchievementsMenu/Card/NextButton";
 
-std::string press(double t, const char* where) {
-    return std::to_string(t) + " press " + where + "\n";
+std::string press(double t, const char* control) {
+    return std::to_string(t) + " " + e2e::press(control) + "\n";
 }
 
 class E2ESocial : public ::testing::Test {

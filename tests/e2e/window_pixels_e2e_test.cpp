@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/xserver.h"
 
@@ -160,8 +161,7 @@ protected:
 };
 
 TEST_F(E2EWindowPixels, TheWindowDrawsWhatTheSoftwareRendererDraws) {
-    // Presses on the 1280 x 720 canvas (origin bottom left).
-    const std::string play = "2.6 press 640 350\n";
+    const std::string play = "2.6 " + e2e::press(e2e::kPlay) + "\n";
     const std::vector<Case> cases = {
         // The main menu, then a day flight in the home town with the play menu up.
         {"home", {"PlayerSelect=0", "GamePlayed=1"}, 1, "", true, {{"menu", 1.5}, {"day", 7.0}}},
