@@ -10,10 +10,12 @@ namespace game {
 RunView runView() {
     RunView v;
     v.score = GameManager::Score;
+    v.flying = GameManager::Enable;
     v.gameOver = GameManager::InGameOver;
     v.burgers = GameManager::InPlayBurger;
     v.daily = RunMode::daily;
     v.dailySeed = RunMode::dailySeed;
+    v.dailyDate = RunMode::dailyDate;
     v.playback = RunMode::playback;
     return v;
 }
@@ -24,9 +26,10 @@ void startLaunchRuns(bool daily, int64_t unixSeconds) {
     if (daily) RunMode::startDaily(unixSeconds);
 }
 
-void startPlayback(bool daily, uint64_t seed) {
+void startPlayback(bool daily, uint64_t seed, int32_t date) {
     RunMode::daily = daily;
     RunMode::dailySeed = seed;
+    RunMode::dailyDate = date;
     RunMode::playback = true;
 }
 

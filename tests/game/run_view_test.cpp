@@ -15,13 +15,15 @@ using game::RunMode;
 // Puts the run state back as each test found it.
 struct RunStateGuard {
     int32_t score = GameManager::Score, burgers = GameManager::InPlayBurger;
-    bool over = GameManager::InGameOver, daily = RunMode::daily, playback = RunMode::playback;
+    bool over = GameManager::InGameOver, enable = GameManager::Enable;
+    bool daily = RunMode::daily, playback = RunMode::playback;
     uint64_t seed = RunMode::dailySeed;
     int32_t date = RunMode::dailyDate;
     ~RunStateGuard() {
         GameManager::Score = score;
         GameManager::InPlayBurger = burgers;
         GameManager::InGameOver = over;
+        GameManager::Enable = enable;
         RunMode::daily = daily;
         RunMode::playback = playback;
         RunMode::dailySeed = seed;
@@ -38,23 +40,27 @@ TEST(RunView, CopiesTheRunStateAndTheKindOfRun) {
     GameManager::Score = 42;
     GameManager::InPlayBurger = 7;
     GameManager::InGameOver = true;
+    GameManager::Enable = true;
     game::startLaunchRuns(true, kJune2 + 3600);
     game::RunView v = game::runView();
     EXPECT_EQ(v.score, 42);
     EXPECT_EQ(v.burgers, 7);
     EXPECT_TRUE(v.gameOver);
+    EXPECT_TRUE(v.flying);
     EXPECT_TRUE(v.daily);
     EXPECT_EQ(v.dailySeed, game::dailySeedAt(kJune2));  // the same town all that UTC day
-    EXPECT_EQ(RunMode::dailyDate, 20260602);
+    EXPECT_EQ(v.dailyDate, 20260602);
     EXPECT_FALSE(v.playback);
     // A copy: the run moving on does not change it.
     GameManager::Score = 43;
     EXPECT_EQ(v.score, 42);
     EXPECT_EQ(game::runView().score, 43);
 
-    game::startPlayback(false, 99);
+    game::startPlayback(true, 99, 20260530);
     v = game::runView();
-    EXPECT_FALSE(v.daily);
+    EXPECT_TRUE(v.daily);
+    EXPECT_EQ(v.dailySeed, 99u);
+    EXPECT_EQ(v.dailyDate, 20260530);
     EXPECT_TRUE(v.playback);
     // A launch's own runs are never a playback.
     game::startLaunchRuns(false, kJune2);
@@ -75,13 +81,13 @@ TEST(RunView, AKeeperGivesTheRunModeAndTheWatchButtonBackAfterAPlayback) {
             // The playback serves no watch button of its own.
             EXPECT_FALSE(RunMode::watchHandler());
             EXPECT_FALSE(RunMode::bestAvailable());
-            game::startPlayback(false, 5);
+            game::startPlayback(false, 5, 20260601);
             EXPECT_TRUE(game::runView().playback);
         }
         const game::RunView v = game::runView();
         EXPECT_TRUE(v.daily);
         EXPECT_EQ(v.dailySeed, daySeed);
-        EXPECT_EQ(RunMode::dailyDate, 20260602);
+        EXPECT_EQ(v.dailyDate, 20260602);
         EXPECT_FALSE(v.playback);
         ASSERT_TRUE(RunMode::watchHandler());
         RunMode::watchHandler()();
