@@ -6,24 +6,21 @@
 #include "game/core/replay.h"
 #include "game/core/run_mode.h"
 #include "game/core/run_view.h"
+#include "game/world/flight_search.h"
 
 namespace {
 
 using game::GameManager;
 using game::RunMode;
 
-// Puts the run state back as each test found it.
+// Puts the run state (GameManager's, by the flight search's guard) and the run mode back as
+// each test found them.
 struct RunStateGuard {
-    int32_t score = GameManager::Score, burgers = GameManager::InPlayBurger;
-    bool over = GameManager::InGameOver, enable = GameManager::Enable;
+    game::flight::StaticsGuard run;
     bool daily = RunMode::daily, playback = RunMode::playback;
     uint64_t seed = RunMode::dailySeed;
     int32_t date = RunMode::dailyDate;
     ~RunStateGuard() {
-        GameManager::Score = score;
-        GameManager::InPlayBurger = burgers;
-        GameManager::InGameOver = over;
-        GameManager::Enable = enable;
         RunMode::daily = daily;
         RunMode::playback = playback;
         RunMode::dailySeed = seed;
