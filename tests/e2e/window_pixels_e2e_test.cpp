@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/xserver.h"
 
@@ -21,7 +22,6 @@ namespace {
 using e2e::runRoofhop;
 using e2e::TempDir;
 using e2e::Xserver;
-namespace fs = std::filesystem;
 
 struct Difference {
     double mean = 0;   // mean absolute difference of a channel, 0..255
@@ -125,8 +125,6 @@ struct Case {
 class E2EWindowPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
         if (x_.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     }
 
@@ -177,8 +175,7 @@ protected:
 };
 
 TEST_F(E2EWindowPixels, TheWindowDrawsWhatTheSoftwareRendererDraws) {
-    // Presses on the 1280 x 720 canvas (origin bottom left).
-    const std::string play = "2.6 press 640 350\n";
+    const std::string play = "2.6 " + e2e::press(e2e::kPlay) + "\n";
     const std::vector<Case> cases = {
         // The main menu, then a day flight in the home town with the play menu up.
         {"home", {"PlayerSelect=0", "GamePlayed=1"}, 1, "", true, {{"menu", 1.5}, {"day", 7.0}}},
