@@ -149,9 +149,10 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     try {
         engine_->loadSceneNow(0);
         // While the start-up scene waits, the game scene's file is parsed and the sound
-        // clips are made on worker threads, so the game scene's load waits for neither.
+        // clips are made on worker threads, so the game scene's load waits for neither
+        // (a silent run plays no samples and makes none).
         engine_->content().prefetchScene(1);
-        engine_->audio().prepareClips();
+        if (engine_->audio().playNeedsSamples()) engine_->audio().prepareClips();
     } catch (const std::exception& e) {
         startError_ = e.what();
     }
