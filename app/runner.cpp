@@ -115,6 +115,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
     eo.realAudio = realAudio;
+    eo.compactContent = !options_.headless;  // a window keeps its memory small
     const std::string prefsPath = eo.prefsPath;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
     // Two games on one store would each save over the other's progress: the second one

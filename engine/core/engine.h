@@ -46,6 +46,9 @@ struct EngineOptions {
     uint64_t seed = 1;
     std::string prefsPath;        // empty: an in-memory store
     bool realAudio = false;       // false: the silent recording backend
+    // Scene files kept packed between loads rather than as parsed trees (the window: less
+    // memory; a reload unpacks them in a few milliseconds).
+    bool compactContent = false;
 };
 
 class Engine {
