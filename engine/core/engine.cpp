@@ -194,6 +194,14 @@ std::vector<SceneObject*> Engine::findAllByTag(std::string_view tag) const {
     return out;
 }
 
+SceneObject* Engine::newestRootNamed(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (auto o = it->second.rbegin(); o != it->second.rend(); ++o)
+        if (!(*o)->parent_ && !(*o)->dead_ && !(*o)->removePending_) return *o;
+    return nullptr;
+}
+
 std::vector<SceneObject*> Engine::roots() const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)

@@ -90,6 +90,9 @@ public:
     std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
     // Root objects (no parent), persistent ones included, in creation order.
     std::vector<SceneObject*> roots() const;
+    // The newest root object of that name that is not being removed, built or not yet
+    // (what a path from the scene root names while files load).
+    SceneObject* newestRootNamed(std::string_view name) const;
     size_t objectCount() const { return liveObjects_; }
     size_t peakObjectCount() const { return peakObjects_; }
     template <class F>

@@ -116,6 +116,23 @@ TEST_F(LookupTest, NamesAndTagsFollowTheObjectsInCreationOrder) {
     EXPECT_EQ(engine.findByName("Kid"), again);
 }
 
+TEST_F(LookupTest, TheNewestRootOfANameIsWhatAPathFromTheRootNames) {
+    SceneObject* old = engine.create("Menus");
+    SceneObject* newer = engine.create("Menus");
+    SceneObject* holder = engine.create("Holder");
+    SceneObject* child = engine.create("Menus", holder);  // not a root
+    EXPECT_EQ(engine.newestRootNamed("Menus"), newer);
+    newer->setActive(false);  // inactive roots still count: paths resolve while files load
+    EXPECT_EQ(engine.newestRootNamed("Menus"), newer);
+    engine.destroy(newer);  // being removed: passed over at once
+    EXPECT_EQ(engine.newestRootNamed("Menus"), old);
+    child->setParent(nullptr);  // a root now, and the newest of that name
+    EXPECT_EQ(engine.newestRootNamed("Menus"), child);
+    frames(1);
+    EXPECT_EQ(engine.newestRootNamed("Menus"), child);
+    EXPECT_EQ(engine.newestRootNamed("Nothing"), nullptr);
+}
+
 TEST_F(LookupTest, ManyRemovedAtOnceLeaveTheSurvivorsFindable) {
     // Enough objects go in one frame for the index to be swept whole.
     std::vector<SceneObject*> keep;
