@@ -87,6 +87,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
     eo.realAudio = realAudio;
+    eo.compactContent = !options_.headless;  // a window keeps its memory small
     const std::string prefsPath = eo.prefsPath;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
     // Two games on one store would each save over the other's progress: the second one
@@ -125,9 +126,10 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     try {
         engine_->loadSceneNow(0);
         // While the start-up scene waits, the game scene's file is parsed and the sound
-        // clips are made on worker threads, so the game scene's load waits for neither.
+        // clips are made on worker threads, so the game scene's load waits for neither
+        // (a silent run plays no samples and makes none).
         engine_->content().prefetchScene(1);
-        engine_->audio().prepareClips();
+        if (engine_->audio().playNeedsSamples()) engine_->audio().prepareClips();
     } catch (const std::exception& e) {
         startError_ = e.what();
     }

@@ -3,10 +3,14 @@
 // BM_SceneReload: one reload of the game scene (what a restart does), the old scene's
 // removal included. BM_GameDrawListOnly: the frame's draw list made for a backend that
 // draws nothing, as for the accelerated renderer: what the drawing costs the CPU before
-// the GPU (or WebGL) takes it.
+// the GPU (or WebGL) takes it. BM_MenuFrame/N: a frame of the main menu standing (the keyboard focus,
+// the press finder and the menus' own behaviours run each frame; every other panel is
+// loaded and hidden), with N more copies of the whole game scene loaded and hidden beside
+// it: what hidden objects cost per frame is the difference to N = 0.
 //
 // Set-up (not measured): load the start-up scene, run 2.2 s so it moves on to the game
-// scene, then press play by sending "GameStart" to the object "GameManager".
+// scene, then (but for the menu frame) press play by sending "GameStart" to the object
+// "GameManager".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 
 #include "app/script.h"
 #include "app/view.h"
+#include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/report.h"
 #include "engine/core/scene_object.h"
@@ -26,7 +31,7 @@ namespace {
 
 constexpr long kTapEvery = 30;  // frames
 
-std::unique_ptr<eng::Engine> startGame(benchmark::State& state) {
+std::unique_ptr<eng::Engine> startGame(benchmark::State& state, bool play = true) {
     eng::EngineOptions options;
     options.seed = 7;
     auto engine = std::make_unique<eng::Engine>(options);
@@ -40,7 +45,7 @@ std::unique_ptr<eng::Engine> startGame(benchmark::State& state) {
         state.SkipWithError("the game scene did not come up (no GameManager after 2.2 s)");
         return nullptr;
     }
-    manager->send("GameStart");
+    if (play) manager->send("GameStart");
     return engine;
 }
 
@@ -122,6 +127,22 @@ void BM_SceneReload(benchmark::State& state) {
     state.counters["objects"] = double(engine->objectCount());
 }
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state) {
+    auto engine = startGame(state, /*play=*/false);
+    if (!engine) return;
+    // The copies are made and switched off before a frame runs, so none of their behaviours
+    // ever starts; the scene's own objects come first in every lookup.
+    for (long copy = 0; copy < state.range(0); ++copy)
+        for (eng::SceneObject* root : engine->content().loadScene(1)) root->setActive(false);
+    for (auto _ : state) {
+        engine->input().beginFrame();
+        engine->frame(app::kFrameTime);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["objects"] = double(engine->objectCount());
+}
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Drawing alone: the software renderer drawing the frame of 4 s into the flight (sky,
 // far houses, roofs, burgers, hero and the interface) again and again, every texture
