@@ -1,0 +1,3 @@
+// The game's calls into the page (emscripten --js-library): links, web requests, storage.
+mergeInto(LibraryManager.library, {
+});
