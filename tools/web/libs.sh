@@ -29,7 +29,7 @@ source_version() {  # source package, binary package
 }
 
 # Raise this when the build below changes what it makes (flags, libraries, options).
-recipe=1
+recipe=2
 declare -A version
 key_text="$(emcc --version | head -n 1)"$'\n'"recipe $recipe"
 for pair in "${sources[@]}"; do
@@ -142,8 +142,12 @@ sq=$(srcdir sqlite3)
 mkdir -p "$work/build-sqlite" && cd "$work/build-sqlite"
 "$sq/configure" --disable-tcl >/dev/null
 make -j "$jobs" sqlite3.c
+# One page holds the database alone (a second tab of the game is refused by the page), so
+# the write-ahead log keeps its index in memory (exclusive locking: no shared-memory file)
+# and is folded back early, which keeps the files the page copies to storage small.
 emcc -Os -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_DEFAULT_FOREIGN_KEYS=0
+    -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DEFAULT_WAL_AUTOCHECKPOINT=32 \
+    -DSQLITE_DEFAULT_JOURNAL_SIZE_LIMIT=262144
 emar rcs "$P/lib/libsqlite3.a" sqlite3.o
 cp sqlite3.h sqlite3ext.h "$P/include/"
 cd "$work"
