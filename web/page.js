@@ -151,7 +151,7 @@
     });
   }
 
-  function start(storeFiles) {
+  function start(storeFiles, extra) {
     var wasm = cached('roofhop.wasm');
     var compiled = wasm.then(function (r) {
       if (WebAssembly.compileStreaming &&
@@ -182,6 +182,7 @@
       printErr: function (t) { console.warn(t); },
       onAbort: function (what) { failed('The game stopped (' + what + ').'); },
     };
+    Object.assign(window.Module, extra || {});
     Promise.all([data, code]).then(function (got) {
       Module.getPreloadedPackage = function () { return got[0]; };
       var s = document.createElement('script');
@@ -300,9 +301,49 @@
     if (!document.hidden && page.wakeLock && !wakeLock) page.keepAwake(true);
   });
 
+  // ---- what the game tells the page -----------------------------------------------------
+  page.mark = function (what) {
+    var t = performance.now();
+    if (what === 'first-picture' && page.firstFrameAt === null) page.firstFrameAt = t;
+    if (what === 'game-scene' && page.menuAt === null) page.menuAt = t;
+    if (performance.mark) performance.mark('roofhop-' + what);
+  };
+  page.closed = function (why) {
+    page.keepAwake(false);
+    document.getElementById('failed-why').textContent = why === 'quit' ?
+      'Thanks for playing. Reload the page to play again.' : 'The game stopped (' + why + ').';
+    document.querySelector('#failed h1').textContent = why === 'quit' ? 'Roofhop' : 'Roofhop stopped';
+    document.getElementById('failed').hidden = false;
+  };
+
+  // For tests and tools: the run's report (the desktop runner's report JSON), a named
+  // message, the canvas rectangle of a named object, a replay verified by the game.
+  window.roofhop = {
+    report: function () { return JSON.parse(UTF8ToStringOf(Module._roofhop_report())); },
+    send: function (object, message) {
+      return Module.ccall('roofhop_send', 'number', ['string', 'string'], [object, message]) === 1;
+    },
+    rect: function (name) {
+      return JSON.parse(UTF8ToStringOf(Module.ccall('roofhop_rect', 'number', ['string'], [name])));
+    },
+    verify: function (replayText) {
+      Module.FS.writeFile('/tmp/check.replay', replayText);
+      return JSON.parse(UTF8ToStringOf(Module.ccall('roofhop_verify', 'number', ['string'],
+                                                    ['/tmp/check.replay'])));
+    },
+  };
+  function UTF8ToStringOf(ptr) { return Module.UTF8ToString(ptr); }
+
   // ---- start ---------------------------------------------------------------------------
   if (!window.WebAssembly) {
     failed('This browser cannot run the game (no WebAssembly).');
+    return;
+  }
+  // ?verify: the game's code without the game (no main loop, no store, no lock): for
+  // checking replays with window.roofhop.verify().
+  if (new URLSearchParams(location.search).has('verify')) {
+    page.storage = 'memory';
+    start([], {noInitialRun: true});
     return;
   }
   holdTheGame(function () {

@@ -144,4 +144,22 @@ mergeInto(LibraryManager.library, {
       return 1;
     return 2;
   },
+
+  // The page's side of the browser front end (app/browser_mode_web.cpp); page.js defines
+  // window.roofhopPage before the game starts.
+  roofhop_storage_persistent: function () {
+    return window.roofhopPage && roofhopPage.storage === 'persistent' ? 1 : 0;
+  },
+  roofhop_persist_store: function () {
+    if (window.roofhopPage) roofhopPage.persistStore();
+  },
+  roofhop_keep_awake: function (on) {
+    if (window.roofhopPage) roofhopPage.keepAwake(!!on);
+  },
+  roofhop_mark: function (whatPtr) {
+    if (window.roofhopPage) roofhopPage.mark(UTF8ToString(whatPtr));
+  },
+  roofhop_closed: function (whyPtr) {
+    if (window.roofhopPage) roofhopPage.closed(UTF8ToString(whyPtr));
+  },
 });
