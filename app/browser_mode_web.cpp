@@ -30,7 +30,7 @@
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_rect.h"
-#include "game/core/run_view.h"
+#include "game/core/game_manager.h"
 
 extern "C" {
 // web/roofhop_library.js
@@ -95,7 +95,7 @@ void addWebSettings(RunnerOptions& options) {
 
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
 struct Watching {
-    game::RunModeKeeper keep;
+    ModeKeeper keep;
     game::Replay replay;
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameClock> clock;
@@ -235,7 +235,7 @@ void BrowserGame::betweenPasses(double workMs, bool holding) {
         }
     }
     // The screen stays awake while the hero flies (a run, paused or not, until game over).
-    const bool awake = !watching_ && game::runView().inRun;
+    const bool awake = !watching_ && game::GameManager::Enable;
     if (awake != awake_) {
         awake_ = awake;
         roofhop_keep_awake(awake ? 1 : 0);
@@ -266,7 +266,7 @@ void BrowserGame::startWatching() {
 }
 
 void BrowserGame::stopWatching() {
-    std::printf("watched the best run: score %d\n", int(game::runView().score));
+    std::printf("watched the best run: score %d\n", int(game::GameManager::Score));
     watching_.reset();
     eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
@@ -358,7 +358,13 @@ void frameCallback() {
 
 int runBrowser(const std::vector<std::string>& args) {
     static BrowserGame browser;
-    if (const int code = browser.start(args); code != 0) {
+    int code = 1;
+    try {
+        code = browser.start(args);
+    } catch (const std::exception& e) {
+        printLine(std::string("roofhop: ") + e.what());
+    }
+    if (code != 0) {
         roofhop_closed("the game could not start");
         return code;
     }
@@ -406,7 +412,7 @@ EMSCRIPTEN_KEEPALIVE const char* roofhop_verify(const char* path) {
     options.verifyFile = path ? path : "";
     options.headless = true;
     const int code = app::verifyReplay(options);
-    text = nlohmann::json{{"code", code}, {"score", game::runView().score}}.dump();
+    text = nlohmann::json{{"code", code}, {"score", game::GameManager::Score}}.dump();
     return text.c_str();
 }
 

@@ -169,7 +169,10 @@
       instantiateWasm: function (imports, done) {
         compiled.then(function (m) {
           return WebAssembly.instantiate(m, imports).then(function (i) { done(i, m); });
-        }).catch(function (e) { failed('The game could not be loaded (' + e.message + ').'); });
+        }).catch(function (e) {
+          console.error(e);
+          failed('The game could not be loaded (' + ((e && e.message) || e) + ').');
+        });
         return {};
       },
       preRun: [function () {

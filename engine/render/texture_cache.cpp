@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/off_frame.h"
 #include "engine/platform/heap.h"
 #include "engine/render/soft_canvas.h"
 #include "engine/render/svg_text.h"
@@ -77,6 +78,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const Assets& assets)
                                                 : SDL_PIXELFORMAT_ABGR8888) {}
 
 TextureCache::~TextureCache() {
+    *alive_ = false;  // queued jobs (no threads) find the cache gone
     stopWorker();
     clear();
 }
@@ -357,6 +359,13 @@ void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int 
         ++outstanding_;
     }
     jobsChanged_.notify_one();
+    if constexpr (!offframe::threaded()) {
+        // No threads (the browser): each sprite is a job between frames.
+        offframe::start([this, alive = alive_] {
+            if (*alive) rasteriseNext();
+        });
+        return;
+    }
     if (worker_.joinable()) return;
     worker_ = std::thread([this] {
         for (;;) {
@@ -416,7 +425,25 @@ size_t TextureCache::warming() const {
     return outstanding_;
 }
 
+// The one-thread form of the worker's loop: the oldest job, rasterised here.
+void TextureCache::rasteriseNext() {
+    Job job;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    job.surface =
+        rasteriseSurface(job.text, job.width, job.height, job.variant, pixelFormat_, job.opaque);
+    std::lock_guard lock(mutex_);
+    done_.push_back(std::move(job));
+}
+
 void TextureCache::finishPrewarm() {
+    if constexpr (!offframe::threaded()) {
+        while (!jobs_.empty()) rasteriseNext();
+    }
     {
         std::unique_lock lock(mutex_);
         doneChanged_.wait(lock, [this] { return done_.size() == outstanding_; });

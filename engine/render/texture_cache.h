@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -162,6 +163,10 @@ private:
     size_t outstanding_ = 0;  // jobs not yet pumped
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    // Where there are no threads the jobs are queued off the frame (offframe::start) and
+    // rasteriseNext() does the worker's part; they check this before touching the cache.
+    void rasteriseNext();
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace eng
