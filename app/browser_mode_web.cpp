@@ -235,7 +235,8 @@ void BrowserGame::betweenPasses(double workMs, bool holding) {
         }
     }
     // The screen stays awake while the hero flies (a run, paused or not, until game over).
-    const bool awake = !watching_ && game::GameManager::Enable;
+    const bool awake =
+        !watching_ && game::GameManager::Enable && !game::GameManager::InGameOver;
     if (awake != awake_) {
         awake_ = awake;
         roofhop_keep_awake(awake ? 1 : 0);

@@ -127,12 +127,302 @@ const tests = [];
 const test = (name, fn) => tests.push({name, fn});
 const ctx = {};  // what one test leaves the next (the same browser profile)
 
+// The black of the letterbox, or a picture of one colour: nothing of the game drawn.
+function drawnColours(image, x0, y0, x1, y1) {
+  return png.colours(image, x0 * 3, y0 * 3, x1 * 3, y1 * 3);
+}
+
 test('the menu appears, drawn at the screen\'s pixel density', async () => {
   const page = ctx.page;
   await page.goto(ctx.url, {waitUntil: 'load'});
   const r = await gameScene(page);
   assert.strictEqual(r.storage, 'persistent');
-  await tapObject(page, 'MainMenu/PlayButton').then(() => {}, () => {});  // see below
+  const play = await until(page, () => {
+    const r = window.roofhop.rect('MainMenu/PlayButton');
+    return r && r.shown ? r : false;
+  }, 'the play button');
+  await sleep(800);  // the menu's entrance
+  // The canvas holds a device pixel for each of the screen's: 844 x 390 CSS pixels at 3.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return {w: c.width, h: c.height};
+  });
+  assert.deepStrictEqual(canvas, {w: 844 * 3, h: 390 * 3});
+  const image = await shot(page, 'menu');
+  // 16:9 inside 844 x 390: 693 x 390, bars of 75 CSS pixels left and right.
+  const p = await pagePoint(page, play.x + play.w / 2, play.y + play.h / 2);
+  assert(Math.abs(p.x - 422) < 2, `the play button is centred (x ${p.x})`);
+  assert(drawnColours(image, 80, 0, 764, 390) > 40, 'the menu is drawn');
+  assert(drawnColours(image, 0, 0, 70, 390) <= 2, 'the letterbox bar is plain');
+  // The button's green face, beside its white arrow.
+  const face = await pagePoint(page, play.x + play.w * 0.2, play.y + play.h / 2);
+  const [r0, g0, b0] = image.at(face.x * 3, face.y * 3);
+  assert(g0 > r0 && g0 > b0, `the play button is green where it is (${r0},${g0},${b0})`);
+});
+
+test('taps fly the hero and the score rises; the first touch starts the sound', async () => {
+  const page = ctx.page;
+  const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                Module.SDL2.audioContext.state);
+  await tapObject(page, 'MainMenu/PlayButton');
+  const start = await until(page, () => {
+    const r = window.roofhop.report();
+    return r.run.Enable ? r : false;
+  }, 'the run to start', 10000);
+  const audio = await page.evaluate(() => Module.SDL2.audioContext.state);
+  assert.strictEqual(audio, 'running', `the sound runs after the first touch (was ${audioBefore})`);
+  const x0 = start.hero.x;
+  let picture = null;
+  for (let i = 0; i < 16; i++) {
+    await tapAnywhere(page);
+    await sleep(330);
+    if (i === 8) picture = await shot(page, 'flight');
+  }
+  const r = await report(page);
+  assert(r.run.Score > 0, `the score rose (${r.run.Score})`);
+  assert(r.hero.x > x0 + 3, `the hero flew right (${x0} -> ${r.hero.x})`);
+  assert(!r.hero.isDead, 'the hero is alive');
+  assert(drawnColours(picture, 80, 0, 764, 390) > 40, 'the flight is drawn');
+  assert(await page.evaluate(() => roofhopPage.wakeLock), 'the screen is kept awake in a run');
+  ctx.flightScore = r.run.Score;
+});
+
+test('a death leads to the game-over screen, which saves the score', async () => {
+  const page = ctx.page;
+  assert(await page.evaluate(() => window.roofhop.send('Player', 'Die')), 'the hero was there');
+  await until(page, () => window.roofhop.report().run.InGameOver, 'game over', 10000);
+  // The revive offer counts down, then the final panel settles.
+  await until(page, () => {
+    const r = window.roofhop.rect('FinalGroup/RestartButton');
+    return r && r.shown;
+  }, 'the game-over panel', 20000);
+  await sleep(600);
+  await shot(page, 'game-over');
+  const r = await report(page);
+  assert(r.hero.isDead);
+  assert(r.prefs.LastScore >= ctx.flightScore, `the last score is kept (${r.prefs.LastScore})`);
+  assert(r.prefs.BestScore >= r.prefs.LastScore, 'and the best');
+  assert(!(await page.evaluate(() => roofhopPage.wakeLock)), 'the screen may sleep again');
+});
+
+test('a store purchase: burgers from a rewarded video, then a shield charge', async () => {
+  const page = ctx.page;
+  await tapObject(page, 'FinalGroup/RestartButton');
+  await until(page, () => {
+    const r = window.roofhop.rect('MainMenu/StoreButtonPulse/StoreButton');
+    return r && r.shown;
+  }, 'the main menu again', 20000);
+  await sleep(800);
+  const before = (await report(page)).prefs;
+  await tapObject(page, 'MainMenu/StoreButtonPulse/StoreButton');
+  await sleep(700);
+  await tapObject(page, 'StoreMenu/Card/BurgersTab');
+  await sleep(500);
+  await tapObject(page, 'BurgersPage/VideoOffer/VideoOfferButton');
+  // The house video plays to its end (a few seconds), then pays.
+  await until(page, (b) => (window.roofhop.report().prefs.currency_burgar || 0) > b,
+              'the video\'s burgers', 30000, before.currency_burgar || 0);
+  await sleep(800);
+  const paid = (await report(page)).prefs;
+  await tapObject(page, 'StoreMenu/Card/PowerupsTab');
+  await sleep(600);
+  const shieldKey = Object.keys(paid).find((k) => /shield/i.test(k) && !/up|level/i.test(k)) ||
+                    'ShieldCount';
+  await tapObject(page, 'ShieldCard/ShieldBuy');
+  const bought = await until(page, (b) => {
+    const r = window.roofhop.report();
+    return (r.prefs.currency_burgar || 0) < b ? r.prefs : false;
+  }, 'the purchase', 10000, paid.currency_burgar);
+  await sleep(400);
+  await shot(page, 'store');
+  const changed = Object.keys(bought).filter((k) => bought[k] !== paid[k]);
+  assert.strictEqual(paid.currency_burgar - bought.currency_burgar, 50, 'a shield costs 50');
+  assert(changed.length >= 2, `the purchase changed the stock too (${changed.join(', ')})`);
+  ctx.afterPurchase = bought;
+  ctx.shieldKey = shieldKey;
+  // Committed writes are in the browser's storage before the test goes on.
+  await until(page, () => roofhopPage.savedWrites === roofhopPage.writes && roofhopPage.writes > 0,
+              'the store saved');
+});
+
+test('a reload keeps the burgers and the purchase', async () => {
+  const page = ctx.page;
+  await page.reload({waitUntil: 'load'});
+  const r = await gameScene(page);
+  for (const [k, v] of Object.entries(ctx.afterPurchase)) {
+    if (/time|date|now/i.test(k)) continue;  // clocks move on
+    assert.deepStrictEqual(r.prefs[k], v, `${k} kept across the reload`);
+  }
+});
+
+test('a second tab of the game is refused with a notice', async () => {
+  const second = await phonePage(ctx.browser, LANDSCAPE);
+  await second.goto(ctx.url, {waitUntil: 'load'});
+  await until(second, () => window.roofhopPage && window.roofhopPage.refused, 'the refusal');
+  const seen = await second.evaluate(() => ({
+    card: !document.getElementById('refused').hidden,
+    text: document.getElementById('refused').textContent,
+    started: window.roofhopPage.started,
+    module: !!window.Module,
+  }));
+  assert(seen.card && /already open/.test(seen.text), 'the notice is shown');
+  assert(!seen.started && !seen.module, 'no second game runs');
+  await second.close();
+  // The first one plays on.
+  const r = await report(ctx.page);
+  assert.strictEqual(r.scene, 1);
+});
+
+test('the back gesture is the back key', async () => {
+  const page = ctx.page;
+  await until(page, () => {
+    const r = window.roofhop.rect('MainMenu/PlayButton');
+    return r && r.shown;
+  }, 'the main menu');
+  await sleep(600);
+  await page.goBack();
+  // Back at the main menu asks whether to leave.
+  await until(page, () => {
+    const r = window.roofhop.rect('SettingMenu/Card/ExitTab');
+    return r && r.shown;
+  }, 'the exit prompt', 5000);
+  await sleep(600);  // its entrance
+  await tapObject(page, 'ExitTab/NoButton');
+  await until(page, () => {
+    const r = window.roofhop.rect('SettingMenu/Card/ExitTab');
+    return !r || !r.shown;
+  }, 'the prompt closed', 5000);
+});
+
+test('a hidden page pauses the run and stops the sound', async () => {
+  const page = ctx.page;
+  await tapObject(page, 'MainMenu/PlayButton');
+  await until(page, () => window.roofhop.report().run.Enable, 'the run', 10000);
+  await tapAnywhere(page);
+  await sleep(500);
+  // What the browser does when the tab goes to the background or the phone locks.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await until(page, () => Module.SDL2.audioContext.state === 'suspended', 'silence', 5000);
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await until(page, () => {
+    const r = window.roofhop.rect('PauseMenu/Card/ResumeButton');
+    return r && r.shown;
+  }, 'the pause card', 5000);
+  const r1 = await report(page);
+  await sleep(1000);
+  const r2 = await report(page);
+  assert.strictEqual(r2.game_time, r1.game_time, 'the game stands still while paused');
+  await tapObject(page, 'PauseMenu/Card/ResumeButton');
+  await until(page, (t) => window.roofhop.report().game_time > t, 'the run resumes', 5000,
+              r2.game_time);
+});
+
+test('an offline reload starts the game from the service worker', async () => {
+  const page = ctx.page;
+  await until(page, () => navigator.serviceWorker && navigator.serviceWorker.controller,
+              'the service worker', 20000);
+  const prefs = (await report(page)).prefs;
+  await ctx.stopServer();
+  try {
+    await page.reload({waitUntil: 'load'});
+    const r = await gameScene(page);
+    assert.strictEqual(r.prefs.currency_burgar, prefs.currency_burgar);
+    await sleep(800);
+    const image = await shot(page, 'offline-start');
+    assert(drawnColours(image, 80, 0, 764, 390) > 40, 'the menu is drawn offline');
+    const version = await page.evaluate(() => roofhopPage.version);
+    assert.strictEqual(version, fs.readFileSync(path.join(buildDir, 'version.txt'), 'utf8').trim());
+  } finally {
+    await ctx.startServer();
+  }
+});
+
+test('a new build is taken at the next launch and the old cache removed', async () => {
+  const page = ctx.page;
+  // Another build: the same game with a changed service worker (a new version hash).
+  const changed = fs.mkdtempSync(path.join(os.tmpdir(), 'roofhop-build-'));
+  try {
+    fs.cpSync(buildDir, changed, {recursive: true,
+      filter: (f) => !/CMakeFiles|\.a$|shots/.test(f)});
+    const old = fs.readFileSync(path.join(buildDir, 'version.txt'), 'utf8').trim();
+    const next = 'f'.repeat(16);
+    for (const f of ['sw.js', 'page.js', 'version.txt'])
+      fs.writeFileSync(path.join(changed, f),
+                       fs.readFileSync(path.join(changed, f), 'utf8').split(old).join(next));
+    await ctx.startServer(changed);
+    await page.reload({waitUntil: 'load'});  // this launch finds the new worker...
+    await gameScene(page);
+    await until(page, (n) => caches.keys().then((k) => k.includes('roofhop-' + n)),
+                'the new build cached', 20000, next);
+    await page.reload({waitUntil: 'load'});  // ...and the next one runs it
+    await gameScene(page);
+    assert.strictEqual(await page.evaluate(() => roofhopPage.version), next);
+    const names = await page.evaluate(() => caches.keys());
+    assert.deepStrictEqual(names.filter((n) => n.startsWith('roofhop-')), ['roofhop-' + next]);
+  } finally {
+    await ctx.startServer();
+    fs.rmSync(changed, {recursive: true, force: true});
+  }
+});
+
+test('held upright, a phone shows the turn-your-phone card', async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser, PORTRAIT);
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await gameScene(page);
+    const card = await page.evaluate(() => {
+      const el = document.getElementById('turn');
+      return {shown: getComputedStyle(el).display !== 'none', text: el.textContent};
+    });
+    assert(card.shown && /Turn your phone/.test(card.text), 'the card is shown');
+    await shot(page, 'portrait');
+    // Turned sideways, the game is there.
+    await page.setViewport(LANDSCAPE);
+    await until(page, () => getComputedStyle(document.getElementById('turn')).display === 'none',
+                'the card gone', 5000);
+  } finally {
+    await close(browser);
+  }
+});
+
+test('with storage unavailable the game plays in memory, after one notice', async () => {
+  const browser = await launch();
+  try {
+    // As in a private window that refuses IndexedDB.
+    const page = await phonePage(browser, LANDSCAPE, () => {
+      Object.defineProperty(window, 'indexedDB', {configurable: true, get: () => ({
+        open() { throw new DOMException('storage is not available', 'SecurityError'); },
+      })});
+    });
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    const r = await gameScene(page);
+    assert.strictEqual(r.storage, 'memory');
+    const notices = await page.evaluate(() => roofhopPage.notices);
+    assert.strictEqual(notices.length, 1, 'one notice');
+    assert(/progress will not be kept/.test(notices[0]), notices[0]);
+    await sleep(800);  // the menu's entrance
+    await tapObject(page, 'MainMenu/PlayButton');
+    await until(page, () => window.roofhop.report().run.Enable, 'the run', 10000);
+    for (let i = 0; i < 10; i++) {
+      await tapAnywhere(page);
+      await sleep(330);
+    }
+    const after = await report(page);
+    assert(after.run.Score > 0, 'it plays');
+    assert.strictEqual((await page.evaluate(() => roofhopPage.notices)).length, 1,
+                       'and says it once');
+  } finally {
+    await close(browser);
+  }
 });
 
 async function main() {
@@ -141,6 +431,24 @@ async function main() {
     process.exit(2);
   }
   const started = Date.now();
+  let server = null;
+  ctx.startServer = async (dir = buildDir) => {
+    if (server) await ctx.stopServer();
+    // The same port each time: the page's origin (and so its storage) stays the same.
+    const s = await serve.start(dir, ctx.port || 0);
+    server = s.server;
+    ctx.port = s.port;
+    ctx.url = `http://127.0.0.1:${s.port}/`;
+  };
+  ctx.stopServer = async () => {
+    if (!server) return;
+    server.closeAllConnections?.();
+    await new Promise((r) => server.close(r));
+    server = null;
+  };
+  await ctx.startServer();
+  ctx.browser = await launch();
+  ctx.page = await phonePage(ctx.browser, LANDSCAPE);
   let passed = 0, failed = 0;
   for (const t of tests) {
     if (only && !t.name.includes(only)) continue;
@@ -152,8 +460,18 @@ async function main() {
     } catch (e) {
       failed++;
       console.log(`FAILED - ${t.name}\n  ${String(e.stack || e).split('\n').join('\n  ')}`);
+      try {
+        const r = await report(ctx.page);
+        console.log(`  the game then: scene ${r.scene}, run ${JSON.stringify(r.run)}, ` +
+                    `prefs ${JSON.stringify(r.prefs)}`);
+        await shot(ctx.page, `failed-${passed + failed}`);
+      } catch (ignored) {
+        // no picture to be had
+      }
     }
   }
+  await close(ctx.browser);
+  await ctx.stopServer();
   console.log(`browser tests took ${((Date.now() - started) / 1000).toFixed(0)} s`);
   console.log(`${passed} passed, ${failed} failed`);
   return failed ? 1 : 0;
