@@ -110,6 +110,9 @@ public:
     void shown(bool shown);
     void back();
     std::string report();
+    // The work of each frame callback since the last call (pass and between-pass work), as
+    // {"frames", "p50", "p95", "p99", "max"} in ms, and starts counting afresh.
+    std::string takeFrameTimes();
     std::string rectOf(const std::string& name);
     bool send(const std::string& object, const std::string& message);
 
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<WindowPass> pass_;
     std::unique_ptr<WatchHooks> watch_;
     std::unique_ptr<Watching> watching_;
+    FrameTimes callbackTimes_;
     StoreStamp stamp_;
     bool persistent_ = false;
     bool awake_ = false;
@@ -185,6 +189,14 @@ int BrowserGame::start(const std::vector<std::string>& args) {
 void BrowserGame::frame() {
     if (closed_) return;
     const uint64_t now = SDL_GetPerformanceCounter();
+    struct Timed {
+        FrameTimes& times;
+        uint64_t start;
+        ~Timed() {
+            times.add(double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                      double(SDL_GetPerformanceFrequency()));
+        }
+    } timed{callbackTimes_, now};
     try {
         if (watching_) {
             const WindowPass::Result r = watching_->pass->pass(now);
@@ -316,6 +328,13 @@ std::string BrowserGame::report() {
     return r.dump();
 }
 
+std::string BrowserGame::takeFrameTimes() {
+    nlohmann::json j = callbackTimes_.json();
+    j["frames"] = callbackTimes_.size();
+    callbackTimes_ = FrameTimes();
+    return j.dump();
+}
+
 // The canvas rectangle of an object named by a path of names ("StoreMenu/Card/CloseButton":
 // the first active object of the first name, then its children), and whether it is shown
 // (active in the hierarchy): what a test taps through the real touch path. "null" when there
@@ -392,6 +411,12 @@ EMSCRIPTEN_KEEPALIVE void roofhop_back() {
 EMSCRIPTEN_KEEPALIVE const char* roofhop_report() {
     static std::string text;
     text = app::game ? app::game->report() : "{}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* roofhop_frame_times() {
+    static std::string text;
+    text = app::game ? app::game->takeFrameTimes() : "{}";
     return text.c_str();
 }
 

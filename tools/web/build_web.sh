@@ -3,6 +3,7 @@
 #   tools/web/build_web.sh build         build-web/: the game (.js/.wasm/.data) and its page
 #   tools/web/build_web.sh serve [PORT]  serve build-web/ on 127.0.0.1 (default port 8080)
 #   tools/web/build_web.sh test          the browser tests in headless Chromium
+#   tools/web/build_web.sh bench [ARGS]  the browser build's figures (bench/web_bench.js)
 # The Debian packages (emscripten, chromium, ...) are installed by build.sh first. The C
 # libraries come from tools/web/libs.sh and npm's two packages (acorn for emcc, puppeteer-core
 # for the tests) from tests/web/package-lock.json, both cached under
@@ -61,8 +62,13 @@ case "$cmd" in
         export NODE_PATH
         exec node tests/web/run.js build-web "$@"
         ;;
+    bench)
+        NODE_PATH=$(node_modules)
+        export NODE_PATH
+        exec node bench/web_bench.js build-web "$@"
+        ;;
     *)
-        echo "usage: tools/web/build_web.sh build|serve [PORT]|test" >&2
+        echo "usage: tools/web/build_web.sh build|serve [PORT]|test|bench [ARGS]" >&2
         exit 2
         ;;
 esac
