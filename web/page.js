@@ -23,7 +23,11 @@
     writes: 0,          // store snapshots handed to storage
     savedWrites: 0,     // ... and those storage confirmed
     wakeLock: false,
+    times: {},          // performance.now() at each step of the start (for the bench)
   };
+  function stepDone(name) {
+    if (!(name in page.times)) page.times[name] = performance.now();
+  }
   var db = null;
 
   // ---- notices -------------------------------------------------------------------------
@@ -140,28 +144,49 @@
   // The game's three files are fetched at once, the wasm compiled while it streams in, and
   // each answer is put into this version's cache, so the service worker (registered after)
   // serves the next start without downloading anything again.
+  var puts = [];  // the copies going into the cache; the worker is registered after them
   function cached(url) {
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': status ' + response.status);
       if (window.caches && !(navigator.serviceWorker && navigator.serviceWorker.controller)) {
         var copy = response.clone();
-        caches.open(CACHE).then(function (c) { return c.put(url, copy); }).catch(function () {});
+        puts.push(caches.open(CACHE).then(function (c) { return c.put(url, copy); })
+          .catch(function () {}));
       }
       return response;
     });
   }
 
-  function start(storeFiles, extra) {
+  // Asked for at once, while the page takes its lock and reads the storage.
+  var fetched = null;
+  function fetchGame() {
+    if (fetched) return fetched;
     var wasm = cached('roofhop.wasm');
     var compiled = wasm.then(function (r) {
+      stepDone('wasm-answer');
       if (WebAssembly.compileStreaming &&
           (r.headers.get('Content-Type') || '').indexOf('application/wasm') === 0)
         return WebAssembly.compileStreaming(r);
       return r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+    }).then(function (m) {
+      stepDone('wasm-compiled');
+      return m;
     });
-    var data = cached('roofhop.data').then(function (r) { return r.arrayBuffer(); });
+    var data = cached('roofhop.data').then(function (r) { return r.arrayBuffer(); })
+      .then(function (b) {
+        stepDone('data');
+        return b;
+      });
     var code = cached('roofhop.js').then(function (r) { return r.text(); });
+    // Failures are handled where the files are used.
+    [compiled, data, code].forEach(function (p) { p.catch(function () {}); });
+    fetched = {compiled: compiled, data: data, code: code};
+    return fetched;
+  }
 
+  function start(storeFiles, extra) {
+    stepDone('storage');
+    var files = fetchGame(), compiled = files.compiled, data = files.data, code = files.code;
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: [],
@@ -180,7 +205,11 @@
         FS.mkdir(STORE_DIR);
         storeFiles.forEach(function (f) { FS.writeFile(STORE_DIR + '/' + f.name, f.data); });
       }],
-      onRuntimeInitialized: function () { page.started = true; },
+      onRuntimeInitialized: function () {
+        stepDone('runtime');
+        page.started = true;
+        if (page.whenStarted) page.whenStarted();
+      },
       print: function (t) { console.log(t); },
       printErr: function (t) { console.warn(t); },
       onAbort: function (what) { failed('The game stopped (' + what + ').'); },
@@ -221,9 +250,13 @@
   }
 
   // ---- offline -------------------------------------------------------------------------
+  // Registered once the game's files are in this build's cache, so the worker's install
+  // finds them there instead of downloading them a second time.
   function registerWorker() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    Promise.all(puts).then(function () {
+      return navigator.serviceWorker.register('sw.js');
+    }).catch(function () {});
   }
 
   // ---- a phone's habits ----------------------------------------------------------------
@@ -307,6 +340,7 @@
   // ---- what the game tells the page -----------------------------------------------------
   page.mark = function (what) {
     var t = performance.now();
+    stepDone(what);
     if (what === 'first-picture' && page.firstFrameAt === null) page.firstFrameAt = t;
     if (what === 'game-scene' && page.menuAt === null) page.menuAt = t;
     if (performance.mark) performance.mark('roofhop-' + what);
@@ -351,9 +385,16 @@
     start([], {noInitialRun: true});
     return;
   }
+  fetchGame();
   holdTheGame(function () {
     openStorageThenStart();
-    window.addEventListener('load', registerWorker);
-    if (document.readyState === 'complete') registerWorker();
+    var registered = false;
+    var register = function () {
+      if (registered) return;
+      registered = true;
+      registerWorker();
+    };
+    // After the page's own fetches have started (they are in `puts` by then).
+    page.whenStarted = function () { setTimeout(register, 0); };
   });
 })();

@@ -23,6 +23,10 @@ constexpr bool threaded() {
 #endif
 }
 
+// Queued jobs for a picture on screen (art a held scene waits for) run before those for
+// later (the next scene's file, the sounds): each kind oldest first.
+enum class Priority { Picture, Later };
+
 namespace detail {
 struct Job {
     bool ran = false;
@@ -33,7 +37,7 @@ struct Job {
         run();
     }
 };
-void enqueue(std::shared_ptr<Job> job);
+void enqueue(std::shared_ptr<Job> job, Priority priority);
 }  // namespace detail
 
 // A result being made off the frame: like std::future, and get() or wait() make a queued
@@ -62,27 +66,29 @@ private:
 // Queues `work` on the game thread, as start() does in the browser (tests use it on the
 // desktop too).
 template <class F>
-Result<std::invoke_result_t<std::decay_t<F>>> startQueued(F&& work) {
+Result<std::invoke_result_t<std::decay_t<F>>> startQueued(F&& work,
+                                                          Priority priority = Priority::Later) {
     using T = std::invoke_result_t<std::decay_t<F>>;
     auto task = std::make_shared<std::packaged_task<T()>>(std::forward<F>(work));
     auto job = std::make_shared<detail::Job>();
     job->run = [task] { (*task)(); };
     Result<T> result(task->get_future(), job);
-    detail::enqueue(std::move(job));
+    detail::enqueue(std::move(job), priority);
     return result;
 }
 
 // Starts `work` off the frame: on a thread of its own, or queued where there are none.
 template <class F>
-Result<std::invoke_result_t<std::decay_t<F>>> start(F&& work) {
+Result<std::invoke_result_t<std::decay_t<F>>> start(F&& work,
+                                                    Priority priority = Priority::Later) {
     using T = std::invoke_result_t<std::decay_t<F>>;
     if constexpr (threaded())
         return Result<T>(std::async(std::launch::async, std::forward<F>(work)));
     else
-        return startQueued(std::forward<F>(work));
+        return startQueued(std::forward<F>(work), priority);
 }
 
-// The browser's front end, between frames: runs queued jobs, oldest first, until
+// The browser's front end, between frames: runs queued jobs (by priority, oldest first) until
 // `budgetSeconds` have passed (at least one job runs when any waits). Returns how many are
 // still queued. On the desktop only startQueued() queues.
 size_t runQueued(double budgetSeconds);

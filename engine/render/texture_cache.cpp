@@ -361,9 +361,11 @@ void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int 
     jobsChanged_.notify_one();
     if constexpr (!offframe::threaded()) {
         // No threads (the browser): each sprite is a job between frames.
-        offframe::start([this, alive = alive_] {
-            if (*alive) rasteriseNext();
-        });
+        offframe::start(
+            [this, alive = alive_] {
+                if (*alive) rasteriseNext();
+            },
+            offframe::Priority::Picture);
         return;
     }
     if (worker_.joinable()) return;

@@ -44,6 +44,18 @@ TEST(OffFrame, AResultAskedForFirstIsMadeOnTheSpotAndOnlyOnce) {
     EXPECT_EQ(eng::offframe::queued(), 0u);
 }
 
+TEST(OffFrame, JobsForAPictureOnScreenGoFirst) {
+    DrainQueue drain;
+    std::vector<std::string> order;
+    using eng::offframe::Priority;
+    auto file = startQueued([&] { order.push_back("file"); return 0; });
+    auto art1 = startQueued([&] { order.push_back("art1"); return 0; }, Priority::Picture);
+    auto sound = startQueued([&] { order.push_back("sound"); return 0; });
+    auto art2 = startQueued([&] { order.push_back("art2"); return 0; }, Priority::Picture);
+    runQueued(1e9);
+    EXPECT_EQ(order, (std::vector<std::string>{"art1", "art2", "file", "sound"}));
+}
+
 TEST(OffFrame, AFailingJobHandsItsErrorToWhoeverAsks) {
     DrainQueue drain;
     auto failing = startQueued([]() -> int { throw std::runtime_error("broken file"); });
