@@ -110,8 +110,9 @@ public:
     void shown(bool shown);
     void back();
     std::string report();
-    // The work of each frame callback since the last call (pass and between-pass work), as
-    // {"frames", "p50", "p95", "p99", "max"} in ms, and starts counting afresh.
+    // The work of each frame callback since the last call, in ms: {"frames", "all": {p50,
+    // p95, p99, max} of the whole callback, "pass": the same of the pass alone (the game's
+    // steps and its picture, without the work queued off the frame)}; counts afresh after.
     std::string takeFrameTimes();
     std::string rectOf(const std::string& name);
     bool send(const std::string& object, const std::string& message);
@@ -130,7 +131,7 @@ private:
     std::unique_ptr<WindowPass> pass_;
     std::unique_ptr<WatchHooks> watch_;
     std::unique_ptr<Watching> watching_;
-    FrameTimes callbackTimes_;
+    FrameTimes callbackTimes_, passTimes_;
     StoreStamp stamp_;
     bool persistent_ = false;
     bool awake_ = false;
@@ -171,6 +172,8 @@ int BrowserGame::start(const std::vector<std::string>& args) {
     if (session_->startError()) return session_->failed(*session_->startError());
     eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
+    // The report names the renderer and gives the frame work, as a window run's does.
+    session_->noteRenderer(view_.get(), true, true);
     input_ = std::make_unique<WindowInput>(window_->window, *session_, *view_);
     input_->everyFingerTaps = true;
     Session& session = *session_;
@@ -210,6 +213,7 @@ void BrowserGame::frame() {
         const WindowPass::Result r = pass_->pass(now);
         const double workMs = double(SDL_GetPerformanceCounter() - now) * 1000.0 /
                               double(SDL_GetPerformanceFrequency());
+        passTimes_.add(workMs);
         const bool drew = session_->record().framesDrawn != drawnBefore;
         if (drew && !markedFirst_) {
             markedFirst_ = true;
@@ -329,9 +333,11 @@ std::string BrowserGame::report() {
 }
 
 std::string BrowserGame::takeFrameTimes() {
-    nlohmann::json j = callbackTimes_.json();
-    j["frames"] = callbackTimes_.size();
+    nlohmann::json j{{"frames", callbackTimes_.size()},
+                     {"all", callbackTimes_.json()},
+                     {"pass", passTimes_.json()}};
     callbackTimes_ = FrameTimes();
+    passTimes_ = FrameTimes();
     return j.dump();
 }
 

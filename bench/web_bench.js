@@ -120,7 +120,8 @@ async function main() {
     out.heapMB = await page.evaluate(() => Module.HEAP8.length) / MB;
     out.report = await page.evaluate(() => {
       const r = window.roofhop.report();
-      return {frame_ms: r.frame_ms, objects: r.objects, renderer: r.renderer};
+      return {frame_ms: r.frame_ms, objects: r.objects, renderer: r.renderer,
+              frames_drawn: r.frames_drawn};
     });
   } finally {
     await h.close(browser);
@@ -135,10 +136,12 @@ async function main() {
     console.log(`CPU 4x, ${label}: first picture ${f(t.first)} ms (goal <= 1000), ` +
                 `menu ${f(t.menu)} ms (goal <= 3000)`);
   const fr = out.frames;
+  const pct = (t) => `p50 ${f(t.p50, 2)} p95 ${f(t.p95, 2)} p99 ${f(t.p99, 2)} max ${f(t.max, 2)} ms`;
   console.log(`CPU 4x, ${playSeconds} s of play (${fr.frames} frames, ${fr.runs} runs, ` +
-              `${fr.taps} taps): frame work p50 ${f(fr.p50, 2)} p95 ${f(fr.p95, 2)} ` +
-              `p99 ${f(fr.p99, 2)} max ${f(fr.max, 2)} ms (goal p99 <= 16.7)`);
-  console.log(`wasm heap peak: ${f(out.heapMB, 1)} MB (goal <= 96 MB)`);
+              `${fr.taps} taps): frame work ${pct(fr.all)} (goal p99 <= 16.7)`);
+  console.log(`  of which the pass (steps and picture, no work off the frame): ${pct(fr.pass)}`);
+  console.log(`wasm heap peak: ${f(out.heapMB, 1)} MB (goal <= 96 MB); renderer ` +
+              `${out.report.renderer}`);
   if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify(out, null, 2) + '\n');
   return 0;
 }

@@ -357,7 +357,7 @@
   // message, the canvas rectangle of a named object, a replay verified by the game.
   window.roofhop = {
     report: function () { return JSON.parse(UTF8ToStringOf(Module._roofhop_report())); },
-    // The work of each frame since the last call: {frames, p50, p95, p99, max} in ms.
+    // The work of each frame since the last call: {frames, all, pass} (p50..max in ms).
     frameTimes: function () { return JSON.parse(UTF8ToStringOf(Module._roofhop_frame_times())); },
     send: function (object, message) {
       return Module.ccall('roofhop_send', 'number', ['string', 'string'], [object, message]) === 1;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/off_frame.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/soft_canvas.h"
@@ -107,9 +108,13 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* renderer)
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // The software path draws a frame on a few threads, a band of rows each: the frame's
-    // wall time shrinks, its CPU time hardly grows. Half the cores, at most four.
+    // wall time shrinks, its CPU time hardly grows. Half the cores, at most four; one where
+    // there are no threads (the browser, when WebGL cannot be had).
     if (software_)
-        setSoftThreads(renderer, std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
+        setSoftThreads(renderer,
+                       offframe::threaded()
+                           ? std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4)
+                           : 1);
 }
 
 Renderer::~Renderer() = default;

@@ -108,6 +108,26 @@ async function tapObject(page, objectPath) {
   await page.touchscreen.tap(p.x, p.y);
   return rect;
 }
+// Taps the named object until `done` (run in the page) holds: a tap that lands while a new
+// scene's art is still being made is dropped by the game, as a player's would be.
+async function press(page, objectPath, done, what, arg) {
+  for (let attempt = 0; attempt < 4; attempt++) {
+    await tapObject(page, objectPath);
+    try {
+      return await until(page, done, what, 3000, arg);
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
+}
+const shownCheck = (objectPath) => [(p) => {
+  const r = window.roofhop.rect(p);
+  return r && r.shown;
+}, objectPath + ' shown', objectPath];
+async function pressUntilShown(page, objectPath, nextPath) {
+  const [fn, what, arg] = shownCheck(nextPath);
+  return press(page, objectPath, fn, what, arg);
+}
 async function tapAnywhere(page) {
   const p = await pagePoint(page, 900, 400);
   await page.touchscreen.tap(p.x, p.y);
@@ -158,17 +178,20 @@ test('the menu appears, drawn at the screen\'s pixel density', async () => {
   const face = await pagePoint(page, play.x + play.w * 0.2, play.y + play.h / 2);
   const [r0, g0, b0] = image.at(face.x * 3, face.y * 3);
   assert(g0 > r0 && g0 > b0, `the play button is green where it is (${r0},${g0},${b0})`);
+  // The links document is the file served beside the game, fetched through the browser.
+  const fetched = await until(page, () => (window.roofhop.report().net.requests || [])
+    .find((q) => /store-data\.json$/.test(q.url)), 'the links document', 10000);
+  assert.strictEqual(fetched.outcome, 'ok', JSON.stringify(fetched));
 });
 
 test('taps fly the hero and the score rises; the first touch starts the sound', async () => {
   const page = ctx.page;
   const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                                 Module.SDL2.audioContext.state);
-  await tapObject(page, 'MainMenu/PlayButton');
-  const start = await until(page, () => {
+  const start = await press(page, 'MainMenu/PlayButton', () => {
     const r = window.roofhop.report();
     return r.run.Enable ? r : false;
-  }, 'the run to start', 10000);
+  }, 'the run to start');
   const audio = await page.evaluate(() => Module.SDL2.audioContext.state);
   assert.strictEqual(audio, 'running', `the sound runs after the first touch (was ${audioBefore})`);
   const x0 = start.hero.x;
@@ -207,32 +230,29 @@ test('a death leads to the game-over screen, which saves the score', async () =>
 
 test('a store purchase: burgers from a rewarded video, then a shield charge', async () => {
   const page = ctx.page;
-  await tapObject(page, 'FinalGroup/RestartButton');
-  await until(page, () => {
-    const r = window.roofhop.rect('MainMenu/StoreButtonPulse/StoreButton');
-    return r && r.shown;
-  }, 'the main menu again', 20000);
+  await pressUntilShown(page, 'FinalGroup/RestartButton', 'MainMenu/StoreButtonPulse/StoreButton');
   await sleep(800);
   const before = (await report(page)).prefs;
-  await tapObject(page, 'MainMenu/StoreButtonPulse/StoreButton');
-  await sleep(700);
-  await tapObject(page, 'StoreMenu/Card/BurgersTab');
+  await pressUntilShown(page, 'MainMenu/StoreButtonPulse/StoreButton', 'StoreMenu/Card/BurgersTab');
   await sleep(500);
-  await tapObject(page, 'BurgersPage/VideoOffer/VideoOfferButton');
+  await pressUntilShown(page, 'StoreMenu/Card/BurgersTab', 'BurgersPage/VideoOffer/VideoOfferButton');
+  await sleep(500);
+  await press(page, 'BurgersPage/VideoOffer/VideoOfferButton',
+              () => (window.roofhop.rect('VideoPanel/VideoPlaying/Screen/CloseVideoButton') || {})
+                .shown, 'the video playing');
   // The house video plays to its end (a few seconds), then pays.
   await until(page, (b) => (window.roofhop.report().prefs.currency_burgar || 0) > b,
               'the video\'s burgers', 30000, before.currency_burgar || 0);
   await sleep(800);
   const paid = (await report(page)).prefs;
-  await tapObject(page, 'StoreMenu/Card/PowerupsTab');
+  await pressUntilShown(page, 'StoreMenu/Card/PowerupsTab', 'ShieldCard/ShieldBuy');
   await sleep(600);
   const shieldKey = Object.keys(paid).find((k) => /shield/i.test(k) && !/up|level/i.test(k)) ||
                     'ShieldCount';
-  await tapObject(page, 'ShieldCard/ShieldBuy');
-  const bought = await until(page, (b) => {
+  const bought = await press(page, 'ShieldCard/ShieldBuy', (b) => {
     const r = window.roofhop.report();
     return (r.prefs.currency_burgar || 0) < b ? r.prefs : false;
-  }, 'the purchase', 10000, paid.currency_burgar);
+  }, 'the purchase', paid.currency_burgar);
   await sleep(400);
   await shot(page, 'store');
   const changed = Object.keys(bought).filter((k) => bought[k] !== paid[k]);
@@ -287,17 +307,15 @@ test('the back gesture is the back key', async () => {
     return r && r.shown;
   }, 'the exit prompt', 5000);
   await sleep(600);  // its entrance
-  await tapObject(page, 'ExitTab/NoButton');
-  await until(page, () => {
+  await press(page, 'ExitTab/NoButton', () => {
     const r = window.roofhop.rect('SettingMenu/Card/ExitTab');
     return !r || !r.shown;
-  }, 'the prompt closed', 5000);
+  }, 'the prompt closed');
 });
 
 test('a hidden page pauses the run and stops the sound', async () => {
   const page = ctx.page;
-  await tapObject(page, 'MainMenu/PlayButton');
-  await until(page, () => window.roofhop.report().run.Enable, 'the run', 10000);
+  await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable, 'the run');
   await tapAnywhere(page);
   await sleep(500);
   // What the browser does when the tab goes to the background or the phone locks.
@@ -320,9 +338,8 @@ test('a hidden page pauses the run and stops the sound', async () => {
   await sleep(1000);
   const r2 = await report(page);
   assert.strictEqual(r2.game_time, r1.game_time, 'the game stands still while paused');
-  await tapObject(page, 'PauseMenu/Card/ResumeButton');
-  await until(page, (t) => window.roofhop.report().game_time > t, 'the run resumes', 5000,
-              r2.game_time);
+  await press(page, 'PauseMenu/Card/ResumeButton',
+              (t) => window.roofhop.report().game_time > t, 'the run resumes', r2.game_time);
 });
 
 test('an offline reload starts the game from the service worker', async () => {
@@ -394,6 +411,31 @@ test('held upright, a phone shows the turn-your-phone card', async () => {
   }
 });
 
+test('storage cleared while the game runs: one notice, and it plays on', async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser, LANDSCAPE);
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await gameScene(page);
+    // What clearing the site's data does to an open database.
+    await page.evaluate(() => { indexedDB.deleteDatabase('roofhop'); });
+    await until(page, () => roofhopPage.storage === 'failed', 'the loss noticed', 5000);
+    await sleep(800);
+    await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable, 'the run');
+    for (let i = 0; i < 8; i++) {
+      await tapAnywhere(page);
+      await sleep(330);
+    }
+    const r = await report(page);
+    assert(r.run.Score > 0, 'it plays');
+    const notices = await page.evaluate(() => roofhopPage.notices);
+    assert.strictEqual(notices.length, 1, JSON.stringify(notices));
+    assert(/cleared/.test(notices[0]), notices[0]);
+  } finally {
+    await close(browser);
+  }
+});
+
 test('with storage unavailable the game plays in memory, after one notice', async () => {
   const browser = await launch();
   try {
@@ -410,8 +452,7 @@ test('with storage unavailable the game plays in memory, after one notice', asyn
     assert.strictEqual(notices.length, 1, 'one notice');
     assert(/progress will not be kept/.test(notices[0]), notices[0]);
     await sleep(800);  // the menu's entrance
-    await tapObject(page, 'MainMenu/PlayButton');
-    await until(page, () => window.roofhop.report().run.Enable, 'the run', 10000);
+    await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable, 'the run');
     for (let i = 0; i < 10; i++) {
       await tapAnywhere(page);
       await sleep(330);
