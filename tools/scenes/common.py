@@ -1,4 +1,16 @@
 """Helpers shared by the scene parts."""
+import json
+import os
+
+ANIM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "anim")
+
+
+def write_animations(controllers):
+    """Writes each animation controller (name -> document) to content/anim/NAME.json."""
+    for name, doc in controllers.items():
+        with open(os.path.join(ANIM, name + ".json"), "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
 
 
 def ui(name, anchor_min, anchor_max, pos, size, components=(), children=(), active=True,
@@ -12,22 +24,6 @@ def ui(name, anchor_min, anchor_max, pos, size, components=(), children=(), acti
                         "size": list(size)}] + list(components),
         "children": list(children),
     }
-
-
-
-def button(name, sprite, pos, size, target, op, anchor=(0.5, 0.5), icon=None, label=None):
-    children = []
-    if icon:
-        children.append(ui("Icon", (0.5, 0.5), (0.5, 0.5), (0, 6), (size[0] * 0.55, size[1] * 0.55),
-                           [{"type": "Image", "sprite": icon}]))
-    if label:
-        children.append(ui("Label", (0, 0), (1, 1), (0, 6), (0, 0),
-                           [{"type": "Text", "text": label, "font": "display", "size": 40,
-                             "color": "#ffffff", "outline": 2, "align": "center"}]))
-    return ui(name, anchor, anchor, pos, size,
-              [{"type": "Image", "sprite": sprite},
-               {"type": "Button", "target": target, "operation": op}], children)
-
 
 
 def pulse_holder(name, anchor, pos, inner, rest=95):

@@ -4,12 +4,8 @@ Layout is for a phone held sideways on the 1280 x 720 canvas (origin bottom left
 control is at least 96 units across. The panel animations (content/anim/ui_*.json) are
 written here too, because their keys repeat the rest positions of the layout below.
 """
-import json
-import os
+from scenes.common import pulse_holder, store_alarm_badge, ui, write_animations
 
-from scenes.common import pulse_holder, store_alarm_badge, ui
-
-ANIM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "anim")
 ART = "ui/menus/"
 INK = "#2b2233"
 CREAM_INK = "#5a4a3f"
@@ -247,45 +243,16 @@ def sound_toggles(y):
     ]
 
 
-def setting_menu():
-    def tab(name, title, body, rate_caption, active=False, toggles=False):
-        kids = [label("Title", title, (-10, 190), 44 if len(title) > 10 else 54, (360, 70),
-                      color=INK, outline=0)]
-        if body:
-            kids.append(label("Body", body, (0, 96), 30, (420, 110), color=CREAM_INK,
-                              outline=0, font="plain"))
-        if toggles:
-            kids += sound_toggles(-16)
-        kids.append(button("RateButton", "wide", "green", (0, -160), (320, 112),
-                           "/MenuManager", "RateUs", caption=rate_caption, caption_size=42))
-        return stretch(name, kids, active=active)
-
-    return ui("SettingMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_settings", True)], [
-        dim(0.55),
-        ui("Card", (0.5, 0.5), (0.5, 0.5), (0, 0), (480, 540),
-           [{"type": "Image", "sprite": ART + "card"}], [
-               tab("SettingTab", "SETTINGS", "Like the game?\nTell everyone with stars.",
-                   "RATE US", active=True, toggles=True),
-               tab("RateUsTab", "RATE US", "Having fun?\nFive stars keep us flying!",
-                   "RATE"),
-               tab("RateUsFirstTab", "ENJOYING IT?", "A quick rating helps\nthe game grow.",
-                   "RATE"),
-               button("CloseButton", "round", "red", (226, 256), (100, 100), "/MenuManager",
-                      "SettingExit", icon=ART + "icon_close", icon_size=0.5, shadow=10),
-           ]),
-    ], active=False)
-
-
 def objects():
-    write_controllers()
+    write_animations(controllers())
     canvas = {
         "name": "Canvas",
         "components": [{"type": "Canvas", "sortOrder": 0},
                        {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
                         "size": [0, 0]}],
         # The burger count stays bright over the game-over veil; pop-ups cover it.
-        "children": [main_menu(), play_menu(), game_over_menu(), burger_bar(), pause_menu(),
-                     setting_menu()],
+        # The burger shop and the settings pop-up follow (side_menus.py).
+        "children": [main_menu(), play_menu(), game_over_menu(), burger_bar(), pause_menu()],
     }
     c = "/Canvas/"
     go = c + "GameOverMenu/"
@@ -294,6 +261,8 @@ def objects():
         "MainMenuHolder": c + "MainMenu",
         "PlayMenuHolder": c + "PlayMenu",
         "GameOverMenuHolder": c + "GameOverMenu",
+        # The settings pop-up and its first three tabs are side_menus.py's; the other tabs
+        # and the burger shop are named there.
         "SettingMenuHolder": c + "SettingMenu",
         "PauseMenu": c + "PauseMenu",
         "LastScoreText": c + "MainMenu/ScoreBoard/LastScore/LastScoreText",
@@ -442,9 +411,3 @@ def controllers():
             "ui_pause": pause, "ui_settings": settings, "ui_help_finger": finger,
             "ui_new_record_fx": record_fx}
 
-
-def write_controllers():
-    for name, doc in controllers().items():
-        with open(os.path.join(ANIM, name + ".json"), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")

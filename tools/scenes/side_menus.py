@@ -8,18 +8,14 @@
   positions and the rewarded-video panel, all drawn over everything else.
 - The banner handlers of the panels, placed so that no banner covers a button of its panel.
 
-install() puts these into the objects written by the other parts: it replaces the settings
-pop-up of the menus part, adds the burger shop and the ads canvas and fills in the menu
-flow's references.
+install() puts these into the objects written by the other parts: it adds the burger shop,
+the settings pop-up and the ads canvas to the canvas and fills in the menu flow's references
+that the menus part leaves out.
 """
-import json
-import os
-
-from scenes.common import ui
+from scenes.common import ui, write_animations
 from scenes.menus import (ART, CREAM_INK, INK, animator, button, dim, image, label,
                           sound_toggles, state, stretch, text, track)
 
-ANIM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "anim")
 ADS = "ui/ads/"
 SIDE = "ui/side/"
 
@@ -349,11 +345,9 @@ def component(obj, kind):
 
 
 def install(objects):
-    write_controllers()
-    canvas = find(objects, "Canvas")
-    kids = [k for k in canvas["children"] if k["name"] != "SettingMenu"]
+    write_animations(controllers())
+    kids = find(objects, "Canvas")["children"]
     kids += [burger_shop(), setting_menu()]
-    canvas["children"] = kids
 
     find(kids, "MainMenu")["children"] += main_menu_extras()
     find(kids, "MainMenu")["components"].append(banner_handler(bannerBottomCentre=True))
@@ -366,10 +360,6 @@ def install(objects):
     menu = component(find(objects, "MenuManager"), "MenuManager")
     menu.update({
         "BurgerShopMenuHolder": c + "BurgerShopMenu",
-        "SettingMenuHolder": c + "SettingMenu",
-        "SettingTabMenu": tabs + "SettingTab",
-        "RateUsTabMenu": tabs + "RateUsTab",
-        "RateUsFirstTabMenu": tabs + "RateUsFirstTab",
         "PopUpTabMenu": tabs + "PopUpTab",
         "CriditsTabMenu": tabs + "CreditsTab",
         "ExitTabMenu": tabs + "ExitTab",
@@ -426,9 +416,3 @@ def controllers():
     return {"ui_burger_shop": shop, "ui_house_video": video, "ui_video_earned": earned,
             "ui_no_video": notice}
 
-
-def write_controllers():
-    for name, doc in controllers().items():
-        with open(os.path.join(ANIM, name + ".json"), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")

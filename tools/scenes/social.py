@@ -7,8 +7,8 @@ provider sends "OpenLeaderboard" or "OpenAchievements" to the object named "Soci
 import json
 import os
 
-from scenes.common import ui
-from scenes.menus import ANIM, INK, CREAM_INK, animator, button, dim, image, label, state, text, track
+from scenes.common import ui, write_animations
+from scenes.menus import INK, CREAM_INK, animator, button, dim, image, label, state, text, track
 
 ART = "ui/social/"
 HERO_NAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
@@ -206,7 +206,7 @@ def toast():
 # ---- objects --------------------------------------------------------------------------------
 
 def objects():
-    write_controllers()
+    write_animations(controllers())
     c = "/SocialCanvas/"
     card = c + "AchievementsMenu/Card/"
     entries = achievements()
@@ -272,9 +272,3 @@ def controllers():
     }}
     return {"ui_social_panel": panel, "ui_social_toast": toast_doc}
 
-
-def write_controllers():
-    for name, doc in controllers().items():
-        with open(os.path.join(ANIM, name + ".json"), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")

@@ -9,11 +9,10 @@ visible at the top right.
 import json
 import os
 
-from scenes.common import pulse_holder, ui
+from scenes.common import pulse_holder, ui, write_animations
 from scenes.menus import ART, CREAM_INK, INK, animator, button, dim, image, label, stretch, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ANIM = os.path.join(HERE, "..", "..", "content", "anim")
 NAMES = os.path.join(HERE, "..", "..", "content", "art", "hero", "names.json")
 STORE_ART = "ui/store/"
 CHARACTERS = 38
@@ -306,7 +305,7 @@ def attach(objects):
     """Adds the store to the game scene's objects: the behaviour's object, the two panels on
     the canvas (over the menus, under the burger count and the pop-ups), and the menu flow's
     references to them."""
-    write_controllers()
+    write_animations(controllers())
     for o in objects:
         if o.get("name") == "Canvas":
             kids = o["children"]
@@ -385,9 +384,3 @@ def controllers():
     }}
     return {"ui_store": store, "ui_gift_shop": gift}
 
-
-def write_controllers():
-    for name, doc in controllers().items():
-        with open(os.path.join(ANIM, name + ".json"), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
