@@ -177,9 +177,8 @@ int BrowserGame::start(const std::vector<std::string>& args) {
     input_ = std::make_unique<WindowInput>(window_->window, *session_, *view_);
     input_->everyFingerTaps = true;
     Session& session = *session_;
-    input_->onFocusChanged = [&session](bool focused) {
-        if (!focused) session.sendMessage("MenuManager", "FocusLost");
-    };
+    // A hidden page, like a lost focus, pauses a run (and is part of its replay).
+    input_->onFocusChanged = [&session](bool focused) { session.focusChanged(focused); };
     watch_ = std::make_unique<WatchHooks>(session);
     pass_ = std::make_unique<WindowPass>(window_->window, session, view_,
                                          [this] { return input_->poll(); },
