@@ -14,7 +14,9 @@
 //   heap          the wasm memory at the end (it only grows, so this is its peak; goal <=
 //                 96 MB)
 //
-//   NODE_PATH=... node bench/web_bench.js [BUILD_DIR] [--seconds S] [--json FILE]
+//   NODE_PATH=... node bench/web_bench.js [BUILD_DIR] [--seconds S] [--throttle N] [--json FILE]
+//
+// --throttle N slows the CPU N times instead of 4 (1: this machine's own speed).
 //
 // (./build.sh web builds it; tools/web/build_web.sh bench runs this with the right NODE_PATH.)
 // Timings are wall-clock in a browser sharing this machine: run it on a quiet machine.
@@ -25,15 +27,16 @@ const h = require('../tests/web/run.js');
 const serve = require('../tools/web/serve.js');
 
 const argv = process.argv.slice(2);
-const buildDir = path.resolve(argv.find((a) => !a.startsWith('--') &&
-                                         argv[argv.indexOf(a) - 1] !== '--seconds' &&
-                                         argv[argv.indexOf(a) - 1] !== '--json') || 'build-web');
+const valued = ['--seconds', '--json', '--throttle'];
+const buildDir = path.resolve(argv.find((a, i) => !a.startsWith('--') &&
+                                              !valued.includes(argv[i - 1])) || 'build-web');
 const opt = (name, fallback) => {
   const i = argv.indexOf(name);
   return i >= 0 ? argv[i + 1] : fallback;
 };
 const playSeconds = Number(opt('--seconds', 60));
 const jsonFile = opt('--json', null);
+const throttle = Number(opt('--throttle', 4));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const MB = 1024 * 1024;
 
@@ -59,7 +62,7 @@ async function countBytes(browser, page) {
 
 async function startTimes(page, url) {
   const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
   await page.goto(url, {waitUntil: 'load'});
   const t = await h.until(page, () => window.roofhopPage && roofhopPage.menuAt !== null &&
     {first: roofhopPage.firstFrameAt, menu: roofhopPage.menuAt}, 'the menu', 60000);
@@ -91,7 +94,7 @@ async function main() {
     // A scripted minute: play, tap a steady rhythm, and after a death restart.
     await sleep(1000);
     const cdp = await page.createCDPSession();
-    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
     await h.tapObject(page, 'MainMenu/PlayButton');
     await page.evaluate(() => window.roofhop.frameTimes());  // counts from here
     const end = Date.now() + playSeconds * 1000;
@@ -133,11 +136,11 @@ async function main() {
   console.log(`first visit download (gzip): ${f(out.download.totalMB, 2)} MB  (goal <= 4 MB)`);
   for (const [name, kb] of Object.entries(out.download.files)) console.log(`  ${name}: ${kb} KB`);
   for (const [label, t] of [['first visit', out.firstVisit], ['later visit', out.laterVisit]])
-    console.log(`CPU 4x, ${label}: first picture ${f(t.first)} ms (goal <= 1000), ` +
+    console.log(`CPU ${throttle}x, ${label}: first picture ${f(t.first)} ms (goal <= 1000), ` +
                 `menu ${f(t.menu)} ms (goal <= 3000)`);
   const fr = out.frames;
   const pct = (t) => `p50 ${f(t.p50, 2)} p95 ${f(t.p95, 2)} p99 ${f(t.p99, 2)} max ${f(t.max, 2)} ms`;
-  console.log(`CPU 4x, ${playSeconds} s of play (${fr.frames} frames, ${fr.runs} runs, ` +
+  console.log(`CPU ${throttle}x, ${playSeconds} s of play (${fr.frames} frames, ${fr.runs} runs, ` +
               `${fr.taps} taps): frame work ${pct(fr.all)} (goal p99 <= 16.7)`);
   console.log(`  of which the pass (steps and picture, no work off the frame): ${pct(fr.pass)}`);
   console.log(`wasm heap peak: ${f(out.heapMB, 1)} MB (goal <= 96 MB); renderer ` +
