@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/off_frame.h"
 #include "engine/core/scene_object.h"
+#include "engine/net/http.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
@@ -42,6 +44,9 @@ void roofhop_closed(const char* why);
 }
 
 namespace app {
+
+// The requests the tests started through roofhop_net_get, by number.
+std::map<int, eng::net::Request>& testRequests();
 
 namespace {
 
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<Watching> watching_;
     FrameTimes callbackTimes_, passTimes_;
     StoreStamp stamp_;
+    long storeWrites_ = 0;
     bool persistent_ = false;
     bool awake_ = false;
     bool markedFirst_ = false, markedGame_ = false;
@@ -185,6 +191,7 @@ int BrowserGame::start(const std::vector<std::string>& args) {
                                          [this] { return watch_->requested; });
     pass_->start(SDL_GetPerformanceCounter());
     stamp_ = storeStamp();
+    storeWrites_ = session_->engine().prefs().writes();
     return 0;
 }
 
@@ -243,9 +250,12 @@ void BrowserGame::betweenPasses(double workMs, bool holding) {
     // Durable before the next frame's writes: a pass that changed the store folder has it
     // copied to the browser's storage now, in one transaction.
     if (persistent_) {
+        // A value written, or any file of the folder changed (a replay kept, the log grown).
+        const long writes = session_->engine().prefs().writes();
         StoreStamp now = storeStamp();
-        if (now != stamp_) {
+        if (now != stamp_ || writes != storeWrites_) {
             stamp_ = std::move(now);
+            storeWrites_ = writes;
             roofhop_persist_store();
         }
     }
@@ -375,6 +385,15 @@ bool BrowserGame::send(const std::string& object, const std::string& message) {
     return session_ && session_->sendMessage(object, message);
 }
 
+}  // namespace
+
+std::map<int, eng::net::Request>& testRequests() {
+    static std::map<int, eng::net::Request> requests;
+    return requests;
+}
+
+namespace {
+
 void frameCallback() {
     if (game) game->frame();
 }
@@ -433,6 +452,41 @@ EMSCRIPTEN_KEEPALIVE const char* roofhop_rect(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE int roofhop_send(const char* object, const char* message) {
     return app::game && object && message && app::game->send(object, message) ? 1 : 0;
+}
+
+// Web requests as the game makes them (engine/net), for the browser tests of the caps: a GET
+// of URL with the given time-out, body cap and redirect cap; its result asked for by number.
+EMSCRIPTEN_KEEPALIVE int roofhop_net_get(const char* url, int timeoutMs, int maxBodyBytes,
+                                         int maxRedirects) {
+    static int next = 0;
+    eng::net::GetOptions o;
+    o.timeoutMs = timeoutMs;
+    o.connectTimeoutMs = timeoutMs;
+    o.maxBodyBytes = size_t(std::max(0, maxBodyBytes));
+    o.maxRedirects = maxRedirects;
+    auto& requests = app::testRequests();
+    requests[++next] = eng::net::Request::start(url ? url : "", o);
+    return next;
+}
+
+// {"done": false} while it runs, then {"done", "outcome", "status", "body", "error"}.
+EMSCRIPTEN_KEEPALIVE const char* roofhop_net_result(int id) {
+    static std::string text;
+    auto& requests = app::testRequests();
+    const auto it = requests.find(id);
+    if (it == requests.end() || !it->second.done()) {
+        text = R"({"done": false})";
+        return text.c_str();
+    }
+    const eng::net::Response r = it->second.take();
+    requests.erase(it);
+    text = nlohmann::json{{"done", true},
+                          {"outcome", eng::net::outcomeName(r.outcome)},
+                          {"status", r.status},
+                          {"body", r.body},
+                          {"error", r.error}}
+               .dump();
+    return text.c_str();
 }
 
 // Re-simulates the replay file at PATH (written into the page's file system by the caller)

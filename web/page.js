@@ -365,6 +365,19 @@
     rect: function (name) {
       return JSON.parse(UTF8ToStringOf(Module.ccall('roofhop_rect', 'number', ['string'], [name])));
     },
+    // A web request as the game makes them; resolves to {outcome, status, body, error}.
+    get: function (url, timeoutMs, maxBodyBytes, maxRedirects) {
+      var id = Module.ccall('roofhop_net_get', 'number', ['string', 'number', 'number', 'number'],
+                            [url, timeoutMs, maxBodyBytes, maxRedirects]);
+      return new Promise(function (resolve) {
+        var poll = function () {
+          var r = JSON.parse(UTF8ToStringOf(Module._roofhop_net_result(id)));
+          if (r.done) resolve(r);
+          else setTimeout(poll, 20);
+        };
+        poll();
+      });
+    },
     verify: function (replayText) {
       Module.FS.writeFile('/tmp/check.replay', replayText);
       return JSON.parse(UTF8ToStringOf(Module.ccall('roofhop_verify', 'number', ['string'],

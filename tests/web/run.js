@@ -4,7 +4,7 @@
 // pixels a CSS pixel, touch), by touches on the screen like a player's. The game's state is
 // read through window.roofhop.report(), the same report the desktop runner writes.
 //
-//   node tests/web/run.js BUILD_DIR [--shots DIR] [--only NAME]
+//   node tests/web/run.js BUILD_DIR [--shots DIR] [--only REGEX]   (tests whose name matches)
 //
 // Prints one line per test and "N passed, N failed" at the end; exits 1 when one failed.
 // Screenshots go to BUILD_DIR/shots/ (or --shots DIR).
@@ -184,6 +184,87 @@ test('the menu appears, drawn at the screen\'s pixel density', async () => {
   assert.strictEqual(fetched.outcome, 'ok', JSON.stringify(fetched));
 });
 
+// Another site the game may ask things of (the links document, the country lookup): answers
+// that go wrong in each way a web request can, with the CORS header a public API sends.
+function answeringServer() {
+  const http = require('http');
+  const cors = {'Access-Control-Allow-Origin': '*'};
+  const server = http.createServer((req, res) => {
+    const big = Buffer.alloc(1024 * 1024, 'x');
+    switch (req.url) {
+      case '/doc': res.writeHead(200, cors); return res.end('{"android":"a"}');
+      case '/missing': res.writeHead(404, cors); return res.end('Not here');
+      case '/big': res.writeHead(200, Object.assign({'Content-Length': big.length}, cors));
+        return res.end(big);
+      case '/big-unannounced': res.writeHead(200, cors);
+        for (let i = 0; i < 16; i++) res.write(big.subarray(0, 64 * 1024));
+        return res.end();
+      case '/slow': {
+        res.writeHead(200, cors);
+        let n = 0;
+        const t = setInterval(() => {
+          if (res.destroyed || ++n > 30) { clearInterval(t); res.end(); return; }
+          res.write('.');
+        }, 100);
+        return;
+      }
+      case '/to-doc': res.writeHead(302, Object.assign({Location: '/doc'}, cors)); return res.end();
+      case '/to-file': res.writeHead(302, Object.assign({Location: 'file:///etc/passwd'}, cors));
+        return res.end();
+      case '/loop': res.writeHead(302, Object.assign({Location: '/loop'}, cors)); return res.end();
+      case '/private': res.writeHead(200); return res.end('no CORS: not for other sites');
+      default: res.writeHead(404, cors); return res.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+test('web requests keep their caps in the browser: time-out, body, schemes, redirects', async () => {
+  const page = ctx.page;
+  if (!page.url().startsWith(ctx.url)) {  // run alone (--only)
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await gameScene(page);
+  }
+  const other = await answeringServer();
+  const base = `http://127.0.0.1:${other.address().port}`;
+  const cases = [
+    // path, redirects allowed, outcome, status, body
+    ['/doc', 5, 'ok', 200, '{"android":"a"}'],
+    ['/missing', 5, 'http_error', 404, 'Not here'],  // an error keeps its body
+    ['/big', 5, 'too_large', 200, ''],
+    ['/big-unannounced', 5, 'too_large', 200, ''],
+    ['/slow', 5, 'timed_out', 200, ''],              // part of a body is no answer
+    ['/to-doc', 5, 'ok', 200, '{"android":"a"}'],
+    ['/to-doc', 0, 'failed', 0, ''],                 // no redirect allowed
+    ['/to-file', 5, 'failed', 0, ''],
+    ['/loop', 5, 'failed', 0, ''],
+    ['/private', 5, 'failed', 0, ''],                // the browser keeps another site's answer
+  ];
+  try {
+    for (const [p, redirects, outcome, status, body] of cases) {
+      const r = await page.evaluate((url, n) => window.roofhop.get(url, 700, 64 * 1024, n),
+                                    base + p, redirects);
+      assert.strictEqual(r.outcome, outcome, `${p}: ${JSON.stringify(r)}`);
+      assert.strictEqual(r.status, status, `${p} status`);
+      assert.strictEqual(r.body, body, `${p} body`);
+      if (outcome !== 'ok') assert(r.error.length > 0, `${p} says why`);
+    }
+    // Refused before any traffic: no web scheme, no address.
+    for (const url of ['ftp://127.0.0.1/x', 'javascript:alert(1)', 'http://[bad', '']) {
+      const r = await page.evaluate((u) => window.roofhop.get(u, 700, 1024, 5), url);
+      assert.strictEqual(r.outcome, 'failed', `${url}: ${JSON.stringify(r)}`);
+      assert.strictEqual(r.status, 0);
+    }
+    // A relative address is the game's own site (the links document beside it).
+    const own = await page.evaluate(() => window.roofhop.get('store-data.json', 2000, 4096, 5));
+    assert.strictEqual(own.outcome, 'ok');
+    assert(JSON.parse(own.body).android, own.body);
+  } finally {
+    other.closeAllConnections?.();
+    other.close();
+  }
+});
+
 test('taps fly the hero and the score rises; the first touch starts the sound', async () => {
   const page = ctx.page;
   const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
@@ -208,6 +289,27 @@ test('taps fly the hero and the score rises; the first touch starts the sound', 
   assert(drawnColours(picture, 80, 0, 764, 390) > 40, 'the flight is drawn');
   assert(await page.evaluate(() => roofhopPage.wakeLock), 'the screen is kept awake in a run');
   ctx.flightScore = r.run.Score;
+});
+
+test('a second finger is a tap too, on touch start', async () => {
+  const page = ctx.page;
+  const cdp = await page.createCDPSession();
+  const a = await pagePoint(page, 700, 300), b = await pagePoint(page, 1000, 500);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  const taps = async () => (await report(page)).prefs.Tap || 0;
+  const before = await taps();
+  await touch('touchStart', [{x: a.x, y: a.y, id: 1}]);
+  await until(page, (n) => (window.roofhop.report().prefs.Tap || 0) > n, 'the first finger\'s tap',
+              3000, before);
+  await sleep(150);
+  // The first finger still down: the second one's touch start flaps again.
+  await touch('touchStart', [{x: a.x, y: a.y, id: 1}, {x: b.x, y: b.y, id: 2}]);
+  await until(page, (n) => (window.roofhop.report().prefs.Tap || 0) > n + 1,
+              'the second finger\'s tap', 3000, before);
+  await sleep(150);
+  await touch('touchEnd', []);
+  await sleep(300);
+  assert.strictEqual(await taps(), before + 2, 'two fingers, two taps, none on letting go');
 });
 
 test('a death leads to the game-over screen, which saves the score', async () => {
@@ -492,7 +594,7 @@ async function main() {
   ctx.page = await phonePage(ctx.browser, LANDSCAPE);
   let passed = 0, failed = 0;
   for (const t of tests) {
-    if (only && !t.name.includes(only)) continue;
+    if (only && !new RegExp(only).test(t.name)) continue;
     const t0 = Date.now();
     try {
       await t.fn();
