@@ -3,6 +3,7 @@
 #include "app/renderer_choice.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/off_frame.h"
 #include "engine/render/assets.h"
 #include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
@@ -37,9 +38,13 @@ struct View::Impl {
 namespace {
 
 // Our rasteriser draws a frame on a few threads, a band of rows each: the frame's wall time
-// shrinks, its CPU time hardly grows. Half the cores, at most four.
+// shrinks, its CPU time hardly grows. Half the cores, at most four; one where there are no
+// threads (the browser, when WebGL cannot be had).
 std::unique_ptr<eng::DrawBackend> withBands(std::unique_ptr<eng::RasterBackend> b) {
-    if (b) b->setThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
+    const int threads = eng::offframe::threaded()
+                            ? std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4)
+                            : 1;
+    if (b) b->setThreads(threads);
     return b;
 }
 

@@ -21,7 +21,7 @@ target_link_options(roofhop PRIVATE
     -sMAXIMUM_MEMORY=268435456
     -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]
-    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_roofhop_headless]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json)
 set_property(TARGET roofhop APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_CURRENT_SOURCE_DIR}/web/roofhop_library.js)

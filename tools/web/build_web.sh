@@ -2,7 +2,8 @@
 # The browser build, called by ./build.sh:
 #   tools/web/build_web.sh build         build-web/: the game (.js/.wasm/.data) and its page
 #   tools/web/build_web.sh serve [PORT]  serve build-web/ on 127.0.0.1 (default port 8080)
-#   tools/web/build_web.sh test          the browser tests in headless Chromium
+#   tools/web/build_web.sh test          the browser tests in headless Chromium (and the
+#                                        cross-build replay checks, with the desktop's build/)
 #   tools/web/build_web.sh bench [ARGS]  the browser build's figures (bench/web_bench.js)
 # The Debian packages (emscripten, chromium, ...) are installed by build.sh first. The C
 # libraries come from tools/web/libs.sh and npm's two packages (acorn for emcc, puppeteer-core
@@ -42,7 +43,7 @@ build() {
     fi
     emcmake cmake -S "$root" -B build-web -DCMAKE_BUILD_TYPE=Release \
         -DROOFHOP_WEB_PREFIX="$prefix" >/dev/null
-    cmake --build build-web -j "$jobs" --target roofhop
+    cmake --build build-web -j "$jobs" --target roofhop sim_bits
     python3 tools/web/page.py "$root" build-web
 }
 
@@ -60,6 +61,10 @@ case "$cmd" in
     test)
         NODE_PATH=$(node_modules)
         export NODE_PATH
+        # The simulation's arithmetic against the desktop's bits, replays recorded by each build
+        # verified in the other (the desktop build in build/), then the page's own tests.
+        node --no-experimental-fetch build-web/sim_bits.js
+        node tests/cross_build/cross_replays.js build build-web
         exec node tests/web/run.js build-web "$@"
         ;;
     bench)
