@@ -8,6 +8,9 @@
 //
 //   node tests/cross_build/cross_replays.js DESKTOP_BUILD WEB_BUILD [--port P] [--out DIR]
 //
+// The page is served on 127.0.0.1, on port P (default: any free one, so that runs side by
+// side do not meet).
+//
 // DESKTOP_BUILD holds the roofhop program, WEB_BUILD the browser build (index.html,
 // roofhop.js/.wasm/.data); puppeteer-core comes from NODE_PATH (tools/web/build_web.sh sets
 // it). Prints a table (replay, the score each build reached, verified each way, same run)
@@ -29,7 +32,7 @@ const option = (name, fallback) => {
 };
 const desktopBuild = path.resolve(argv[0] || 'build');
 const webBuild = path.resolve(argv[1] || 'build-web');
-const port = Number(option('--port', 8150));
+const port = Number(option('--port', 0));  // 0: any free port on 127.0.0.1
 const outGiven = option('--out', null);
 const out = path.resolve(outGiven || fs.mkdtempSync(path.join(os.tmpdir(), 'roofhop-cross-')));
 fs.mkdirSync(out, {recursive: true});
