@@ -167,6 +167,8 @@ namespace {
 
 std::atomic<void (*)(const std::string&)> linkRecorder{nullptr};
 
+}  // namespace
+
 bool acceptableLink(const std::string& url) {
     auto startsWithNoCase = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
@@ -189,6 +191,8 @@ bool acceptableLink(const std::string& url) {
         if (ch <= 0x20 || ch == 0x7f) return false;  // control characters and spaces
     return true;
 }
+
+namespace {
 
 // Starts the opener detached: the intermediate child exits at once (and is reaped here), so
 // the opener is adopted by init and never becomes our zombie. A close-on-exec pipe tells

@@ -42,6 +42,9 @@ double hoursBetween(const LocalTime& a, const LocalTime& b);
 // Nothing is launched unless the program asked for it with setLinkLaunching(true) (the
 // windowed game does): tests and headless runs only record the links asked for.
 bool openLink(const std::string& url);
+// Whether openLink would pass the link on: an http or https link with a host and no spaces
+// or control characters.
+bool acceptableLink(const std::string& url);
 void setLinkLaunching(bool launch);
 // The accepted links asked for (handed to the opener, or only recorded when launching is
 // off), oldest first (at most 256 kept), and the refused ones (made printable: control

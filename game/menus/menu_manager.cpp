@@ -544,8 +544,9 @@ std::optional<StoreData> MenuManager::parseStoreData(std::string_view body) {
 void MenuManager::OtherGames() {
     const bool android = eng::platform::kind() == eng::platform::Kind::Android;
     std::string link = android ? storeData.android : storeData.ios;
-    // A document without this platform's link leaves it empty: the built-in page stands in.
-    if (link.empty()) {
+    // A document without this platform's link leaves it empty, or gives one the platform
+    // would refuse (not a web page): the built-in page stands in either way.
+    if (!eng::platform::acceptableLink(link)) {
         const StoreData defaults = defaultStoreData();
         link = android ? defaults.android : defaults.ios;
     }
