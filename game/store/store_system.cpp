@@ -175,18 +175,21 @@ eng::Routine StoreSystem::Start() {
     const int32_t played = GameDataManager::GetData("GamePlayed");
     if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
     if (played > 1 && GameDataManager::GetData("StoreOpen") == 0) ShotButtonAlarm = true;
-    if (played == 4 || played == 13 || played == 41) {
-        EarnBurgerButtonAlarm = true;
-        co_await eng::Wait(10.0f);
-        EarnBurgerButtonAlarm = false;
-    }
 
+    // Random mode picks at the load, before the earn-burger pulse's wait: a pick after it
+    // would switch the hero and the town in the middle of a run started meanwhile.
     const bool random = GameDataManager::GetData("RandomCharacter") == 1;
     if (random) startRoutine(SetRandomCharacter());
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
             RandomCharacterBtn->setSprite(s->name);
     setText(RandomText, random ? "ON" : "OFF");
+
+    if (played == 4 || played == 13 || played == 41) {
+        EarnBurgerButtonAlarm = true;
+        co_await eng::Wait(10.0f);
+        EarnBurgerButtonAlarm = false;
+    }
 }
 
 void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
