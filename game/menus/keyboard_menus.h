@@ -6,6 +6,13 @@
 // Space and Enter press the focused button instead of the main one. A held key shows the
 // button's pressed look and the release clicks it, as the pointer would. During a run none
 // of this applies: Space flaps the hero and Escape pauses (the store's back key).
+//
+// A screen whose panel is on its way out (its animator, or one above it, plays a state whose
+// name ends in "Out", or "GoUp") is no longer on top: keys never press a leaving panel. A
+// screen that comes up by itself (a prompt, a prize card) can ignore Space and Enter for a
+// moment after it appears, so a key pressed for something else does not answer it. A screen
+// whose back button is listed but cannot be pressed now (hidden during a spin, say) keeps
+// the back key to itself: it does nothing then.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -28,6 +35,9 @@ public:
     std::vector<eng::Ref<eng::SceneObject>> Screens;
     std::vector<eng::Ref<eng::Button>> MainButtons;
     std::vector<eng::Ref<eng::Button>> BackButtons;
+    // Seconds after each screen comes on top during which Space and Enter do nothing there
+    // (missing entries: none).
+    std::vector<float> GuardSeconds;
     // While this page shows, Left and Right browse it (the store's character strip) and do
     // not move the focus.
     eng::Ref<eng::SceneObject> ArrowPage;
@@ -48,10 +58,15 @@ public:
 
 private:
     bool back();
+    bool leaving(const eng::SceneObject* screen) const;
+    // Space and Enter do nothing on the screen on top yet.
+    bool guarded();
 
     long backFrame_ = -1;
     bool backTaken_ = false;
     eng::Key activator_ = eng::Key::Enter;  // the key holding a button down
+    int shownTop_ = -1;                     // the screen on top when last looked at
+    double shownSince_ = 0;                 // since when (real seconds)
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
+#include "game/store/gift_reel.h"
 
 namespace game {
 
@@ -352,18 +353,7 @@ eng::Routine MenuManager::GameOver() {
 }
 
 bool MenuManager::giftDue(int32_t tier, double elapsedMinutes) {
-    switch (tier) {
-        case 0:
-            return true;
-        case 1:
-            return elapsedMinutes > 2;
-        case 2:
-            return elapsedMinutes > 5;
-        case 3:
-            return elapsedMinutes > 15;
-        default:
-            return tier > 3 && elapsedMinutes / 60.0 > 6;
-    }
+    return gift::due(tier, elapsedMinutes);
 }
 
 bool MenuManager::CalculateGiftTime() {
@@ -489,6 +479,7 @@ void MenuManager::SettingEnter(int type) {
 void MenuManager::SettingExit() {
     click();
     play(SettingMenuAnimator, "Out");
+    SettingClosing = true;
     startRoutine(SettingClose());
 }
 
@@ -496,6 +487,7 @@ eng::Routine MenuManager::SettingClose() {
     co_await eng::Wait(0.3f);
     setActive(SettingMenuHolder, false);
     SettingActive = false;
+    SettingClosing = false;
 }
 
 void MenuManager::showOnlyTab(const eng::Ref<eng::SceneObject>& tab) {
@@ -522,6 +514,9 @@ void MenuManager::ExitGame() {
 }
 
 void MenuManager::RateUs() {
+    // The pop-up is on its way out after a rating: a second press on its way out must not
+    // open the page again.
+    if (SettingClosing) return;
     click();
     if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("OpenURL");
     SettingExit();

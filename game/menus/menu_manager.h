@@ -152,6 +152,7 @@ private:
     eng::Ref<eng::UIRect> NewRecordTransform;
     bool NewRecordRegister = false;
     bool SettingActive = false;
+    bool SettingClosing = false;  // the pop-up plays its closing move
     bool RunStarted = false;  // play was pressed in this load of the scene
 };
 

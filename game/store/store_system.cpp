@@ -64,6 +64,9 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.field("RandomCharacterBtn", &StoreSystem::RandomCharacterBtn);
     t.field("RandomCharacterBtnTexture", &StoreSystem::RandomCharacterBtnTexture);
     t.field("RandomText", &StoreSystem::RandomText);
+    t.field("GiftHintText", &StoreSystem::GiftHintText);
+    t.field("PrizeChoice", &StoreSystem::PrizeChoice);
+    t.field("PrizeCollect", &StoreSystem::PrizeCollect);
 
     t.op("SetRandomCharacter", &StoreSystem::SetRandomCharacter);
     t.op("StoreOpen", &StoreSystem::StoreOpen);
@@ -90,6 +93,7 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.op("GiftShopClose", &StoreSystem::GiftShopClose);
     t.op("GetGift", &StoreSystem::GetGift);
     t.op("SlotMachin", &StoreSystem::SlotMachin);
+    t.op("PrizeChosen", &StoreSystem::PrizeChosen);
 }
 ROOFHOP_COMPONENT(StoreSystem);
 
@@ -211,6 +215,9 @@ void StoreSystem::onFrame() {
             MenuManager_->send("SettingEnter", 4);
         }
     }
+    // The countdown runs on while the gift shop waits, and the free spin shows once due.
+    if (GiftWaitShown && GiftShopMenu && GiftShopMenu->activeInHierarchy() && !SlotMachinOn)
+        showGiftOffer();
     if (ShotButtonAlarm) pulse(ShopBtnRect, 8);
     if (EarnBurgerButtonAlarm) pulse(EarnBurgerBtnRect, 7);
     if (!BuyPlayerMenu) return;
@@ -532,21 +539,24 @@ std::string StoreSystem::GiftTimeRemain() {
     const auto last =
         eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
     const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
-    return gift::timeRemainText(minutes);
+    // Counted down from the wait of the tier the player is at (2 minutes after the first
+    // gift, not 6 hours).
+    return gift::timeRemainText(GameDataManager::GetData("CharacterGift"), minutes);
+}
+
+void StoreSystem::showGiftOffer() {
+    const bool free = CalculateGiftTime();
+    setActive(FreeGiftBTN, free);
+    setActive(GiftBTN, !free);
+    setText(GiftShopText, free ? "FREE DAILY GIFT" : "GIFT AVAILABLE IN " + GiftTimeRemain());
+    setText(GiftHintText, gift::hintText(free, GameDataManager::GetData("CharacterGift")));
+    GiftWaitShown = !free;
 }
 
 void StoreSystem::GiftShopEnter() {
     click();
     setActive(GiftShopMenu, true);
-    if (CalculateGiftTime()) {
-        setActive(FreeGiftBTN, true);
-        setActive(GiftBTN, false);
-        setText(GiftShopText, "FREE DAILY GIFT");
-    } else {
-        setActive(GiftBTN, true);
-        setActive(FreeGiftBTN, false);
-        setText(GiftShopText, "GIFT AVAILABLE IN " + GiftTimeRemain());
-    }
+    showGiftOffer();
     setActive(BackBTN, true);
     play(GiftShopAnimator, "GiftCome");
     BuyPlayerMenu = false;
@@ -604,6 +614,8 @@ eng::Routine StoreSystem::SlotMachin() {
         GiftNames->setAnchoredPosition(p);
     };
     setReelY(0);
+    // The row the reel stops on shows the prize, whatever the strip's other rows show.
+    if (GiftNames) GiftNames->object()->send("ShowPrize", T);
     const float pos = gift::reelStopY(T);
     int SlotNum = 1;
 
@@ -622,44 +634,53 @@ eng::Routine StoreSystem::SlotMachin() {
     sendAudio("SlotMachinMove");
     co_await eng::Wait(0.5f);
 
-    // A character won over the game-over screen restarts the game before the spin would end:
-    // the spin is counted now, so the reload cannot leave the gift free for another spin.
-    bool counted = false;
-    if (T >= 1 && GameManager::InGameOver) {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
-        counted = true;
-    }
+    // The prize is the player's from here, and the spin is counted at once: whatever comes
+    // next (a reload, the window closed) neither loses the prize nor leaves a spin to take
+    // twice. Counted before the menus re-decide their gift buttons, so they see the new wait.
     if (T >= 1) {
+        prefs.setInt(ownKey(T), 1);
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
-        prefs.setInt(ownKey(T), 1);
-        PlayerSelectNumber = T;
-        SelectPlayer();
+        if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
         RefreshPlayer();
-        co_await eng::Wait(0.3f);
         RefreshMaterial();
-        sendAudio("WinCharacter");
-        play(GiftShopAnimator, "Win");
-        co_await eng::Wait(0.8f);
     } else {
         static constexpr int kAmounts[5] = {2, 3, 4, 5, 2};
         const int amount = kAmounts[engine().random().rangeInt(0, 5)];
-        setText(BurgarGiftText, std::to_string(amount));
         const bool shields = engine().random().rangeInt(0, 2) == 1;
+        setText(BurgarGiftText, std::to_string(amount));
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
         const char* key = shields ? "ShieldNumber" : "TurboNumber";
         if (DataManager)
             DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
-        sendAudio("WinCharacter");
-        play(GiftShopAnimator, "Win");
-        co_await eng::Wait(0.8f);
+        setText(CharacterNameText, shields ? "SHIELDS" : "TURBOS");
+        refreshCounters();
     }
+    prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
+    prefs.setInt("GetGift", 1);
+    sendAudio("WinCharacter");
+    play(GiftShopAnimator, "Win");
 
-    if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
-    co_await eng::Wait(1.7f);
+    // The card stays until the player answers it: a won character is offered, never put on
+    // in place of the one in use unasked. Content without the answer buttons gets the
+    // character put on after the card has shown a while.
+    eng::SceneObject* answers = (T >= 1 ? PrizeChoice : PrizeCollect).get();
+    PrizeAnswer = -1;
+    if (answers) {
+        answers->setActive(true);
+        while (PrizeAnswer < 0) co_await eng::NextFrame();
+        answers->setActive(false);
+    } else {
+        co_await eng::Wait(2.5f);
+        PrizeAnswer = 1;
+    }
+    if (T >= 1 && PrizeAnswer == 1) {
+        PlayerSelectNumber = T;
+        SelectPlayer();
+        RefreshPlayer();
+    }
 
     play(GiftShopAnimator, "WinOut");
     setSize(CharacterRect, 0, 0);
@@ -669,11 +690,11 @@ eng::Routine StoreSystem::SlotMachin() {
     setText(CharacterNameText, "");
     setActive(ButtonAlarm, false);
     sendMenus("ResetGiftButtons");
-    if (!counted) {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
-    }
     startRoutine(GiftShopClose());
+}
+
+void StoreSystem::PrizeChosen(int useNow) {
+    if (SlotMachinOn && PrizeAnswer < 0) PrizeAnswer = useNow == 1 ? 1 : 0;
 }
 
 }  // namespace game

@@ -62,6 +62,11 @@ public:
     eng::Ref<eng::Image> RandomCharacterBtn;
     std::vector<eng::SpriteName> RandomCharacterBtnTexture;
     eng::Ref<eng::Text> RandomText;
+    // The gift shop's line under the reel (what a spin costs, when the next free one comes),
+    // and the answers of the prize card: USE NOW / LATER for a character, OK for power-ups.
+    eng::Ref<eng::Text> GiftHintText;
+    eng::Ref<eng::SceneObject> PrizeChoice;
+    eng::Ref<eng::SceneObject> PrizeCollect;
 
     // ---- operations ----
     void onFirstFrame() override;  // starts the creation routine
@@ -95,6 +100,9 @@ public:
     virtual eng::Routine GiftShopClose();
     virtual void GetGift(int type);
     virtual eng::Routine SlotMachin();
+    // The prize card's buttons: 1 uses the won character now (USE NOW), 0 keeps the one in
+    // use (LATER) or takes the power-ups (OK). The card stays until one is pressed.
+    virtual void PrizeChosen(int useNow);
 
     // ---- prices and limits ----
     static constexpr int kCharacters = 38;
@@ -127,6 +135,8 @@ private:
     void refreshCounters();
     void browse(float dt);
     void pulse(const eng::Ref<eng::UIRect>& rect, float amplitude);
+    // Shows the free spin or the paid one with the countdown, as the gift is due now.
+    void showGiftOffer();
 
     std::unique_ptr<GameDataManager> DataManager;
     eng::Ref<eng::Animator> GiftShopAnimator;
@@ -139,6 +149,8 @@ private:
     bool SlotMachinOn = false;
     bool ShotButtonAlarm = false;
     bool EarnBurgerButtonAlarm = false;
+    bool GiftWaitShown = false;  // the gift shop shows the countdown (refreshed as it runs)
+    int PrizeAnswer = -1;        // the prize card's answer, -1 while it waits
     // On a desktop both the arrows and a mouse drag browse; the last one used decides how
     // the strip coasts and snaps. Phones use the touch rules only.
     bool KeyboardBrowse = false;
