@@ -168,24 +168,52 @@ def store_menu():
 
 def reel_row(k, all_names):
     """Row k of the reel: a character and its name, and on every seventh row the power-up
-    prize. Rows repeat their pictures so the reel always looks full while it spins."""
-    if k % 7 == 1:
-        kids = [image("Icon", "ui/icon_shield", (-110, 0), (38, 38)),
-                image("Icon2", "ui/icon_turbo", (-66, 0), (38, 38)),
-                label("Name", "POWER-UPS", (50, 0), 26, (200, 40), color=INK, outline=0)]
-    else:
-        n = (k * 7) % 33 + 1
-        kids = [image("Icon", "hero/char%02d" % n, (-100, 0), (40, 40)),
-                label("Name", all_names[n].upper(), (40, 0), 28, (200, 40), color=INK,
-                      outline=0)]
+    prize. Rows repeat their pictures so the reel always looks full while it spins; the row
+    the reel stops on is made to show the prize before each spin (GiftReelRows). Every row
+    has both icons and a name, so any row can show either kind of prize."""
+    power = k % 7 == 1
+    n = (k * 7) % 33 + 1
+    kids = [image("Icon", "ui/icon_shield" if power else "hero/char%02d" % n, (-120, 0),
+                  (38, 38)),
+            image("Icon2", "ui/icon_turbo", (-78, 0), (38, 38), active=power),
+            label("Name", "POWER-UPS" if power else all_names[n].upper(), (54, 0), 28,
+                  (220, 40), color=INK, outline=0)]
     stripe = "#fff8ea" if k % 2 else "#ffe9c7"
     return ui("Row%d" % k, (0.5, 0.5), (0.5, 0.5), (0, ROW * k), (360, ROW),
               [{"type": "Image", "color": stripe}], kids)
 
 
+def reel_rows(all_names):
+    """The reel's behaviour: its rows in strip order and how each prize looks on a row."""
+    reel = "/Canvas/GiftShopMenu/Machine/ReelWindow/GiftNames/"
+    return {"type": "GiftReelRows",
+            "Rows": [reel + "Row%d" % k for k in REEL_ROWS],
+            "FirstRow": REEL_ROWS[0],
+            "Names": [n.upper() for n in all_names],
+            "Icons": ["hero/char%02d" % n for n in range(CHARACTERS)],
+            "PowerIcons": ["ui/icon_shield", "ui/icon_turbo"],
+            "PowerName": "POWER-UPS"}
+
+
+def prize_answers():
+    """The prize card's answers, shown once the prize is revealed: a won character is
+    offered (USE NOW puts it on, LATER keeps the one in use), power-ups are taken with OK."""
+    choice = ui("PrizeChoice", (0.5, 0.5), (0.5, 0.5), (0, -172), (360, 100), [], [
+        button("UseNowButton", "wide", "green", (-90, 0), (176, 96), "/StoreSystem",
+               "PrizeChosen", arg=1, caption="USE NOW", caption_size=28, shadow=10),
+        button("LaterButton", "wide", "orange", (90, 0), (176, 96), "/StoreSystem",
+               "PrizeChosen", arg=0, caption="LATER", caption_size=28, shadow=10),
+    ], active=False)
+    collect = ui("PrizeCollect", (0.5, 0.5), (0.5, 0.5), (0, -172), (360, 100), [], [
+        button("OkButton", "wide", "green", (0, 0), (220, 96), "/StoreSystem", "PrizeChosen",
+               arg=0, caption="OK", caption_size=40, shadow=10),
+    ], active=False)
+    return [choice, collect]
+
+
 def gift_shop_menu():
     all_names = names()
-    reel = ui("GiftNames", (0.5, 0.5), (0.5, 0.5), (0, 0), (360, ROW), [],
+    reel = ui("GiftNames", (0.5, 0.5), (0.5, 0.5), (0, 0), (360, ROW), [reel_rows(all_names)],
               [reel_row(k, all_names) for k in REEL_ROWS])
     window = ui("ReelWindow", (0.5, 0.5), (0.5, 0.5), (0, 5), (380, 190),
                 [{"type": "Image", "color": "#fff8ea"}], [
@@ -205,17 +233,17 @@ def gift_shop_menu():
     prize = ui("CharacterRect", (0.5, 0.5), (0.5, 0.5), (0, MACHINE_Y), (0, 0), [], [
         image("Rays", ART + "rays", (0, 10), (560, 560), color=[1, 0.86, 0.4, 0.9]),
         image("Sparkles", ART + "sparkles", (0, 20), (520, 280)),
-        panel("Card", (0, 0), (340, 360), "#ffffff", 36, [
-            label("Won", "YOU WON!", (0, 140), 44, (300, 56), color="#e8465a", outline=0),
-            ui("CharacterIcon", (0.5, 0.5), (0.5, 0.5), (0, 20), (190, 190),
+        panel("Card", (0, -40), (400, 500), "#ffffff", 36, [
+            label("Won", "YOU WON!", (0, 196), 44, (300, 56), color="#e8465a", outline=0),
+            ui("CharacterIcon", (0.5, 0.5), (0.5, 0.5), (0, 70), (180, 180),
                [{"type": "Image", "sprite": "hero/char01", "preserveAspect": True}]),
-            label("BurgarGiftText", "", (92, -40), 60, (120, 70), color=INK, outline=0),
-            label("CharacterNameText", "", (0, -125), 40, (300, 56), color=INK, outline=0),
-        ]),
+            label("BurgarGiftText", "", (122, 20), 64, (90, 76), color=INK, outline=0),
+            label("CharacterNameText", "", (0, -72), 40, (360, 56), color=INK, outline=0),
+        ] + prize_answers()),
     ])
-    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -138), (400, 36),
-               [text("One free spin a day, more for burgers", 24, color="#ffe7a8", outline=0,
-                     font="plain")])
+    # What a spin costs now and when the next free one comes (the store writes it).
+    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -138), (600, 36),
+               [text("", 24, color="#ffe7a8", outline=0, font="plain")])
     return ui("GiftShopMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_gift_shop")], [
         dim(0.65),
         label("GiftShopText", "FREE DAILY GIFT", (0, 292), 52, (820, 70), outline=5,
@@ -298,6 +326,9 @@ def store_system():
         "RandomCharacterBtn": pl + "RandomButton/RandomIcon",
         "RandomCharacterBtnTexture": [STORE_ART + "random_off", STORE_ART + "random_on"],
         "RandomText": pl + "RandomButton/RandomText",
+        "GiftHintText": gs + "Hint",
+        "PrizeChoice": prize + "PrizeChoice",
+        "PrizeCollect": prize + "PrizeCollect",
     }]}
 
 
