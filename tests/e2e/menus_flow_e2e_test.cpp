@@ -1,68 +1,22 @@
 // The flow between the menus and the runs in the real game, driven by presses and keys
 // through the headless runner: prompts that open by themselves, retry and home after a game
 // over, the daily run as a mode of its own, the random character, ads kept off the runs.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/menus_e2e.h"
 
 namespace {
 
-using e2e::readReport;
-using e2e::runRoofhop;
-using e2e::TempDir;
-namespace fs = std::filesystem;
+using menus_e2e::at;
+using menus_e2e::count;
+using menus_e2e::press;
+using menus_e2e::taps;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kPlay = "640 350";
+constexpr const char* kRate = "640 284";  // the rate prompts' RATE
 
-std::string at(double t, const std::string& what) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f ", t);
-    return buf + what + "\n";
-}
-std::string press(double t, const char* where) {
-    return at(t, std::string("press ") + where);
-}
-std::string taps(double from, double to, double every = 0.4) {
-    std::string s;
-    for (double t = from; t <= to + 1e-9; t += every) s += at(t, "tap");
-    return s;
-}
+const std::string kCard = "Canvas/SettingMenu/Card/";
 
-class E2EMenusFlow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
-    // A headless run of `seconds` with the script and stored values; the report, or null.
-    nlohmann::json run(const std::string& name, const std::string& script, double seconds,
-                       const std::vector<std::string>& prefs = {},
-                       const std::vector<std::string>& extra = {}) {
-        const std::string input = dir.file(name + ".txt");
-        const std::string report = dir.file(name + ".json");
-        e2e::writeFile(input, script);
-        std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds),
-                                      "--seed", "3", "--pref", "GameOpen=1", "--input", input,
-                                      "--report", report};
-        for (const std::string& p : prefs) args.insert(args.end(), {"--pref", p});
-        args.insert(args.end(), extra.begin(), extra.end());
-        const auto r = runRoofhop(dir, args);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        if (r.exitCode != 0) return {};
-        return readReport(report);
-    }
-    static int count(const nlohmann::json& report, const char* object, const char* message) {
-        const auto& m = report["messages"];
-        if (!m.contains(object) || !m[object].contains(message)) return 0;
-        return m[object][message].get<int>();
-    }
-    TempDir dir;
-};
+class E2EMenusFlow : public menus_e2e::MenusTest {};
 
 // On the runs that pulse the earn-burger button, random mode still picks at the load: the
 // character is picked while the menu shows, and a run started then flies it (the old pick
@@ -79,6 +33,42 @@ TEST_F(E2EMenusFlow, RandomModePicksBeforeTheRunNotDuringIt) {
         EXPECT_TRUE(flying["run"]["Enable"].get<bool>());
         EXPECT_EQ(flying["prefs"]["PlayerSelect"], 5);
     }
+}
+
+// The rate prompt opens by itself on the 3rd and 15th run. Space pressed as a flap the
+// moment it shows neither rates nor opens the page: the prompt ignores Space and Enter for
+// half a second, then its default is LATER.
+TEST_F(E2EMenusFlow, ASelfOpenedRatePromptIsNotAnsweredByTheFlapKey) {
+    struct Case {
+        const char* played;
+        const char* tab;
+    };
+    for (const Case& c : {Case{"GamePlayed=3", "RateUsFirstTab"}, Case{"GamePlayed=15", "RateUsTab"}}) {
+        SCOPED_TRACE(c.played);
+        const auto shown = run("shown", "", 2.7, {c.played});
+        ASSERT_FALSE(shown.is_null());
+        ASSERT_EQ(shown["ui"]["top"], kCard + c.tab);  // the prompt is up by itself
+
+        std::string spaces;
+        for (double t = 2.55; t < 3.2; t += 0.15) spaces += at(t, "key space");
+        const auto r = run("spaces", spaces, 3.8, {c.played});
+        ASSERT_FALSE(r.is_null());
+        EXPECT_EQ(r["links"]["opened"], nlohmann::json::array());
+        EXPECT_EQ(count(r, "GameManager", "OpenURL"), 0);
+        EXPECT_EQ(r["ui"]["top"], "Canvas/MainMenu");  // LATER closed it
+    }
+}
+
+// A button that opens a link opens it once per press: pressing RATE again, or Space or
+// Enter, while the prompt plays its way out opens nothing more.
+TEST_F(E2EMenusFlow, RateOpensThePageOncePerPress) {
+    const std::string script = press(3.2, kRate) + press(3.3, kRate) + at(3.35, "key enter") +
+                               press(3.4, kRate);
+    const auto r = run("rate", script, 4.0, {"GamePlayed=3"});
+    ASSERT_FALSE(r.is_null());
+    EXPECT_EQ(r["links"]["opened"],
+              nlohmann::json::array({"https://apps.roofhop.example/app/roofhop"}));
+    EXPECT_EQ(count(r, "GameManager", "OpenURL"), 1);
 }
 
 }  // namespace
