@@ -8,6 +8,7 @@
 #include "engine/anim/anim_controller.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
+#include "engine/platform/settings.h"
 #include "game/core/binding_check.h"
 #include "game/fx/fx_manager.h"
 #include "game/store/store_system.h"
@@ -77,6 +78,32 @@ int validateContent(const std::string& contentDir, std::ostream& out,
         } catch (const std::exception& e) {
             out << naming((fs::path(dir) / "scenes" / "index.json").string(), e.what()) << "\n";
             ++errors;
+        }
+    }
+    // A scene file the index does not list can never be loaded: most likely a mistake.
+    {
+        std::ostream& warn = validate.warnings ? *validate.warnings : out;
+        std::set<fs::path> listed;
+        for (const auto& f : sceneFiles)
+            listed.insert((fs::path(dir) / "scenes" / f).lexically_normal());
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(fs::path(dir) / "scenes", ec), end;
+             !ec && it != end; it.increment(ec)) {
+            const fs::path p = it->path().lexically_normal();
+            if (it->is_regular_file() && p.extension() == ".json" && p.filename() != "index.json" &&
+                !listed.count(p))
+                warn << "warning: " << p.string() << " is not listed in scenes/index.json\n";
+        }
+    }
+    // The settings (links, addresses) are content too.
+    {
+        const std::string settingsFile = (fs::path(dir) / "settings.json").string();
+        std::error_code ec;
+        if (fs::exists(settingsFile, ec)) {
+            if (const std::string problem = eng::Settings::check(settingsFile); !problem.empty()) {
+                out << problem << "\n";
+                ++errors;
+            }
         }
     }
     std::set<std::string> stageNames;

@@ -2,8 +2,8 @@
 // run and presses play when the main menu is back.
 #include <gtest/gtest.h>
 
-#include "app/runner.h"
 #include "app/script.h"
+#include "app/session.h"
 #include "engine/core/engine.h"
 #include "game/core/game_manager.h"
 #include "game/player/my_player.h"

@@ -136,3 +136,34 @@ TEST(ValidateContent, ListsShorterThanTheRulesIndexAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValidateContent, NamesABrokenSettingsFileAndWarnsOfAnUnlistedScene) {
+    game::ValidateOptions o;
+    o.flights = false;
+    {
+        // A scene file the index does not list loads nowhere: a warning, apart from the
+        // problems, and the content is still fine.
+        ContentCopy copy;
+        std::ofstream(copy.dir + "/scenes/stray.json") << R"({"objects": []})";
+        std::ostringstream out, warnings;
+        o.warnings = &warnings;
+        EXPECT_EQ(game::validateContent(copy.dir, out, o), 0) << out.str();
+        EXPECT_NE(warnings.str().find("stray.json is not listed in scenes/index.json"),
+                  std::string::npos)
+            << warnings.str();
+        EXPECT_EQ(out.str().find("stray.json"), std::string::npos) << out.str();
+    }
+    {
+        // The settings are content too: a broken file fails the check, named.
+        ContentCopy copy;
+        std::ofstream(copy.dir + "/settings.json") << R"({"links.rate": 5)";
+        std::ostringstream out;
+        o.warnings = nullptr;
+        EXPECT_EQ(game::validateContent(copy.dir, out, o), 1);
+        EXPECT_NE(out.str().find(copy.dir + "/settings.json"), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Replays as modes of the program: --replay (watch one, in the window or headless), --verify
+// (re-simulate one and check the score it claims), and the watch button of the game-over
+// panel (the best run played back between frames of a live session).
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/options.h"
+#include "app/window_input.h"
+#include "game/core/replay.h"
+
+namespace app {
+
+class Session;
+
+// Plays a replay back in the window or headless (options.headless) and prints the score it
+// reaches. Returns 0, or 2 when the file is refused.
+int runReplay(const RunnerOptions& options);
+// Re-simulates a replay headless; 0 when it reaches the score it claims, 1 when not, 2 when
+// the file is refused.
+int verifyReplay(const RunnerOptions& options);
+
+// Simulates a replay headless to its end and returns the score and state reached.
+struct ReplayOutcome {
+    int32_t score = 0;
+    game::Replay::End ending{};
+};
+ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay);
+
+// Plays a replay in the window until it ends, a press or key stops it, or the window closes
+// (Closed). The caller's view must be gone: a window has one renderer. A screenshot that
+// cannot be written sets `ok` false; the score reached goes to `score` (if given).
+PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
+                        const game::Replay& replay, bool& ok, int32_t* score);
+
+// The front end's part in the watch button while it lives: a request to play the best run
+// back, served between frames, and whether there is a best to play.
+struct WatchHooks {
+    bool requested = false;
+    explicit WatchHooks(Session& session);
+    ~WatchHooks();
+    WatchHooks(const WatchHooks&) = delete;
+    WatchHooks& operator=(const WatchHooks&) = delete;
+};
+
+// Ends the run on screen and reads the best run of its kind; nothing (after one line) when
+// there is none or the file is refused.
+std::optional<game::Replay> bestRunOf(Session& session);
+
+// While it lives a playback may run: the watch button of the replay does nothing, and when
+// it goes the game on screen has its own kind of run (and watch button) back.
+struct ModeKeeper {
+    ModeKeeper();
+    ~ModeKeeper();
+    ModeKeeper(const ModeKeeper&) = delete;
+    ModeKeeper& operator=(const ModeKeeper&) = delete;
+
+private:
+    std::function<void()> watch_;
+    std::function<bool()> available_;
+    bool daily_;
+    uint64_t seed_;
+    int32_t date_;
+};
+
+}  // namespace app
