@@ -70,6 +70,7 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("Pause", &MenuManager::Pause);
     t.op("Resume", &MenuManager::Resume);
     t.op("Restart", &MenuManager::Restart);
+    t.op("Retry", &MenuManager::Retry);
     t.op("GameOver", &MenuManager::GameOver);
     t.op("ResetGiftButtons", &MenuManager::ResetGiftButtons);
     t.op("ShowNewRecord", &MenuManager::ShowNewRecord);
@@ -171,6 +172,24 @@ eng::Routine MenuManager::Start() {
     if (eng::SceneObject* o = engine().findByName("LoadingText"))
         LoadingText.reset(o->get<eng::Text>());
     startRoutine(GetStoreData());
+
+    // A retry's mark holds for this load only. A mark left by a launch that ended during the
+    // reload is not a retry of this launch: the first game scene of a launch shows the menu
+    // (a playback starts from the stored values of its run, so it follows the mark).
+    eng::PrefStore& prefs = GameDataManager::store();
+    const bool retry = prefs.getInt(kPlayOnLoadKey) == 1 &&
+                       (engine().sceneLoads() > 2 || RunMode::playback);
+    if (prefs.getInt(kPlayOnLoadKey) != 0) prefs.setInt(kPlayOnLoadKey, 0);
+
+    if (retry) {
+        // A reload: no white page to wait for. The run starts after the store's random pick
+        // (which comes right at the load), so it flies the picked character from its start,
+        // and no prompt opens over it.
+        setLoadingAlpha(0);
+        co_await eng::Wait(0.1f);
+        if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("GameStart");
+        co_return;
+    }
 
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
@@ -277,6 +296,11 @@ eng::Routine MenuManager::Restart() {
     click();
     co_await eng::Wait(0.5f);
     engine().loadScene(1);
+}
+
+void MenuManager::Retry() {
+    GameDataManager::store().setInt(kPlayOnLoadKey, 1);
+    if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("Restart");
 }
 
 void MenuManager::FocusLost() {

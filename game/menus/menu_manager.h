@@ -76,6 +76,11 @@ public:
     virtual void Pause();
     virtual eng::Routine Resume();
     virtual eng::Routine Restart();
+    // The game-over panel's main button: the next run starts straight after the reload, as
+    // if play were pressed. It reloads through the game manager's Restart like the home
+    // button does; a stored mark tells the next load to start the run (so a replay of that
+    // run, which begins from the stored values, starts it too).
+    virtual void Retry();
     virtual eng::Routine GameOver();
     virtual bool CalculateGiftTime();
     virtual void ResetGiftButtons();
@@ -130,6 +135,8 @@ public:
     static constexpr int32_t kVideoReviveLimit = 7;
     static constexpr int32_t kPrizePrice = 100;
     static constexpr float kCountdownRate = 0.21f;  // of the ring per second
+    // The stored mark of Retry, read and cleared by the next load of the game scene.
+    static constexpr const char* kPlayOnLoadKey = "PlayOnLoad";
 
 private:
     // Restores the default links, shows or hides the other-games button, then fetches the
