@@ -93,7 +93,11 @@ SCREENS = [
      C + "BurgerShopMenu/Card/CloseButton"),
     (C + "StoreMenu", None, C + "StoreMenu/Card/CloseButton"),
     (C + "PauseMenu", C + "PauseMenu/Card/ResumeButton", C + "PauseMenu/Card/ResumeButton"),
-    (C + "GameOverMenu", C + "GameOverMenu/FinalGroup/RestartButton", None),
+    # The final view of the game over (it comes up by itself after the revive offer): retry
+    # flies again, the back key goes home. During the revive offer the back key does nothing.
+    (C + "GameOverMenu/FinalGroup", C + "GameOverMenu/FinalGroup/RetryButton",
+     C + "GameOverMenu/FinalGroup/HomeButton", GUARD),
+    (C + "GameOverMenu", None, None),
     (C + "MainMenu", C + "MainMenu/PlayButton", None),
 ]
 

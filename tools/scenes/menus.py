@@ -172,8 +172,12 @@ def game_over_menu():
                caption="FREE", caption_size=46, caption_pos=(38, 4)),
     ])
     final = stretch("FinalGroup", [
-        button("RestartButton", "round", "green", (0, FLOW_Y), (170, 170), "/GameManager",
-               "Restart", icon="ui/icon_restart", icon_size=0.55, shadow=14),
+        # One tap to fly again: the next run starts straight after the reload. Home (top
+        # left, where the run's pause button was) goes back to the menu.
+        button("RetryButton", "round", "green", (0, FLOW_Y), (170, 170), "/MenuManager",
+               "Retry", icon="ui/icon_restart", icon_size=0.55, shadow=14),
+        button("HomeButton", "round", "blue", (78, -74), (110, 110), "/GameManager",
+               "Restart", anchor=(0, 1), icon="ui/icon_home", icon_size=0.55),
         button("LeaderboardButton", "round", "blue", (-250, FLOW_Y), (120, 120),
                "/GameManager", "ShowLeaderboard", icon="ui/icon_trophy"),
         # Exactly one of the two gift groups shows; both open the gift shop.
