@@ -1,5 +1,5 @@
 // A whole loop through the menus of the real game, driven only by presses on the canvas:
-// play, fly, pause and resume, die, let the revive ring run out, restart, play again.
+// play, fly, pause and resume, die, let the revive ring run out, go home, play again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPlay = "640 350";
 constexpr const char* kPause = "78 646";
 constexpr const char* kResume = "640 394";  // the pause card sits under the score
-constexpr const char* kRestartAfterGameOver = "640 210";
+constexpr const char* kHomeAfterGameOver = "78 646";
 
 class E2EMenus : public ::testing::Test {
 protected:
@@ -68,8 +68,8 @@ TEST_F(E2EMenus, PlayDieRestartAndPlayAgainKeepTheScoresAndCountTheRuns) {
     EXPECT_GT(a, 0);
     EXPECT_EQ(first["prefs"]["LastScore"], a);
 
-    // The same run, then restart from the settled panel and a second, shorter run.
-    const std::string whole = firstRun + press(14.5, kRestartAfterGameOver) + press(16.0, kPlay) +
+    // The same run, then home from the settled panel and a second, shorter run.
+    const std::string whole = firstRun + press(14.5, kHomeAfterGameOver) + press(16.0, kPlay) +
                               taps(16.6, 17.4) + "18.0 send Player Die\n";
     const auto end = run("whole", whole, 20.0);
     ASSERT_FALSE(end.is_null());

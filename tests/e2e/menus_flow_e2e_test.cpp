@@ -9,12 +9,20 @@ using menus_e2e::at;
 using menus_e2e::count;
 using menus_e2e::press;
 using menus_e2e::taps;
+namespace fs = std::filesystem;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kPlay = "640 350";
 constexpr const char* kRate = "640 284";  // the rate prompts' RATE
 
+constexpr const char* kRetry = "640 210";  // the final game-over view's main button
+constexpr const char* kHome = "78 646";    // its home button, top left
+
 const std::string kCard = "Canvas/SettingMenu/Card/";
+
+// A run from the menu that ends on the final game-over view (reached about 10.8 s).
+const std::string kRunToGameOver =
+    press(2.6, kPlay) + taps(3.0, 4.2) + at(4.4, "send Player Die");
 
 class E2EMenusFlow : public menus_e2e::MenusTest {};
 
@@ -69,6 +77,60 @@ TEST_F(E2EMenusFlow, RateOpensThePageOncePerPress) {
     EXPECT_EQ(r["links"]["opened"],
               nlohmann::json::array({"https://apps.roofhop.example/app/roofhop"}));
     EXPECT_EQ(count(r, "GameManager", "OpenURL"), 1);
+}
+
+// The game-over panel's main button flies again at once: the scene reloads (the Restart
+// message, as before) and the next run starts by itself, as if play were pressed. HOME, and
+// the back key on the final view, go to the menu instead.
+TEST_F(E2EMenusFlow, RetryStartsTheNextRunAndHomeOrBackGoesToTheMenu) {
+    const auto again = run("retry", kRunToGameOver + press(12.0, kRetry) + taps(13.0, 14.0), 14.5);
+    ASSERT_FALSE(again.is_null());
+    EXPECT_EQ(again["scene_loads"], 3);
+    EXPECT_EQ(count(again, "GameManager", "Restart"), 1);
+    EXPECT_EQ(count(again, "GameManager", "GameStart"), 2);
+    EXPECT_TRUE(again["run"]["Enable"].get<bool>());
+    EXPECT_FALSE(again["run"]["InGameOver"].get<bool>());
+    EXPECT_EQ(again["prefs"]["GamePlayed"], 2);
+    EXPECT_EQ(again["ui"]["top"], "");  // flying: no menu on screen
+
+    struct Case {
+        const char* what;
+        std::string step;
+    };
+    for (const Case& c : {Case{"home", press(12.0, kHome)}, Case{"back", at(12.0, "key escape")}}) {
+        SCOPED_TRACE(c.what);
+        const auto home = run(c.what, kRunToGameOver + c.step, 14.5);
+        ASSERT_FALSE(home.is_null());
+        EXPECT_EQ(home["scene_loads"], 3);
+        EXPECT_EQ(count(home, "GameManager", "Restart"), 1);
+        EXPECT_EQ(count(home, "GameManager", "GameStart"), 1);
+        EXPECT_FALSE(home["run"]["Enable"].get<bool>());
+        EXPECT_EQ(home["ui"]["top"], "Canvas/MainMenu");
+    }
+
+    // During the revive offer the back key does nothing.
+    const auto offer = run("offer", kRunToGameOver + at(6.0, "key escape"), 7.0);
+    ASSERT_FALSE(offer.is_null());
+    EXPECT_EQ(offer["scene_loads"], 2);
+    EXPECT_TRUE(offer["run"]["InGameOver"].get<bool>());
+}
+
+// The run a retry starts is kept like any other and verifies: its replay begins from the
+// stored values of its load, which start it.
+TEST_F(E2EMenusFlow, ARetriedRunVerifies) {
+    const std::string prefs = dir.file("store.sqlite3");
+    const auto r = run("kept", kRunToGameOver + press(12.0, kRetry) + taps(13.0, 15.0, 0.3) +
+                                   at(15.5, "send Player Die"), 27.0, {}, 3,
+                       {"--prefs", prefs});
+    ASSERT_FALSE(r.is_null());
+    ASSERT_TRUE(r["run"]["InGameOver"].get<bool>());
+    const std::string last = dir.file("last.replay");
+    ASSERT_TRUE(fs::exists(last));
+    const auto verified = e2e::runRoofhop(dir, {"--verify", last});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("verified, score " + std::to_string(r["run"]["Score"].get<int>())),
+              std::string::npos)
+        << verified.out;
 }
 
 }  // namespace

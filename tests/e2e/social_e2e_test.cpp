@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 constexpr const char* kPlay = "640 350";
 constexpr const char* kLeaderboardOnGameOver = "390 210";
-constexpr const char* kRestartOnGameOver = "640 210";
+constexpr const char* kHomeOnGameOver = "78 646";
 constexpr const char* kLeaderboardOnMenu = "215 85";
 constexpr const char* kAchievementsOnMenu = "340 85";
 constexpr const char* kCloseLeaderboard = "1000 666";
@@ -75,9 +75,9 @@ TEST_F(E2ESocial, ARunUnlocksAndPostsAndThePanelsShowItAcrossReloadsAndLaunches)
     EXPECT_TRUE(social["leaderboard_open"].get<bool>());
     EXPECT_EQ(social["board"], nlohmann::json::array({std::to_string(best)}));
 
-    // Close it, restart (the game scene reloads), open the achievements, turn a page.
+    // Close it, go home (the game scene reloads), open the achievements, turn a page.
     const std::string whole = board + press(16.5, kCloseLeaderboard) +
-                              press(17.5, kRestartOnGameOver) + press(20.0, kAchievementsOnMenu) +
+                              press(17.5, kHomeOnGameOver) + press(20.0, kAchievementsOnMenu) +
                               press(22.0, kNextPage);
     const auto second = run("second", whole, 23.0, {"--pref", "GamePlayed=9", "--pref", "Tap=95"});
     ASSERT_FALSE(second.is_null());

@@ -93,7 +93,8 @@ TEST_F(MenuLayout, PanelsShownTogetherDoNotCoverEachOther) {
 TEST_F(MenuLayout, TheLoadingTextMissesEveryButtonARestartLeavesOnScreen) {
     const UiRectF loading = box(startup, "StartupCanvas/LoadingText");
     const char* buttons[] = {
-        "Canvas/GameOverMenu/FinalGroup/RestartButton",
+        "Canvas/GameOverMenu/FinalGroup/RetryButton",
+        "Canvas/GameOverMenu/FinalGroup/HomeButton",
         "Canvas/GameOverMenu/FinalGroup/LeaderboardButton",
         "Canvas/GameOverMenu/FinalGroup/WinPrize",
         "Canvas/GameOverMenu/ReviveGroup/Ring",
