@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
@@ -33,6 +34,11 @@ int32_t RunMode::dailyBest() {
     return prefs.getInt("DailyBestDate") == dailyDate ? prefs.getInt("DailyBest") : 0;
 }
 
+int32_t RunMode::dailyLast() {
+    eng::PrefStore& prefs = GameDataManager::store();
+    return prefs.getInt("DailyBestDate") == dailyDate ? prefs.getInt("DailyLast") : 0;
+}
+
 void RunMode::recordDaily(int32_t score) {
     eng::PrefStore& prefs = GameDataManager::store();
     if (prefs.getInt("DailyBestDate") != dailyDate) {
@@ -41,13 +47,26 @@ void RunMode::recordDaily(int32_t score) {
     } else if (prefs.getInt("DailyBest") < score) {
         prefs.setInt("DailyBest", score);
     }
+    prefs.setInt("DailyLast", score);
+}
+
+int32_t RunMode::shownLast() {
+    return daily ? dailyLast() : GameDataManager::GetData("LastScore");
+}
+
+int32_t RunMode::shownBest() {
+    return daily ? dailyBest() : GameDataManager::GetData("BestScore");
 }
 
 void RunModeButtons::describe(eng::TypeBuilder<RunModeButtons>& t) {
-    t.field("DailyCaption", &RunModeButtons::DailyCaption);
+    t.field("EndlessButton", &RunModeButtons::EndlessButton);
+    t.field("DailyButton", &RunModeButtons::DailyButton);
     t.field("SeedText", &RunModeButtons::SeedText);
+    t.field("ScoreCaption", &RunModeButtons::ScoreCaption);
+    t.field("GameOverSeedText", &RunModeButtons::GameOverSeedText);
     t.field("WatchButton", &RunModeButtons::WatchButton);
     t.field("ReplayCaption", &RunModeButtons::ReplayCaption);
+    t.op("Endless", &RunModeButtons::Endless);
     t.op("Daily", &RunModeButtons::Daily);
     t.op("Watch", &RunModeButtons::Watch);
 }
@@ -59,13 +78,31 @@ void RunModeButtons::onFirstFrame() {
     if (ReplayCaption) ReplayCaption->setActive(RunMode::playback);
 }
 
+namespace {
+
+// The half of the switch that is set is drawn as it is; the other greyed, its caption and
+// icon faded.
+void showSet(const eng::Ref<eng::Image>& half, bool set) {
+    if (!half) return;
+    half->setColor(set ? eng::Color{1, 1, 1, 1} : eng::Color{0.5f, 0.47f, 0.56f, 1});
+    eng::SceneObject* o = half->object();
+    if (eng::SceneObject* c = o->child("Caption"))
+        if (eng::Text* t = c->get<eng::Text>())
+            t->setColor(set ? eng::Color{1, 1, 1, 1} : eng::Color{0.78f, 0.75f, 0.84f, 1});
+    if (eng::SceneObject* i = o->child("Icon"))
+        if (eng::Image* icon = i->get<eng::Image>())
+            icon->setColor(set ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.4f});
+}
+
+}  // namespace
+
 void RunModeButtons::showMode() {
-    if (DailyCaption) DailyCaption->setText(RunMode::daily ? "ENDLESS" : "DAILY");
-    if (SeedText) {
-        SeedText->setText(RunMode::daily ? "DAILY RUN  SEED " + std::to_string(RunMode::dailySeed) +
-                                               "  BEST " + std::to_string(RunMode::dailyBest())
-                                         : "");
-    }
+    showSet(EndlessButton, !RunMode::daily);
+    showSet(DailyButton, RunMode::daily);
+    const std::string seed = "SEED " + std::to_string(RunMode::dailySeed);
+    if (SeedText) SeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
+    if (ScoreCaption) ScoreCaption->setText(RunMode::daily ? "DAILY RUN" : "SCORE");
+    if (GameOverSeedText) GameOverSeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
 }
 
 void RunModeButtons::onFrame() {
@@ -79,14 +116,23 @@ void RunModeButtons::onFrame() {
     wasGameOver_ = over;
 }
 
-void RunModeButtons::Daily() {
-    if (GameManager::Enable) return;  // only from the main menu, before the run starts
-    if (RunMode::daily)
-        RunMode::startEndless();
-    else
+void RunModeButtons::switchTo(bool daily) {
+    // Only from the main menu, before the run starts; the mode that is set stays as it is.
+    if (GameManager::Enable || RunMode::daily == daily) return;
+    if (daily)
         RunMode::startDaily(int64_t(std::time(nullptr)));
+    else
+        RunMode::startEndless();
     showMode();
     engine().loadScene(1);
+}
+
+void RunModeButtons::Endless() {
+    switchTo(false);
+}
+
+void RunModeButtons::Daily() {
+    switchTo(true);
 }
 
 void RunModeButtons::Watch() {

@@ -148,8 +148,9 @@ eng::Routine MenuManager::Start() {
     invokeRepeating("ScoreUpdate", 0.5f, 0.5f);
     DataManager = std::make_unique<GameDataManager>();
 
-    show(LastScoreText, GameDataManager::GetData("LastScore"));
-    show(BestScoreText, GameDataManager::GetData("BestScore"));
+    // The last and best of the kind of run the game is set to (the daily run has its own).
+    show(LastScoreText, RunMode::shownLast());
+    show(BestScoreText, RunMode::shownBest());
     show(BurgarNumber, DataManager->GetBurgar());
 
     MainMenuAnimator = animatorOf(MainMenuHolder);
@@ -420,12 +421,13 @@ eng::Routine MenuManager::ShowNewRecord() {
 
 void MenuManager::SaveGameData() {
     eng::PrefStore& prefs = GameDataManager::store();
-    prefs.setInt("LastScore", GameManager::Score);
-    // The daily run keeps its own best and posts nothing to the endless leaderboard.
+    // The daily run keeps its own last and best and posts nothing to the endless
+    // leaderboard: the menu's LAST and BEST show the runs of the kind shown.
     if (RunMode::daily) {
         RunMode::recordDaily(GameManager::Score);
         return;
     }
+    prefs.setInt("LastScore", GameManager::Score);
     if (prefs.getInt("BestScore") < GameManager::Score)
         prefs.setInt("BestScore", GameManager::Score);
     if (eng::SceneObject* social = engine().findByName("CBSocial"))
