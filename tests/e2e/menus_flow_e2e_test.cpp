@@ -1,6 +1,9 @@
 // The flow between the menus and the runs in the real game, driven by presses and keys
 // through the headless runner: prompts that open by themselves, retry and home after a game
 // over, the daily run as a mode of its own, the random character, ads kept off the runs.
+#include <ctime>
+
+#include "game/core/replay.h"
 #include "tests/e2e/menus_e2e.h"
 
 namespace {
@@ -131,6 +134,71 @@ TEST_F(E2EMenusFlow, ARetriedRunVerifies) {
     EXPECT_NE(verified.out.find("verified, score " + std::to_string(r["run"]["Score"].get<int>())),
               std::string::npos)
         << verified.out;
+}
+
+}  // namespace
+
+namespace {
+
+using menus_e2e::at;
+using menus_e2e::press;
+using menus_e2e::taps;
+using menus_e2e::text;
+
+constexpr const char* kEndless = "878 350";  // the halves of the main menu's mode switch
+constexpr const char* kDaily = "1082 350";
+
+class E2EDailyMode : public menus_e2e::MenusTest {
+protected:
+    static std::string seedLine(int64_t unixSeconds) {
+        return "TODAY'S TOWN  SEED " + std::to_string(game::dailySeedAt(unixSeconds));
+    }
+};
+
+// DAILY is a mode of its own: the menu shows its seed and its own LAST and BEST, a daily run
+// ends on a panel that says so with the seed, and ENDLESS brings back the endless run's
+// scores, which a daily run leaves alone.
+TEST_F(E2EDailyMode, TheDailyRunIsAModeWithItsOwnScores) {
+    const std::vector<std::string> prefs{"LastScore=17", "BestScore=40"};
+    const std::string main = "Canvas/MainMenu/";
+    const int64_t before = int64_t(std::time(nullptr));
+    const auto menu = run("menu", press(3.0, kDaily), 4.0, prefs);
+    const int64_t after = int64_t(std::time(nullptr));
+    ASSERT_FALSE(menu.is_null());
+    EXPECT_EQ(menu["scene_loads"], 3);
+    const std::string seed = text(menu, main + "SeedText");
+    EXPECT_TRUE(seed == seedLine(before) || seed == seedLine(after)) << seed;
+    EXPECT_EQ(text(menu, main + "ScoreBoard/LastScore/LastScoreText"), "0");
+    EXPECT_EQ(text(menu, main + "ScoreBoard/BestScore/BestScoreText"), "0");
+
+    const std::string daily = press(3.0, kDaily) + press(4.2, kPlay) + taps(4.6, 6.2, 0.3) +
+                              at(6.5, "send Player Die");
+    const auto over = run("over", daily, 18.0, prefs);
+    ASSERT_FALSE(over.is_null());
+    const int score = over["run"]["Score"].get<int>();
+    ASSERT_GT(score, 0);
+    EXPECT_EQ(text(over, "Canvas/GameOverMenu/ScoreCard/Caption"), "DAILY RUN");
+    EXPECT_EQ(text(over, "Canvas/GameOverMenu/FinalGroup/ModeText"), seed);
+    EXPECT_EQ(over["prefs"]["LastScore"], 17);  // the endless run's own, untouched
+    EXPECT_EQ(over["prefs"]["BestScore"], 40);
+    EXPECT_EQ(over["prefs"]["DailyLast"], score);
+
+    const auto home = run("home", daily + press(18.5, kHome), 20.0, prefs);
+    ASSERT_FALSE(home.is_null());
+    EXPECT_EQ(text(home, main + "ScoreBoard/LastScore/LastScoreText"), std::to_string(score));
+    EXPECT_EQ(text(home, main + "ScoreBoard/BestScore/BestScoreText"), std::to_string(score));
+
+    const auto endless = run("endless", daily + press(18.5, kHome) + press(20.5, kEndless), 22.0,
+                             prefs);
+    ASSERT_FALSE(endless.is_null());
+    EXPECT_EQ(text(endless, main + "SeedText"), "");
+    EXPECT_EQ(text(endless, main + "ScoreBoard/LastScore/LastScoreText"), "17");
+    EXPECT_EQ(text(endless, main + "ScoreBoard/BestScore/BestScoreText"), "40");
+    // An endless run's game over says SCORE and no seed.
+    const auto plain = run("plain", kRunToGameOver, 12.0, prefs);
+    ASSERT_FALSE(plain.is_null());
+    EXPECT_EQ(text(plain, "Canvas/GameOverMenu/ScoreCard/Caption"), "SCORE");
+    EXPECT_EQ(text(plain, "Canvas/GameOverMenu/FinalGroup/ModeText"), "");
 }
 
 }  // namespace
