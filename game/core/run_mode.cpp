@@ -117,8 +117,8 @@ void RunModeButtons::onFrame() {
 }
 
 void RunModeButtons::switchTo(bool daily) {
-    // Only from the main menu, before the run starts; the mode that is set stays as it is.
-    if (GameManager::Enable || RunMode::daily == daily) return;
+    // From the main menu or a game over, never during a run; the mode that is set stays.
+    if ((GameManager::Enable && !GameManager::InGameOver) || RunMode::daily == daily) return;
     if (daily)
         RunMode::startDaily(int64_t(std::time(nullptr)));
     else

@@ -90,6 +90,7 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("GoToExit", &MenuManager::GoToExit);
     t.op("ExitGame", &MenuManager::ExitGame);
     t.op("RateUs", &MenuManager::RateUs);
+    t.op("CloseSidePanels", &MenuManager::CloseSidePanels);
     t.op("OtherGames", &MenuManager::OtherGames);
     t.op("FocusLost", &MenuManager::FocusLost);
 }
@@ -144,7 +145,12 @@ void MenuManager::onFirstFrame() {
     startRoutine(Start());
 }
 
+bool MenuManager::runOnScreen() {
+    return (RunShown && !GameManager::InGameOver) || RunMode::playback;
+}
+
 eng::Routine MenuManager::Start() {
+    RunShown = false;
     invokeRepeating("ScoreUpdate", 0.5f, 0.5f);
     DataManager = std::make_unique<GameDataManager>();
 
@@ -219,8 +225,11 @@ eng::Routine MenuManager::MainMenuGoUp() {
 
 eng::Routine MenuManager::PlayMenuGoDown() {
     RunStarted = true;
+    RunShown = true;
     co_await eng::Wait(0.5f);
-    play(PlayMenuAnimator, "GoDown");
+    // A pause in the run's first half second has brought the play menu down already.
+    if (!HudDown) play(PlayMenuAnimator, "GoDown");
+    HudDown = true;
     co_await eng::Wait(0.5f);
     ShowPuwerUps();
     setActive(HelpFinger, true);
@@ -278,6 +287,13 @@ void MenuManager::RestartMainMenuAnimate() {
 void MenuManager::Pause() {
     engine().clock().setTimeScale(0);
     GameManager::InMenu = true;
+    // Paused before the run's overlay came in (the main menu still leaving): the run's
+    // screen is shown at once under the pause card, its score and pause button included.
+    if (RunStarted && !HudDown) {
+        HudDown = true;
+        play(PlayMenuAnimator, "Shown");
+        setActive(MainMenuHolder, false);
+    }
     setActive(PauseMenu, true);
     click();
 }
@@ -317,6 +333,7 @@ eng::Routine MenuManager::GameOver() {
     // A revive that arrived after the previous game over had settled left the flag set; it
     // must not cut this countdown short.
     CancelRevive = false;
+    RunShown = false;
 
     HidePuwerUps();
     GameManager::InGameOver = true;
@@ -435,6 +452,7 @@ void MenuManager::SaveGameData() {
 }
 
 eng::Routine MenuManager::Revive() {
+    RunShown = true;
     sendAudio("Revive");
     CancelRevive = true;
     GameManager::InGameOver = false;
@@ -546,6 +564,11 @@ void MenuManager::RateUs() {
     click();
     if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("OpenURL");
     SettingExit();
+}
+
+void MenuManager::CloseSidePanels() {
+    if (BurgerShopMenuHolder && BurgerShopMenuHolder->activeSelf()) BurgerShopExit();
+    if (SettingActive && !SettingClosing) SettingExit();
 }
 
 // ---- other games and the store-data document -------------------------------------------------

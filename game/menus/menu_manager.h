@@ -102,12 +102,19 @@ public:
     // Quits the program: the front end ends its loop after this frame and closes cleanly.
     virtual void ExitGame();
     virtual void RateUs();
+    // Closes the burger shop and the settings pop-up where they are open (a house ad beside
+    // them leads elsewhere).
+    virtual void CloseSidePanels();
     // Opens the other-games link of this platform (storeData; its built-in default when the
     // document left it empty). Not overridable.
     void OtherGames();
     // The window lost focus: a run under way pauses as the pause button would. Nothing
     // resumes by itself when the focus comes back.
     virtual void FocusLost();
+
+    // A run is on screen: from the press of play until its game over (paused too), or a
+    // replay plays back. Banners keep off these screens.
+    static bool runOnScreen();
 
     // The free gift waits by gift tier (the number of gifts taken): a gift is due when this
     // many minutes have passed since the last free one; 0 means always, below 0 never.
@@ -161,6 +168,8 @@ private:
     bool SettingActive = false;
     bool SettingClosing = false;  // the pop-up plays its closing move
     bool RunStarted = false;  // play was pressed in this load of the scene
+    bool HudDown = false;     // the play menu has come down in this load of the scene
+    static inline bool RunShown = false;  // see runOnScreen()
 };
 
 }  // namespace game

@@ -298,7 +298,9 @@ void StoreSystem::ShowPlayer() {
 
 eng::Routine StoreSystem::ShowPlayerReset() {
     co_await eng::Wait(0.22f);
-    BuyPlayerMenu = true;
+    // Another page chosen meanwhile keeps browsing off: the strip is not on screen.
+    const auto* page = entry(StoreItems, 1);
+    if (!page || !*page || (*page)->activeSelf()) BuyPlayerMenu = true;
 }
 
 void StoreSystem::ShowBurger() {
