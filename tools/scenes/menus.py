@@ -328,6 +328,11 @@ def controllers():
             track("TopBar", "position.y", [[0, 240]]),
             track("PowerUps", "position.x", [[0, -340]]),
         ], length=0),
+        # In place at once (a pause before the overlay had come down).
+        "Shown": state([
+            track("TopBar", "position.y", [[0, 0]]),
+            track("PowerUps", "position.x", [[0, 0]]),
+        ], length=0),
         "GoDown": state([
             track("TopBar", "position.y", [[0, 240], [0.24, -14], [0.32, 0]]),
             track("PowerUps", "position.x", [[0, -340], [0.24, 14], [0.32, 0]]),

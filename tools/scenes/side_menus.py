@@ -50,26 +50,37 @@ BOX_SLOTS = [
     ("CenterRight", (1, 0.5), (-1, 0)),
 ]
 
-# What each strip advertises: something of the game itself.
+# What each ad advertises, something of the game itself, and what a tap on it opens
+# (HouseAds.Open: 0 the store, 1 its power-ups page, 2 the gift shop, 3 today's run).
+STORE, POWER_UPS, GIFT, TODAY = 0, 1, 2, 3
 STRIP_ADS = [
-    ("orange", "ui/icon_store", "NEW HEROES IN THE STORE", "38 flyers, each with its own town"),
-    ("red", "ui/icon_gift", "A FREE GIFT IS WAITING", "Open it for a hero or power-ups"),
-    ("blue", "ui/icon_trophy", "TODAY'S RUN", "Fly past your best score!"),
-    ("purple", "ui/icon_shield", "SHIELD & TURBO", "Stock up in the store"),
-    ("green", "ui/icon_gift", "DAILY GIFT", "A new surprise every day"),
-    ("blue", "ui/icon_play", "ONE MORE RUN?", "The rooftops are waiting"),
+    ("orange", "ui/icon_store", "NEW HEROES IN THE STORE", "38 flyers, each with its own town",
+     STORE),
+    ("red", "ui/icon_gift", "A FREE GIFT IS WAITING", "Spin for a hero or power-ups", GIFT),
+    ("blue", "ui/icon_calendar", "TODAY'S RUN", "The same town for everyone today", TODAY),
+    ("purple", "ui/icon_shield", "SHIELD & TURBO", "Stock up in the store", POWER_UPS),
+    ("green", "ui/icon_gift", "FREE SPINS", "Win a hero or power-ups", GIFT),
+    ("blue", "ui/icon_store", "NEW TOWNS", "Every hero flies in a town of its own", STORE),
 ]
 BOX_ADS = [
-    ("red", "ui/icon_gift", "FREE GIFT", "A hero or power-ups,\nfree every day."),
-    ("orange", "ui/icon_store", "THE STORE", "38 heroes and their\nown towns to unlock."),
-    ("blue", "ui/icon_trophy", "TODAY'S RUN", "How far can you fly?\nBeat your best!"),
+    ("red", "ui/icon_gift", "FREE GIFT", "Spin the prize machine\nfor a hero or power-ups.",
+     GIFT),
+    ("orange", "ui/icon_store", "THE STORE", "38 heroes and their\nown towns to unlock.", STORE),
+    ("blue", "ui/icon_calendar", "TODAY'S RUN", "One town for everyone\ntoday. Beat them!",
+     TODAY),
 ]
+
+
+def opens(what):
+    """A tap on the ad opens what it advertises."""
+    return {"type": "Button", "target": "/AdsCanvas", "operation": "Open", "argument": what}
 
 
 def strip_ad(name, anchor, direction, ad):
-    colour, icon, headline, line = ad
+    colour, icon, headline, line, what = ad
     pos = (direction[0] * (STRIP[0] / 2 + STRIP_MARGIN), direction[1] * (STRIP[1] / 2 + STRIP_MARGIN))
-    return ui(name, anchor, anchor, pos, STRIP, [{"type": "Image", "sprite": ADS + "strip_" + colour}], [
+    return ui(name, anchor, anchor, pos, STRIP, [{"type": "Image", "sprite": ADS + "strip_" + colour},
+                                                opens(what)], [
         ui("IconBack", (0, 0.5), (0, 0.5), (46, 2), (62, 62),
            [{"type": "Image", "sprite": ADS + "strip_" + colour, "color": [1, 1, 1, 0]}],
            [image("Icon", icon, (0, 0), (58, 58))]),
@@ -81,9 +92,10 @@ def strip_ad(name, anchor, direction, ad):
 
 
 def box_ad(name, anchor, direction, ad):
-    colour, icon, headline, body = ad
+    colour, icon, headline, body, what = ad
     pos = (direction[0] * (BOX[0] / 2 + BOX_MARGIN), direction[1] * (BOX[1] / 2 + BOX_MARGIN))
-    return ui(name, anchor, anchor, pos, BOX, [{"type": "Image", "sprite": ADS + "box_" + colour}], [
+    return ui(name, anchor, anchor, pos, BOX, [{"type": "Image", "sprite": ADS + "box_" + colour},
+                                              opens(what)], [
         image("Icon", icon, (-102, 76), (62, 62)),
         ui("Headline", (0.5, 0.5), (0.5, 0.5), (30, 78), (200, 44),
            [text(headline, 26, outline=3)]),
