@@ -202,3 +202,69 @@ TEST_F(E2EDailyMode, TheDailyRunIsAModeWithItsOwnScores) {
 }
 
 }  // namespace
+
+namespace {
+
+using menus_e2e::shown;
+
+const std::string kAds = "AdsCanvas/";
+
+bool anyAd(const nlohmann::json& report) {
+    for (const auto& [path, t] : report["ui"]["texts"].items())
+        if (path.rfind(kAds + "Banners/", 0) == 0 || path.rfind(kAds + "Boxes/", 0) == 0)
+            return true;
+    return false;
+}
+
+class E2EHouseAds : public menus_e2e::MenusTest {};
+
+// No banner over a run: not in its first second (while the main menu still leaves), not
+// over the pause card; a pause in that first second shows the run's own screen (the score
+// and the pause button) under the card. The game over brings its banner back.
+TEST_F(E2EHouseAds, NoBannerOverARunAndAnEarlyPauseShowsTheRun) {
+    const auto menu = run("menu", "", 3.0);
+    ASSERT_FALSE(menu.is_null());
+    ASSERT_TRUE(anyAd(menu));  // the main menu has its banner
+
+    const auto flying = run("flying", press(2.6, kPlay) + at(2.9, "tap"), 3.1);
+    ASSERT_FALSE(flying.is_null());
+    EXPECT_FALSE(anyAd(flying));
+
+    const auto paused = run("paused", press(2.6, kPlay) + at(2.9, "key escape"), 3.6);
+    ASSERT_FALSE(paused.is_null());
+    EXPECT_TRUE(paused["run"]["InMenu"].get<bool>());
+    EXPECT_EQ(paused["ui"]["top"], "Canvas/PauseMenu");
+    EXPECT_FALSE(anyAd(paused));
+    EXPECT_EQ(menus_e2e::text(paused, "Canvas/PlayMenu/TopBar/ScoreText"), "0");
+    EXPECT_TRUE(shown(paused, "Canvas/PlayMenu/TopBar/PauseButton"));
+    EXPECT_FALSE(shown(paused, "Canvas/MainMenu/PlayButton"));  // not frozen half gone
+
+    const auto resumed = run("resumed", press(2.6, kPlay) + at(2.9, "key escape") +
+                                            press(4.0, "640 394") + taps(4.2, 5.0), 5.2);
+    ASSERT_FALSE(resumed.is_null());
+    EXPECT_FALSE(resumed["run"]["InMenu"].get<bool>());
+    EXPECT_FALSE(anyAd(resumed));
+
+    const auto over = run("over", kRunToGameOver, 12.0);
+    ASSERT_FALSE(over.is_null());
+    EXPECT_TRUE(anyAd(over));
+}
+
+// A tapped house ad opens what it advertises: the main menu's strip its gift shop, the box
+// beside the burger shop the store, the box beside the settings card today's run.
+TEST_F(E2EHouseAds, AHouseAdOpensWhatItAdvertises) {
+    const auto gift = run("gift", press(3.0, "640 52"), 3.6);
+    ASSERT_FALSE(gift.is_null());
+    EXPECT_EQ(gift["ui"]["top"], "Canvas/GiftShopMenu");
+
+    const auto store = run("store", press(3.0, "980 658") + press(3.6, "170 360"), 4.2);
+    ASSERT_FALSE(store.is_null());
+    EXPECT_EQ(store["ui"]["top"], "Canvas/StoreMenu");  // the burger shop gave way to it
+
+    const auto today = run("today", press(3.0, "90 85") + press(3.6, "1110 360"), 4.6);
+    ASSERT_FALSE(today.is_null());
+    EXPECT_EQ(today["scene_loads"], 3);
+    EXPECT_NE(menus_e2e::text(today, "Canvas/MainMenu/SeedText"), "");
+}
+
+}  // namespace
