@@ -13,7 +13,9 @@ void KeyboardMenus::describe(eng::TypeBuilder<KeyboardMenus>& t) {
         .field("MainButtons", &KeyboardMenus::MainButtons)
         .field("BackButtons", &KeyboardMenus::BackButtons)
         .field("GuardSeconds", &KeyboardMenus::GuardSeconds)
-        .field("ArrowPage", &KeyboardMenus::ArrowPage);
+        .field("ArrowPage", &KeyboardMenus::ArrowPage)
+        .field("ShieldButton", &KeyboardMenus::ShieldButton)
+        .field("TurboButton", &KeyboardMenus::TurboButton);
 }
 ROOFHOP_COMPONENT(KeyboardMenus);
 
@@ -99,6 +101,11 @@ void KeyboardMenus::onFrame() {
     if (flying()) {
         eng::Focus::hideRing(e);
         eng::Focus::cancel(e);
+        // The power-up keys press their buttons as a tap would (the buttons check the stock).
+        for (auto [key, button] : {std::pair{eng::Key::S, ShieldButton.get()},
+                                   std::pair{eng::Key::T, TurboButton.get()}})
+            if (button && in.keyPressedThisFrame(key) && button->isLive() && button->interactable())
+                button->click();
         return;
     }
     back();

@@ -5,7 +5,8 @@
 // move a visible focus among the buttons that can be pressed; while the focus ring shows,
 // Space and Enter press the focused button instead of the main one. A held key shows the
 // button's pressed look and the release clicks it, as the pointer would. During a run none
-// of this applies: Space flaps the hero and Escape pauses (the store's back key).
+// of this applies: Space, Up and Enter flap the hero, Escape pauses (the store's back key),
+// S and T press the run's shield and turbo buttons.
 //
 // A screen whose panel is on its way out (its animator, or one above it, plays a state whose
 // name ends in "Out", or "GoUp") is no longer on top: keys never press a leaving panel. A
@@ -41,6 +42,9 @@ public:
     // While this page shows, Left and Right browse it (the store's character strip) and do
     // not move the focus.
     eng::Ref<eng::SceneObject> ArrowPage;
+    // The run's power-up buttons, pressed by S and T while a run is flown.
+    eng::Ref<eng::Button> ShieldButton;
+    eng::Ref<eng::Button> TurboButton;
 
     void onFrame() override;
 

@@ -40,6 +40,8 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.field("TurboIGM", &MenuManager::TurboIGM);
     t.field("ShieldNumberIGM", &MenuManager::ShieldNumberIGM);
     t.field("TurboNumberIGM", &MenuManager::TurboNumberIGM);
+    t.field("ShieldKeyIGM", &MenuManager::ShieldKeyIGM);
+    t.field("TurboKeyIGM", &MenuManager::TurboKeyIGM);
     t.field("NewRecord", &MenuManager::NewRecord);
     t.field("NewRecordFX", &MenuManager::NewRecordFX);
     t.field("StoreSystem", &MenuManager::StoreSystem);
@@ -237,6 +239,19 @@ eng::Routine MenuManager::PlayMenuGoDown() {
     setActive(HelpFinger, false);
 }
 
+namespace {
+
+// The key labels show where there is a keyboard.
+bool keysShown() {
+    return eng::platform::kind() == eng::platform::Kind::Desktop;
+}
+
+void enable(const eng::Ref<eng::Text>& label, bool on) {
+    if (label) label->setEnabled(on);
+}
+
+}  // namespace
+
 void MenuManager::ShowPuwerUps() {
     const int32_t shields = GameDataManager::GetData("ShieldNumber");
     const int32_t turbos = GameDataManager::GetData("TurboNumber");
@@ -244,20 +259,25 @@ void MenuManager::ShowPuwerUps() {
     show(TurboNumberIGM, turbos);
     const bool shieldOn = shields > 0, turboOn = turbos > 0;
     if (ShieldIGM) ShieldIGM->setEnabled(shieldOn);
-    if (ShieldNumberIGM) ShieldNumberIGM->setEnabled(shieldOn);
+    enable(ShieldNumberIGM, shieldOn);
+    enable(ShieldKeyIGM, shieldOn && keysShown());
     if (shieldOn) startRoutine(FadeInShield());
     if (TurboIGM) TurboIGM->setEnabled(turboOn);
-    if (TurboNumberIGM) TurboNumberIGM->setEnabled(turboOn);
+    enable(TurboNumberIGM, turboOn);
+    enable(TurboKeyIGM, turboOn && keysShown());
     if (turboOn) startRoutine(FadeInTurbo());
 }
 
 namespace {
 
-// Raises the alpha of a button image and its count by 0.05 a frame until the image is opaque.
-eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> label) {
+// Raises the alpha of a button image and its labels by 0.05 a frame until the image is
+// opaque.
+eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> count,
+                    eng::Ref<eng::Text> key) {
     while (image && image->color().a < 1) {
         setAlpha(*image, std::min(1.0f, image->color().a + 0.05f));
-        if (label) setAlpha(*label, std::min(1.0f, label->color().a + 0.05f));
+        for (const eng::Ref<eng::Text>* label : {&count, &key})
+            if (*label) setAlpha(**label, std::min(1.0f, (*label)->color().a + 0.05f));
         co_await eng::NextFrame();
     }
 }
@@ -265,17 +285,18 @@ eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> label) {
 }  // namespace
 
 eng::Routine MenuManager::FadeInShield() {
-    return fadeIn(ShieldIGM, ShieldNumberIGM);
+    return fadeIn(ShieldIGM, ShieldNumberIGM, ShieldKeyIGM);
 }
 eng::Routine MenuManager::FadeInTurbo() {
-    return fadeIn(TurboIGM, TurboNumberIGM);
+    return fadeIn(TurboIGM, TurboNumberIGM, TurboKeyIGM);
 }
 
 void MenuManager::HidePuwerUps() {
     if (ShieldIGM) ShieldIGM->setEnabled(false);
-    if (ShieldNumberIGM) ShieldNumberIGM->setEnabled(false);
     if (TurboIGM) TurboIGM->setEnabled(false);
-    if (TurboNumberIGM) TurboNumberIGM->setEnabled(false);
+    for (const eng::Ref<eng::Text>* label :
+         {&ShieldNumberIGM, &ShieldKeyIGM, &TurboNumberIGM, &TurboKeyIGM})
+        enable(*label, false);
 }
 
 void MenuManager::RestartMainMenuAnimate() {

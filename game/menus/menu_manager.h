@@ -51,6 +51,8 @@ public:
     eng::Ref<eng::Text> ReviveNumberText;
     eng::Ref<eng::Image> ShieldIGM, TurboIGM;
     eng::Ref<eng::Text> ShieldNumberIGM, TurboNumberIGM;
+    // The keys of the shield and turbo buttons, shown on them with the count (desktop only).
+    eng::Ref<eng::Text> ShieldKeyIGM, TurboKeyIGM;
     eng::Ref<eng::SceneObject> NewRecord;
     eng::Ref<eng::SceneObject> NewRecordFX;
     eng::Ref<eng::SceneObject> StoreSystem;
