@@ -110,6 +110,8 @@ def keyboard_menus():
         "BackButtons": [s[2] for s in SCREENS],
         "GuardSeconds": [s[3] if len(s) > 3 else 0 for s in SCREENS],
         "ArrowPage": C + "StoreMenu/Card/PlayersPage",
+        "ShieldButton": C + "PlayMenu/PowerUps/ShieldButton",
+        "TurboButton": C + "PlayMenu/PowerUps/TurboButton",
     }]}
 
 

@@ -125,12 +125,15 @@ def main_menu():
 
 
 def play_menu():
-    def power(name, sprite, x, op, count):
+    def power(name, sprite, x, op, count, key):
+        # The count top right, the key that presses it top left (shown on a desktop).
         return ui(name, (0, 0), (0, 0), (x, 92), (130, 130), [
             {"type": "Image", "sprite": ART + sprite, "color": [1, 1, 1, 0]},
             {"type": "Button", "target": "/GameManager", "operation": op},
         ], [ui(count, (0.5, 0.5), (0.5, 0.5), (40, 41), (50, 50),
-               [text("0", 30, color=[1, 1, 1, 0], outline=2)])])
+               [text("0", 30, color=[1, 1, 1, 0], outline=2)]),
+            ui(count.replace("Number", "Key"), (0.5, 0.5), (0.5, 0.5), (-42, 41), (44, 44),
+               [text(key, 26, color=[1, 0.91, 0.66, 0], outline=3)])])
 
     return ui("PlayMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_play_menu")], [
         stretch("TopBar", [
@@ -142,8 +145,8 @@ def play_menu():
                    "Pause", anchor=(0, 1), icon="ui/icon_pause", icon_size=0.5),
         ]),
         stretch("PowerUps", [
-            power("ShieldButton", "shield_button", 88, "SetShield", "ShieldNumber"),
-            power("TurboButton", "turbo_button", 232, "SetTurbo", "TurboNumber"),
+            power("ShieldButton", "shield_button", 88, "SetShield", "ShieldNumber", "S"),
+            power("TurboButton", "turbo_button", 232, "SetTurbo", "TurboNumber", "T"),
         ]),
         ui("HelpFinger", (0.5, 0.5), (0.5, 0.5), (0, -30), (300, 200),
            [animator("ui_help_finger")], [
@@ -281,6 +284,8 @@ def objects():
         "TurboIGM": c + "PlayMenu/PowerUps/TurboButton",
         "ShieldNumberIGM": c + "PlayMenu/PowerUps/ShieldButton/ShieldNumber",
         "TurboNumberIGM": c + "PlayMenu/PowerUps/TurboButton/TurboNumber",
+        "ShieldKeyIGM": c + "PlayMenu/PowerUps/ShieldButton/ShieldKey",
+        "TurboKeyIGM": c + "PlayMenu/PowerUps/TurboButton/TurboKey",
         "NewRecord": go + "NewRecord",
         "NewRecordFX": go + "NewRecordFX",
         "WinPrizeBTN": go + "FinalGroup/WinPrize",
