@@ -5,6 +5,8 @@
 #   ./build.sh build  install and build the normal configuration only
 #   ./build.sh fuzz   install and build the libFuzzer harnesses, run each for a bounded time
 #                     (ROOFHOP_FUZZ_SECONDS each, default 60); `test` runs this step too
+#   ./build.sh content  rebuild every generated content file from its generator
+#                     (tools/regen.py; `test` checks that nothing differs, see content/README.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -12,7 +14,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth libgl1-mesa-dri sox time)
+          libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth libgl1-mesa-dri sox time python3)
 
 install_missing() {
     local missing=()
@@ -66,8 +68,12 @@ case "$cmd" in
         install_missing
         fuzz
         ;;
+    content)
+        install_missing
+        exec python3 tools/regen.py
+        ;;
     *)
-        echo "usage: ./build.sh [play|test|build|fuzz] [game flags...]" >&2
+        echo "usage: ./build.sh [play|test|build|fuzz|content] [game flags...]" >&2
         exit 2
         ;;
 esac

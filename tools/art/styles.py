@@ -560,7 +560,7 @@ def lights():
     for i, c in enumerate(cols):
         t = (i + 0.5) / len(cols); x = 600 * t; y = 8 + 2 * (1 - t) * t * 142 * 1.0
         s += bulb(x, y, c)
-    write("styles/light_0_garland.svg", svg(600, 200, s, gl_defs(set(cols))))
+    write("styles/light_0_garland.svg", svg(600, 200, s, gl_defs(sorted(set(cols)))))
     # 1: paper lantern on a string (drawn at x 60, moved to the middle of a 200 wide canvas)
     s = circ(60, 150, 98, "url(#gl_ffb84a)")
     s += path("M60 0 L60 80", stroke=O, sw=4)

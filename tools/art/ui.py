@@ -87,14 +87,6 @@ def buttons():
     write("ui/ring.svg", svg(200, 200, circ(100, 100, 84, "none", "#ffffff", 28)))
 
 # ---------- icons: white shapes with the dark outline, colour where it helps ----------
-def outlined(shapes, fill="#ffffff", ow=4):
-    """shapes: list of (kind, args) drawn twice: once thick in the outline colour, once in fill"""
-    a = b = ""
-    for sh in shapes:
-        a += sh(O, ow * 2, O)
-        b += sh(fill, 0, None)
-    return a + b
-
 def P(d):
     return lambda fill, sw, st: path(d, fill, st, sw) if st else path(d, fill)
 

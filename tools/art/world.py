@@ -9,6 +9,8 @@ ROOFS = {
     "b": (600, "#f3cf7a", "#3fa7a0", "#ffffff", "#a6dcf0", "shutter"),
     "c": (300, "#8fc3d1", "#eef1f4", "#ffffff", "#c9ecfa", "arch"),
 }
+# Seed of each roof's lit windows at night (which windows glow).
+ROOF_WINDOW_SEEDS = {"a": 1, "b": 23, "c": 9}
 
 def night_of(c, t=0.5): return mix(c, NIGHT, t)
 
@@ -19,7 +21,7 @@ class Layers:
         self.d[key].append(d)
     def svg(self):
         out = ""
-        for key in sorted(self.order, key=lambda k: RANK[k[0]] if False else self.rank[k]):
+        for key in sorted(self.order, key=lambda k: self.rank[k]):
             kind, col, sw = key
             d = "".join(self.d[key])
             if kind == "fill": out += path(d, col)
@@ -83,7 +85,7 @@ def roof(name, night):
     s = rect(0, 0, W, H, fac)
     # shadow under the coping, a lighter band at the bottom ledge
     s += rect(0, 30, W, 16, dark(fac, 0.18))
-    s += facade_windows(W, H, 0, (66, 170), fr, gl, style, night, fac, hash(name) % 97)
+    s += facade_windows(W, H, 0, (66, 170), fr, gl, style, night, fac, ROOF_WINDOW_SEEDS[name])
     s += rect(0, 262, W, 14, light(fac, 0.18))
     s += path("M0 262 L%d 262 M0 276 L%d 276" % (W, W), stroke=O, sw=4)
     s += rect(0, 276, W, 10, dark(fac, 0.12))

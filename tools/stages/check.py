@@ -10,25 +10,20 @@ content/templates/world and items. Asserts:
     the view reaches the end of this one; no ObjectDestroyer (the code engineer adds it) and
     a root comment that says it needs one; roofs from edge to edge with a "DeadZone" under
     every gap; the special chunks have their special part (sky changer, jet before the gate,
-    the tractor's flat stretch, no obstacles in a turbo chunk);
-  - every chunk can be flown with taps alone from every entry state of the flight check
-    (tools/stages/flight_check.cpp), with each hero tuning the chunks are made for.
-With --game ROOFHOP it also flies rows of chunks in the real game, headless, with the taps of
-the flight check's path, and asserts that the hero gets through each row alive.
+    the tractor's flat stretch, no obstacles in a turbo chunk).
+  - nothing to take (burger, pick-up, jet) stands on another one.
+With --game ROOFHOP it also runs `ROOFHOP --validate-content`, whose flight search flies
+every chunk with the game's own physics and hazards.
 
-Run: python3 tools/stages/check.py [--game build/roofhop [--scene GAME.json]]
+Run: python3 tools/stages/check.py [--game build/roofhop]
 Exit status 0 when everything holds; the failures are printed otherwise.
 """
 import json
 import os
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import make_stages  # noqa: E402  (hero tunings, entries, the flight check build)
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
@@ -94,8 +89,8 @@ def has_component(entry, type_name):
 def chunk_geometry(name, blocks):
     t = load(name)
     x0, x1 = -10.0, 10.0 + 20.0 * (blocks - 1)
-    g = {"name": name, "x0": x0, "x1": x1, "ground": [], "kill": [], "burgers": [], "jets": [],
-         "gates": []}
+    g = {"name": name, "x0": x0, "x1": x1, "ground": [], "kill": [], "jets": [], "gates": []}
+    pickables = []  # (x, y, trigger radius, child name): burgers, pick-ups, the jet
     sky, gate_edges, obstacles = [], [], 0
     if has_component(t, "ObjectDestroyer"):
         fail("%s: holds an ObjectDestroyer (the code engineer adds it)" % name)
@@ -120,9 +115,10 @@ def chunk_geometry(name, blocks):
             obstacles += tname.startswith("world/obstacle_")
         elif tname.startswith("items/burger"):
             c = collider(piece)
-            g["burgers"].append([pos[0], pos[1] + ROOT_Y, c["radius"], int(piece["tag"] == "BurgarBig")])
+            pickables.append((pos[0], pos[1], c["radius"], k.get("name")))
         elif tname == "items/jet_pickup":
             g["jets"].append([pos[0], pos[1] + ROOT_Y, collider(piece)["radius"]])
+            pickables.append((pos[0], pos[1], collider(piece)["radius"], k.get("name")))
         elif tname == "world/pass_gate":
             w = collider(piece)["size"][0] * sc[0]
             gate_edges.append(pos[0] - w / 2)
@@ -131,11 +127,18 @@ def chunk_geometry(name, blocks):
             sky.append(pos[0])
         elif tname == "scenery/back_houses":
             pass  # scenery behind the roofs, no collider
-        elif tname.startswith(("hazards/", "powerups/")):
-            g.setdefault("foreign", 0)
-            g["foreign"] += 1   # placed by the hazard author; flown by --validate-content
+        elif tname.startswith("powerups/"):
+            pickables.append((pos[0], pos[1], collider(piece)["radius"], k.get("name")))
+        elif tname.startswith("hazards/"):
+            pass  # placed by place_hazards.py
         else:
             fail("%s: unexpected piece %s" % (name, tname))
+    # nothing to take stands on another one (its centre inside the other's trigger)
+    for i, (xa, ya, ra, na) in enumerate(pickables):
+        for xb, yb, rb, nb in pickables[i + 1:]:
+            if (xa - xb) ** 2 + (ya - yb) ** 2 < min(ra, rb) ** 2:
+                fail("%s: %s and %s stand on the same spot (x %.2f, y %.2f)" % (name, na, nb,
+                                                                               xb, yb))
     # one gate, early enough
     if len(gate_edges) != 1:
         fail("%s: %d Pass gates, expected exactly one" % (name, len(gate_edges)))
@@ -218,84 +221,26 @@ def check_index():
     return idx, blocks
 
 
-def flight(chunks, jobs=6):
-    make_stages.build_checker()
-    bad = []
-    for hero in make_stages.HEROES:
-        procs = []
-        for j in range(jobs):
-            with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as fh:
-                json.dump({"hero": hero, "entries": make_stages.ENTRIES,
-                           "chunks": chunks[j::jobs]}, fh)
-            procs.append((fh.name, subprocess.Popen([make_stages.CHECKER, fh.name],
-                                                    stdout=subprocess.PIPE)))
-        res = []
-        for path, p in procs:
-            out, _ = p.communicate()
-            os.remove(path)
-            if p.returncode:
-                fail("the flight check did not run")
-                continue
-            res += json.loads(out)
-        for r in res:
-            if r["failed_entries"]:
-                bad.append("%s: cannot be flown from %d of %d entries (gravity scale %g)" %
-                           (r["name"], len(r["failed_entries"]), len(make_stages.ENTRIES),
-                            hero["gravityScale"]))
-        print("flight check, gravity scale %g: %d chunks, %d entries each, %d failures" %
-              (hero["gravityScale"], len(res), len(make_stages.ENTRIES),
-               sum(1 for r in res if r["failed_entries"])), flush=True)
-    for b in bad:
-        fail(b)
-
-
-def game_rows(roofhop, scene, idx):
-    rows = [[c for s in idx["FirstStage"] for c in s["StagePrefabs"][:1]],
-            [c for s in idx["FirstStage"] for c in s["StagePrefabs"][1:]]]
-    sets = [s["StagePrefabs"] for s in idx["Stages"]]
-    rows += [sets[0] + sets[1], sets[2] + sets[3], sets[4] + sets[5]]
-    rows.append([idx["TractorStage"], idx["SkyChangeStage"], idx["PreTurboStage"]] +
-                idx["TurboStage"][:1] + [idx["PreTurboStage"]] + idx["TurboStage"][1:])
-    out = tempfile.mkdtemp(prefix="roofhop_rows_")
-    for i, row in enumerate(rows):
-        names = [n.split("/", 1)[1] for n in row if n]
-        if not names:
-            continue
-        d = os.path.join(out, "row%d" % i)
-        args = [sys.executable, os.path.join(HERE, "row_scene.py"), d] + names + ["--shots", "0"]
-        if scene:
-            args += ["--scene", scene]
-        plan = json.loads(subprocess.check_output(args))
-        env = dict(os.environ, ROOFHOP=roofhop)
-        subprocess.run(["sh", os.path.join(d, "run.sh")], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
-        with open(os.path.join(d, "report.json")) as fh:
-            rep = json.load(fh)
-        hero = rep["hero"]
-        ok = not hero["isDead"] and hero["x"] >= plan["row_end"]
-        print("game row %d (%s ...): hero at x %.1f of %.1f, %s, %s burgers" %
-              (i, names[0], hero["x"], plan["row_end"], "dead" if hero["isDead"] else "alive",
-               rep.get("run", {}).get("InPlayBurger")), flush=True)
-        if not ok:
-            fail("game row %d %s: the hero did not get through (x %.1f, dead %s)" %
-                 (i, names, hero["x"], hero["isDead"]))
+def validate(roofhop):
+    """The game's own check of the content, the flight through every chunk included."""
+    r = subprocess.run([roofhop, "--validate-content", "--content", os.path.join(ROOT, "content")],
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines = r.stdout.splitlines()
+    print(lines[-1] if lines else "roofhop --validate-content printed nothing", flush=True)
+    if r.returncode:
+        fail("roofhop --validate-content failed:\n" + r.stdout)
 
 
 def main():
     args = sys.argv[1:]
-    roofhop = scene = None
+    roofhop = None
     if "--game" in args:
         roofhop = os.path.abspath(args[args.index("--game") + 1])
-    if "--scene" in args:
-        scene = os.path.abspath(args[args.index("--scene") + 1])
     check_pieces()
     idx, blocks = check_index()
     chunks = []
     for n, b in sorted(blocks.items()):
         g, sky, obstacles = chunk_geometry(n, b)
-        foreign = g.pop("foreign", 0)
-        if foreign:
-            print("%s: %d hazard pieces not modelled by this flight check" % (n, foreign))
         chunks.append(g)
         if n == idx.get("SkyChangeStage") and len(sky) != 1:
             fail("%s: expected one SkyChanger" % n)
@@ -314,9 +259,10 @@ def main():
                 prev = (x0, x1, top)
             if longest < 16:
                 fail("%s: the longest flat stretch is %.1f units (a tractor needs 16)" % (n, longest))
-    flight(chunks)
     if roofhop:
-        game_rows(roofhop, scene, idx)
+        validate(roofhop)
+    else:
+        print("flights not checked: give --game build/roofhop")
     if failures:
         print("\n".join(failures))
         print("%d failures" % len(failures))

@@ -3,7 +3,7 @@
 A chunk is authored in chunk coordinates: x around the chunk root (-10 ... +10 for one
 block, -10 ... +30 for two), y in world units (the generator places every chunk root at
 y = -5, so a child's local y is its world y + 5). A chunk knows how to write itself as a
-template (content/templates/stages/NAME.json) and as the geometry the flight check reads.
+template (content/templates/stages/NAME.json).
 """
 import math
 
@@ -22,9 +22,8 @@ OBSTACLES = {
     "tank": (2.0, 2.7, [(1.8, 2.62, 0.0, 0.0)]),
 }
 
-BURGER_R, BIG_R, JET_R = 0.34, 0.5, 0.5
 SPACING = 0.8   # burgers along a line or an arc
-G = 9.81 * 2.2
+G = 9.81 * 2.2   # gravity of the burger paths: make_stages.py sets it from the hero
 
 
 def r2(v):
@@ -236,18 +235,3 @@ class Chunk:
         if self.notes:
             comment += " " + " ".join(self.notes)
         return {"name": self.name, "comment": comment, "children": kids}
-
-    def geometry(self):
-        ground = [[r2(x0), r2(x0 + w), r2(top)] for kind, x0, w, top in self.roofs]
-        kill = []
-        for ga, gb, ta, tb in self.gaps():
-            top = min(ta, tb) - 2.4
-            kill.append([r2(ga - 0.1), r2(gb + 0.1), r2(top - 2), r2(top)])
-        kill.append([self.x0 - 0.5, self.x1 + 0.5, -10.0, -9.0])
-        kill += [[r2(a), r2(b), r2(c), r2(d)] for a, b, c, d in self.obstacle_boxes()]
-        return {"name": self.name, "x0": self.x0, "x1": self.x1, "ground": ground,
-                "kill": kill,
-                "burgers": [[x, y, BIG_R if big else BURGER_R, int(big)]
-                            for x, y, big in self.burgers],
-                "jets": [[x, y, JET_R] for x, y in self.jets],
-                "gates": [self.gate]}

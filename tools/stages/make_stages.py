@@ -1,117 +1,87 @@
 #!/usr/bin/env python3
-"""Writes the stage chunks (content/templates/stages/*.json) and their index.
+"""Writes the stage chunks (content/templates/stages/*.json), their pieces and their index.
 
 Every chunk is one template whose root the stage generator places at (block x, -5, 2). The
 chunks are authored here as code: the special chunks by hand, the ordinary ones from a
-seeded skyline recipe per difficulty. Each candidate is flown by the flight check
-(tools/stages/flight_check.cpp) from a set of entry states; a recipe chunk that cannot be
-flown from every entry is drawn again with the next seed, burgers that no successful flight
-takes are dropped. The result is deterministic.
+seeded skyline recipe per difficulty. The result depends on nothing but this script, its
+layout module and the hero's values in tools/scenes/hero.py.
 
-Also written: tools/stages/index.json (the generator's authored lists by field name, which
-tools/scenes/world.py puts into the game scene) and tools/stages/geometry.json (what the
-flight check reads).
+The chunks hold only what this script writes (roofs, dead zones, obstacles, burgers, the
+jet, the gate, the sky changer); the back houses, hazards and power-ups are added by the
+placers that tools/regen.py runs after it. tools/stages/index.json (the generator's
+authored lists by field name, which tools/scenes/world.py puts into the game scene) is
+written too. Whether every chunk can be flown through is proved by the game itself:
+`roofhop --validate-content` searches a flight through each with the real physics and
+hazards.
 
-Run: python3 tools/stages/make_stages.py        (needs g++ for the flight check)
+Run: python3 tools/regen.py     (this script alone leaves the chunks without their hazards)
 """
 import json
 import os
 import random
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
 
 import layout  # noqa: E402
 from layout import OBSTACLES, ROOF_W, Chunk, r2  # noqa: E402
+from scenes import hero as scene_hero  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "content", "templates", "stages")
-GEOMETRY = os.path.join(HERE, "geometry.json")
 # The index lives beside the scripts, not under content/templates: every .json file there is
 # loaded as a template (and --validate-content would reject an index as one).
 INDEX = os.path.join(HERE, "index.json")
-CHECKER = os.environ.get("FLIGHT_CHECK", "/tmp/roofhop_flight_check")
-
-# Entry states of the flight check: y, vx, vy at x = -10.45 (just before the chunk).
-ENTRIES = [[y, vx, vy] for y in (-1.6, -0.4, 1.0, 2.4, 3.6) for vx in (1.0, 3.2)
-           for vy in (-4.0, 0.0, 4.0)]
 
 
-# The hero's values the chunks must be flyable with: the game scene's, and the first tuning
-# (gravity scale 2.2, mass 1.668) while the two differ.
-FIRST_TUNING = {"gravityScale": 2.2, "mass": 1.668, "Velocity": 6.0, "DirectionVelocity": 3.2,
-                "DirectionForce": 2.0, "radius": 0.4}
+def hero_values():
+    """The hero's values the burger paths follow: those of the game scene's hero."""
+    h = {}
+    for c in scene_hero.hero()["components"]:
+        if c["type"] == "RigidBody2D":
+            h["gravityScale"] = c.get("gravityScale", 1.0)
+        if c["type"] == "MyPlayer":
+            h["Velocity"] = c["Velocity"]
+            h["DirectionVelocity"] = c["DirectionVelocity"]
+    return h
 
 
-def scene_hero():
-    try:
-        with open(os.path.join(ROOT, "content", "scenes", "game.json")) as fh:
-            scene = json.load(fh)
-    except (OSError, ValueError):
-        return dict(FIRST_TUNING)
-    for o in scene.get("objects", []):
-        if o.get("name") != "Player":
-            continue
-        h = dict(FIRST_TUNING)
-        for c in o.get("components", []):
-            if c.get("type") == "RigidBody2D":
-                h["gravityScale"] = c.get("gravityScale", 1.0)
-                h["mass"] = c.get("mass", h["mass"])
-            if c.get("type") == "MyPlayer":
-                for k in ("Velocity", "DirectionVelocity", "DirectionForce"):
-                    h[k] = c.get(k, h[k])
-            if c.get("type") == "Collider2D" and c.get("shape") == "circle":
-                h["radius"] = c.get("radius", 0.4)
-        return h
-    return dict(FIRST_TUNING)
+HERO = hero_values()
+layout.G = 9.81 * HERO["gravityScale"]
+
+# The draw each recipe chunk uses (seed + draw x 1009; absent: draw 0). These are the first
+# draws that a flight search of the chunks' geometry found flyable from all of 30 entry
+# states (heights -1.6 to 3.6, forward speeds 1 and 3.2, vertical speeds -4 to 4) with
+# the hero's gravity scale 2.8 and 2.2; an edited recipe may need another draw
+# (`roofhop --validate-content` says which chunks it cannot fly through).
+DRAWS = {"First7b": 1, "Stage1A": 1, "Stage2A": 1, "Stage3A": 1, "Stage5B": 1}
+
+# Burgers left out of a chunk, by position (x, world y): that search found no flight that
+# takes them (the ends of arcs that run into a roof). A chunk whose burgers no longer include
+# one of these has changed: the generator stops, and the list wants a fresh look.
+UNREACHED = {
+    "StageEmpty": [(4.01, -3.14)],
+    "First4b": [(4.22, -2.5)],
+    "First6": [(4.04, -2.4)],
+    "Stage1A": [(0.83, -3.09)],
+    "Stage1D": [(2.2, -2.66)],
+    "Stage3B": [(1.04, -3.01)],
+    "Stage5A": [(0.06, -1.77)],
+    "PreTurbo": [(0.63, -1.84), (0.81, -2.64), (5.4, -1.42), (6.1, -1.39), (6.51, -2.08),
+                 (6.77, -2.85)],
+    "SkyChange": [(-7.23, -3.25), (-1.19, -3.04)],
+}
 
 
-HEROES = [scene_hero()]
-if HEROES[0] != FIRST_TUNING:
-    HEROES.append(dict(FIRST_TUNING))
-layout.G = 9.81 * HEROES[0]["gravityScale"]
-
-
-def build_checker():
-    src = os.path.join(HERE, "flight_check.cpp")
-    if (not os.path.exists(CHECKER) or os.path.getmtime(CHECKER) < os.path.getmtime(src)):
-        subprocess.check_call(["g++", "-O2", "-std=c++20", src, "-o", CHECKER])
-
-
-def fly(chunks, jobs=6):
-    """Runs the flight check on the chunks with every hero tuning; per chunk name: the entries
-    that fail with some tuning, the burgers that some tuning cannot take, the least
-    clearance."""
-    build_checker()
-    procs = []
-    for h, hero in enumerate(HEROES):
-        for j in range(jobs):
-            part = chunks[j::jobs]
-            if not part:
-                continue
-            tmp = "%s.%d.%d.tmp" % (GEOMETRY, h, j)
-            with open(tmp, "w") as fh:
-                json.dump({"hero": hero, "entries": ENTRIES,
-                           "chunks": [c.geometry() for c in part]}, fh)
-            procs.append((tmp, subprocess.Popen([CHECKER, tmp], stdout=subprocess.PIPE)))
-    merged = {}
-    for tmp, p in procs:
-        out, _ = p.communicate()
-        os.remove(tmp)
-        if p.returncode:
-            raise SystemExit("the flight check failed on " + tmp)
-        for r in json.loads(out):
-            m = merged.setdefault(r["name"], {"failed_entries": set(), "unreached_burgers": set(),
-                                              "best_clearance": 99.0})
-            m["failed_entries"] |= set(r["failed_entries"])
-            m["unreached_burgers"] |= set(r["unreached_burgers"])
-            m["best_clearance"] = min(m["best_clearance"], r["best_clearance"])
-    for m in merged.values():
-        m["failed_entries"] = sorted(m["failed_entries"])
-        m["unreached_burgers"] = sorted(m["unreached_burgers"])
-    return merged
+def leave_out_unreached(c):
+    drop = UNREACHED.get(c.name, [])
+    missing = [p for p in drop if p not in [(x, y) for x, y, big in c.burgers]]
+    if missing:
+        raise SystemExit("%s: no burger at %s to leave out; look at UNREACHED again" %
+                         (c.name, missing))
+    c.burgers = [b for b in c.burgers if (b[0], b[1]) not in drop]
 
 
 # ---------------------------------------------------------------------------- recipe chunks
@@ -170,14 +140,6 @@ THEMES = {
 def pick_kind(rng, weights):
     kinds = sorted(weights)
     return rng.choices(kinds, [weights[k] for k in kinds])[0]
-
-
-def fit_kind(w):
-    """A roof kind that can be stretched or squeezed to width w (0.8 ... 1.25 of its own)."""
-    for k in ("b", "a", "c"):
-        if ROOF_W[k] * 0.8 <= w <= ROOF_W[k] * 1.25:
-            return k
-    return None
 
 
 def fits(k, w):
@@ -408,7 +370,7 @@ def pre_turbo_stage():
 def zigzag(c, x, y, up, x_end, spacing=1.3, big_every=4):
     """Burgers along the turbo's bounce between y -1.7 and 3.5 (2.9 x the tap speed), one
     every `spacing` units of the path, a big one at every fourth top."""
-    vel, dvel, g = HEROES[0]["Velocity"], HEROES[0]["DirectionVelocity"], layout.G
+    vel, dvel, g = HERO["Velocity"], HERO["DirectionVelocity"], layout.G
     vx, vy = dvel * 1.6, vel * 2.9 * (1 if up else -1)
     since, peaks = spacing, 0
     dt = 1 / 600
@@ -466,29 +428,12 @@ def sky_change_stage():
 
 
 # ---------------------------------------------------------------------------- the whole set
-def draw_recipes(plans):
-    """Draws recipe chunks until each flies from every entry: plans are (name, recipe, theme,
-    label, seed); a failing draw is drawn again from seed + 1009, + 2018, ..."""
-    done = {}
-    attempt = {name: 0 for name, *_ in plans}
-    while len(done) < len(plans):
-        batch = []
-        for name, P, theme, label, seed in plans:
-            if name in done:
-                continue
-            while True:
-                if attempt[name] >= 40:
-                    raise SystemExit("no flyable draw for " + name)
-                c = recipe(name, seed + attempt[name] * 1009, P, theme, label)
-                attempt[name] += 1
-                if not c.problems():
-                    break
-            batch.append(c)
-        results = fly(batch)
-        for c in batch:
-            if not results[c.name]["failed_entries"]:
-                done[c.name] = c
-    return done
+def draw(name, P, theme, label, seed):
+    c = recipe(name, seed + DRAWS.get(name, 0) * 1009, P, theme, label)
+    bad = c.problems()
+    if bad:
+        raise SystemExit("%s: %s" % (name, "; ".join(bad)))
+    return c
 
 
 def all_chunks():
@@ -502,7 +447,7 @@ def all_chunks():
         for t in "ABCD":
             plans.append(("Stage%d%s" % (n, t), STAGES[n], t, "stage %d, variant %s" % (n, t),
                           1000 * n + ord(t)))
-    drawn = draw_recipes(plans)
+    drawn = {plan[0]: draw(*plan) for plan in plans}
     first = []
     for i in range(len(FIRST)):
         first.append([drawn[n] for n in ("First%d" % i, "First%db" % i) if n in drawn])
@@ -513,15 +458,6 @@ def all_chunks():
     return empty, first, stages, special
 
 
-OWN_PIECES = ("world/roof_", "world/dead_zone", "world/obstacle_", "world/pass_gate",
-              "world/sky_changer", "items/burger", "items/jet_pickup")
-
-
-def own_piece(entry):
-    """A child written by this script (the rest of a chunk's children are someone else's)."""
-    return str(entry.get("template", "")).startswith(OWN_PIECES)
-
-
 def world_templates():
     """The pieces the chunks are made of (content/templates/world, items/jet_pickup)."""
     world = os.path.join(ROOT, "content", "templates", "world")
@@ -530,16 +466,18 @@ def world_templates():
     for kind, w in ROOF_W.items():
         # The collider covers the roof and the wall below it (7 units): a building is solid
         # down to the street, so a hero in a gap meets a wall, never the space under a roof.
+        # Roof and wall draw through the shared house materials (content/art/materials.json),
+        # so every style and the time of day recolour the whole town.
         out[os.path.join(world, "roof_%s.json" % kind)] = {
             "name": "Roof" + kind.upper(), "tag": "Ground", "layer": 8,
             "components": [
-                {"type": "SpriteRenderer", "sprite": "world/roof_" + kind, "order": 0},
+                {"type": "SpriteRenderer", "order": 0, "material": "house_roof_" + kind},
                 {"type": "Collider2D", "shape": "box", "size": [w, 7], "offset": [0, -2],
                  "friction": 0}],
             "children": [
                 {"name": "Wall", "position": [0, -3.5, 0.01],
-                 "components": [{"type": "SpriteRenderer", "sprite": "world/wall_" + kind,
-                                 "size": [w, 4]}]}]}
+                 "components": [{"type": "SpriteRenderer", "size": [w, 4],
+                                 "material": "house_wall"}]}]}
     for kind, (w, h, boxes) in OBSTACLES.items():
         cols = [{"type": "Collider2D", "shape": "box", "size": [bw, bh], "offset": [ox, oy]}
                 for bw, bh, ox, oy in boxes]
@@ -552,11 +490,14 @@ def world_templates():
             e["children"] = [{"name": "Part%d" % i, "tag": "Obstacle", "layer": 9,
                               "components": [col]} for i, col in enumerate(cols[1:], 1)]
         out[os.path.join(world, "obstacle_%s.json" % kind)] = e
-    for name, tag in (("pass_gate", "Pass"), ("sky_changer", "SkyChanger")):
+    for name, tag, height, comment in (
+            ("pass_gate", "Pass", 60, "A tall trigger across the whole flight path and far "
+             "above it, so a hero carried high by a jet still builds the next chunk."),
+            ("sky_changer", "SkyChanger", 16,
+             "A tall trigger across the whole flight path (16 units high).")):
         out[os.path.join(world, name + ".json")] = {
-            "name": tag, "tag": tag, "layer": 13,
-            "comment": "A tall trigger across the whole flight path (16 units high).",
-            "components": [{"type": "Collider2D", "shape": "box", "size": [0.6, 16],
+            "name": tag, "tag": tag, "layer": 13, "comment": comment,
+            "components": [{"type": "Collider2D", "shape": "box", "size": [0.6, height],
                             "trigger": True}]}
     out[os.path.join(world, "dead_zone.json")] = {
         "name": "DeadZone", "tag": "DeadZone", "layer": 9,
@@ -592,35 +533,15 @@ def main():
     bad = [(c.name, p) for c in chunks for p in c.problems()]
     if bad:
         raise SystemExit("\n".join("%s: %s" % b for b in bad))
-    # Drop the burgers that no successful flight takes.
-    results = fly(chunks)
     for c in chunks:
-        r = results[c.name]
-        if r["failed_entries"]:
-            raise SystemExit("%s cannot be flown from entries %s" % (c.name, r["failed_entries"]))
-        drop = set(r["unreached_burgers"])
-        c.burgers = [b for i, b in enumerate(c.burgers) if i not in drop]
+        leave_out_unreached(c)
     os.makedirs(OUT, exist_ok=True)
-    # Pieces that others placed into the chunks (hazards, pick-ups: any child that is not one
-    # of the pieces written here) are kept as they are.
-    kept = {}
-    for f in os.listdir(OUT):
+    for f in sorted(os.listdir(OUT)):
         if f.endswith(".json"):
-            path = os.path.join(OUT, f)
-            try:
-                with open(path) as fh:
-                    old = json.load(fh)
-                kept[f[:-5]] = [k for k in old.get("children", []) if not own_piece(k)]
-            except (OSError, ValueError):
-                pass
-            os.remove(path)
+            os.remove(os.path.join(OUT, f))
     for c in chunks:
-        t = c.template()
-        if kept.get(c.name):
-            t["children"] += kept[c.name]
-            print("%s: kept %d placed pieces" % (c.name, len(kept[c.name])))
         with open(os.path.join(OUT, c.name + ".json"), "w") as fh:
-            json.dump(t, fh, indent=1)
+            json.dump(c.template(), fh, indent=1)
             fh.write("\n")
     t = lambda c: "stages/" + c.name
     index = {
@@ -637,15 +558,9 @@ def main():
     with open(INDEX, "w") as fh:
         json.dump(index, fh, indent=1)
         fh.write("\n")
-    with open(GEOMETRY, "w") as fh:
-        json.dump({"heroes": HEROES, "entries": ENTRIES,
-                   "chunks": [c.geometry() for c in chunks]}, fh, indent=None)
-        fh.write("\n")
     for c in chunks:
-        r = results[c.name]
-        print("%-12s %-44s roofs %2d gaps %d obstacles %d burgers %2d  clearance %.2f" %
-              (c.name, c.label, len(c.roofs), len(c.gaps()), len(c.obstacles), len(c.burgers),
-               r["best_clearance"]))
+        print("%-12s %-44s roofs %2d gaps %d obstacles %d burgers %2d" %
+              (c.name, c.label, len(c.roofs), len(c.gaps()), len(c.obstacles), len(c.burgers)))
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ behind the roofs goes dark house by house as the night's chunks come in; those a
 view when night falls stay until they scroll away.
 
 Each run removes a chunk's "BackHouses*" children and adds them again, so a second run
-changes nothing. Run after make_stages.py; check with `roofhop --validate-content`.
+changes nothing. Run by tools/regen.py after make_stages.py.
 """
 import json
 import os

@@ -3,16 +3,15 @@
 
 Every hazard is an extra child of a chunk whose name starts with "Hazard". Each run first
 removes the chunk's own "Hazard*" children and then adds the ones in PLACES, so an edit of
-the table takes effect and a second run changes nothing. Nothing else in a chunk is touched
-(make_stages.py keeps children it did not write, so the hazards survive a re-run of it).
+the table takes effect and a second run changes nothing. Nothing else in a chunk is touched.
 
 Roof hazards stand on the roof top under them: the y is read from the "Free roof tops"
 list in the chunk root's comment, and the hazard's footprint (plus a little room) must fit
 inside one of those free stretches. Flying birds are placed at their centre, hanging
 burgers at their hook, at the y given in the table.
 
-Run after make_stages.py and place_pickups.py, then check the chunks with
-`roofhop --validate-content`.
+Run by tools/regen.py after make_stages.py, place_back_houses.py and place_pickups.py;
+`roofhop --validate-content` then flies every chunk with its hazards.
 """
 import json
 import os
