@@ -26,7 +26,7 @@ def lock():
 
 def main():
     write("ui/icon_home.svg", svg(96, 96, home()))
-    write("ui/store/lock.svg", svg(96, 96, lock()))
+    write("ui/icon_lock.svg", svg(96, 96, lock()))
 
 
 if __name__ == "__main__":
