@@ -9,6 +9,7 @@
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/replay.h"
+#include "game/menus/chosen_look.h"
 #include "engine/store/pref_store.h"
 
 namespace game {
@@ -78,27 +79,9 @@ void RunModeButtons::onFirstFrame() {
     if (ReplayCaption) ReplayCaption->setActive(RunMode::playback);
 }
 
-namespace {
-
-// The half of the switch that is set is drawn as it is; the other greyed, its caption and
-// icon faded.
-void showSet(const eng::Ref<eng::Image>& half, bool set) {
-    if (!half) return;
-    half->setColor(set ? eng::Color{1, 1, 1, 1} : eng::Color{0.5f, 0.47f, 0.56f, 1});
-    eng::SceneObject* o = half->object();
-    if (eng::SceneObject* c = o->child("Caption"))
-        if (eng::Text* t = c->get<eng::Text>())
-            t->setColor(set ? eng::Color{1, 1, 1, 1} : eng::Color{0.78f, 0.75f, 0.84f, 1});
-    if (eng::SceneObject* i = o->child("Icon"))
-        if (eng::Image* icon = i->get<eng::Image>())
-            icon->setColor(set ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.4f});
-}
-
-}  // namespace
-
 void RunModeButtons::showMode() {
-    showSet(EndlessButton, !RunMode::daily);
-    showSet(DailyButton, RunMode::daily);
+    showChosen(EndlessButton ? EndlessButton->object() : nullptr, !RunMode::daily);
+    showChosen(DailyButton ? DailyButton->object() : nullptr, RunMode::daily);
     const std::string seed = "SEED " + std::to_string(RunMode::dailySeed);
     if (SeedText) SeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
     if (ScoreCaption) ScoreCaption->setText(RunMode::daily ? "DAILY RUN" : "SCORE");

@@ -90,6 +90,7 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("GoToRate", &MenuManager::GoToRate);
     t.op("GoToCridits", &MenuManager::GoToCridits);
     t.op("GoToExit", &MenuManager::GoToExit);
+    t.op("GoToSettings", &MenuManager::GoToSettings);
     t.op("ExitGame", &MenuManager::ExitGame);
     t.op("RateUs", &MenuManager::RateUs);
     t.op("CloseSidePanels", &MenuManager::CloseSidePanels);
@@ -572,6 +573,10 @@ void MenuManager::GoToCridits() {
 
 void MenuManager::GoToExit() {
     showOnlyTab(ExitTabMenu);
+}
+
+void MenuManager::GoToSettings() {
+    showOnlyTab(SettingTabMenu);
 }
 
 void MenuManager::ExitGame() {

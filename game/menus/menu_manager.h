@@ -101,6 +101,8 @@ public:
     virtual void GoToRate();
     virtual void GoToCridits();
     virtual void GoToExit();
+    // The credits' back button: the settings tab again.
+    virtual void GoToSettings();
     // Quits the program: the front end ends its loop after this frame and closes cleanly.
     virtual void ExitGame();
     virtual void RateUs();

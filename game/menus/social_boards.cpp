@@ -30,6 +30,7 @@ void SocialBoards::describe(eng::TypeBuilder<SocialBoards>& t) {
     t.field("ToastCaption", &SocialBoards::ToastCaption);
     t.field("AudioManager", &SocialBoards::AudioManager);
     t.field("UnlockSnd", &SocialBoards::UnlockSnd);
+    t.field("QuietPanels", &SocialBoards::QuietPanels);
 
     t.op("OpenLeaderboard", &SocialBoards::OpenLeaderboard);
     t.op("CloseLeaderboard", &SocialBoards::CloseLeaderboard);
@@ -216,14 +217,21 @@ void SocialBoards::AchievementUnlocked(int number) {
     if (!ToastRunning) startRoutine(ShowToasts());
 }
 
+bool SocialBoards::quiet() const {
+    for (const auto& p : QuietPanels)
+        if (p && p->activeInHierarchy()) return true;
+    return false;
+}
+
 // One banner at a time, each naming the achievement as its row does; several unlocked
 // together (in one frame, or while a banner shows) share one banner, which names the first
-// and counts them. Banners wait while a panel is open.
+// and counts them. Banners wait while a panel is open, and one opening ends a banner early:
+// it never covers the buttons of the store, the gift shop or a pop-up.
 eng::Routine SocialBoards::ShowToasts() {
     ToastRunning = true;
     co_await eng::NextFrame();  // gathers every unlock of one check into the first banner
     while (!PendingToasts.empty()) {
-        if (LeaderboardOpen || AchievementsOpen) {
+        if (LeaderboardOpen || AchievementsOpen || quiet()) {
             co_await eng::Wait(0.5f);
             continue;
         }
@@ -238,9 +246,10 @@ eng::Routine SocialBoards::ShowToasts() {
         // Through the sound controller's source, so the sound switch silences it too.
         if (AudioManager && !UnlockSnd.empty())
             if (auto* source = AudioManager->get<eng::AudioSource>()) source->playOneShot(UnlockSnd, 0.6f);
-        co_await eng::Wait(kToastTime);
+        for (float shown = 0; shown < kToastTime && !quiet(); shown += engine().deltaTime())
+            co_await eng::NextFrame();
+        setActive(Toast, false);
     }
-    setActive(Toast, false);
     ToastRunning = false;
 }
 

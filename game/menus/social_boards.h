@@ -44,6 +44,9 @@ public:
     eng::Ref<eng::Text> ToastCaption;               // "ACHIEVEMENT UNLOCKED", or how many
     eng::Ref<eng::SceneObject> AudioManager;      // its sound source plays the chime
     eng::ClipName UnlockSnd;                        // with each banner
+    // Panels whose buttons the banner would cover (the store, the gift shop, the pop-ups):
+    // while one is open the banner waits, and one opening sends a showing banner away.
+    std::vector<eng::Ref<eng::SceneObject>> QuietPanels;
 
     // ---- operations ----
     void onFirstFrame() override;
@@ -70,6 +73,7 @@ private:
     void showPage(int page);
     void click();
     std::string achievementName(int number) const;
+    bool quiet() const;  // a panel is open over which no banner shows
     int Page = 0;
     bool LeaderboardOpen = false;
     bool AchievementsOpen = false;

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/menus/chosen_look.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/social_boards.h"
@@ -67,6 +68,10 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.field("GiftHintText", &StoreSystem::GiftHintText);
     t.field("PrizeChoice", &StoreSystem::PrizeChoice);
     t.field("PrizeCollect", &StoreSystem::PrizeCollect);
+    t.field("PageTabs", &StoreSystem::PageTabs);
+    t.field("PriceTag", &StoreSystem::PriceTag);
+    t.field("OwnedText", &StoreSystem::OwnedText);
+    t.field("StockBuyButtons", &StoreSystem::StockBuyButtons);
 
     t.op("SetRandomCharacter", &StoreSystem::SetRandomCharacter);
     t.op("StoreOpen", &StoreSystem::StoreOpen);
@@ -154,12 +159,33 @@ void StoreSystem::showPage(int page) {
     for (int i = 0; i < 3; ++i)
         if (const auto* p = entry(StoreItems, i); p && i != page) setActive(*p, false);
     if (const auto* p = entry(StoreItems, page)) setActive(*p, true);
+    for (int i = 0; i < int(PageTabs.size()); ++i) showChosen(PageTabs[size_t(i)].get(), i == page);
 }
 
 void StoreSystem::refreshCounters() {
     setText(ShieldNumberText, counter("ShieldNumber", "/20"));
     setText(TurboNumberText, counter("TurboNumber", "/20"));
     setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    refreshStockButtons();
+}
+
+void StoreSystem::refreshStockButtons() {
+    struct Stock {
+        const char* key;
+        int32_t limit, price;
+    };
+    static constexpr Stock kStock[3] = {{"ShieldNumber", kStockLimit, kShieldPrice},
+                                        {"TurboNumber", kStockLimit, kTurboPrice},
+                                        {"MagnetNumber", 1, kMagnetPrice}};
+    for (int i = 0; i < 3 && i < int(StockBuyButtons.size()); ++i) {
+        eng::SceneObject* b = StockBuyButtons[size_t(i)].get();
+        if (!b) continue;
+        const bool full = GameDataManager::GetData(kStock[i].key) >= kStock[i].limit;
+        if (eng::SceneObject* c = b->child("Caption"))
+            if (eng::Text* t = c->get<eng::Text>())
+                t->setText(full ? "MAX" : std::to_string(kStock[i].price));
+        if (eng::SceneObject* icon = b->child("Icon")) icon->setActive(!full);
+    }
 }
 
 // ---- creation and the frame -----------------------------------------------------------------
@@ -226,7 +252,11 @@ void StoreSystem::onFrame() {
 
 void StoreSystem::browse(float dt) {
     eng::Input& in = engine().input();
-    const bool arrows = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    const bool held = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    // A press counts even when it was let go within the frame.
+    const int pressed =
+        int(in.keyPressedThisFrame(eng::Key::Right)) - int(in.keyPressedThisFrame(eng::Key::Left));
+    const bool arrows = held || pressed != 0;
     const bool finger = in.touchCount() > 0;
     // The arrows browse only where there is a keyboard; a touch always counts.
     if (eng::platform::kind() == eng::platform::Kind::Desktop) {
@@ -236,15 +266,25 @@ void StoreSystem::browse(float dt) {
         KeyboardBrowse = false;
     }
 
+    // Each press leads one character on from where the last presses led (or the strip is),
+    // however soon it follows the one before.
+    if (!KeyboardBrowse) ArrowGoal = -1;
+    if (KeyboardBrowse && pressed != 0) {
+        ArrowGoal = strip::stepGoal(
+            ArrowGoal >= 0 ? ArrowGoal : strip::browsedNumber(PlayerControllerPos), pressed);
+        ArrowDirection = pressed;
+    }
+
     strip::Frame f;
     f.dt = dt;
     f.keyboard = KeyboardBrowse;
     f.arrowsHeld = arrows;
-    f.axis = in.axis("Horizontal");
+    f.axis = held ? in.axis("Horizontal") : float(pressed);
     f.fingerDown = finger;
     if (finger) {
         const eng::Touch& t = in.touches().front();
         f.fingerMoved = t.phase == eng::Touch::Phase::Moved;
+        f.fingerStill = t.phase == eng::Touch::Phase::Stationary;
         f.dx = t.deltaPosition.x;
         f.touchDt = t.deltaTime;
     }
@@ -258,6 +298,10 @@ void StoreSystem::browse(float dt) {
     }
 
     PlayerControllerPos = strip::target(PlayerControllerPos, PlayerMenuPos, PlayerSelectNumber, f);
+    if (ArrowGoal >= 0 && !strip::moving(PlayerMenuPos)) {
+        PlayerControllerPos = strip::atLeast(PlayerControllerPos, ArrowGoal, ArrowDirection);
+        ArrowGoal = -1;
+    }
 
     if (PlayersMenuRect) {
         eng::Vec2 p = PlayersMenuRect->anchoredPosition();
@@ -329,6 +373,10 @@ void StoreSystem::RefreshPlayer() {
     if (const int32_t* price = entry(PlayersBuyPrice, n))
         setText(PlayersPrice, std::to_string(*price));
     const int32_t selected = GameDataManager::GetData("PlayerSelect");
+    // An owned character shows what it is to the player instead of a price.
+    setActive(PriceTag, !owned(n));
+    if (OwnedText) OwnedText->object()->setActive(owned(n));
+    setText(OwnedText, selected == n ? "IN USE" : "OWNED");
     if (n == 0) {
         setActive(PlayersBuyBTN, false);
         setActive(PlayerSelected, selected != 0);
@@ -354,6 +402,8 @@ void StoreSystem::RefreshMaterial() {
             img->setMaterial(NormalMaterial.name);
             if (n >= 35) img->setColor({1, 1, 1, 1});
         }
+        // The gray look alone does not tell a white character from an owned one.
+        if (eng::SceneObject* lock = icon->object()->child("Lock")) lock->setActive(!owned(n));
     }
 }
 
@@ -453,6 +503,7 @@ void StoreSystem::AddShield() {
         sendAudio("AddPowerup");
     }
     setText(ShieldNumberText, counter("ShieldNumber", "/20"));
+    refreshStockButtons();
 }
 
 void StoreSystem::AddTurbo() {
@@ -468,6 +519,7 @@ void StoreSystem::AddTurbo() {
         sendAudio("AddPowerup");
     }
     setText(TurboNumberText, counter("TurboNumber", "/20"));
+    refreshStockButtons();
 }
 
 void StoreSystem::AddMagnet() {
@@ -484,6 +536,7 @@ void StoreSystem::AddMagnet() {
         sendAudio("AddPowerup");
     }
     setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    refreshStockButtons();
 }
 
 void StoreSystem::Upgrade(int type) {

@@ -67,6 +67,14 @@ public:
     eng::Ref<eng::Text> GiftHintText;
     eng::Ref<eng::SceneObject> PrizeChoice;
     eng::Ref<eng::SceneObject> PrizeCollect;
+    // What the pages show of their state: the tab buttons by page (the open one marked),
+    // the price tag of the browsed character and the word that replaces it once the
+    // character is owned (OWNED, IN USE), and the buy buttons of the shield, turbo and
+    // magnet (their captions read MAX once the stock is full).
+    std::vector<eng::Ref<eng::SceneObject>> PageTabs;
+    eng::Ref<eng::SceneObject> PriceTag;
+    eng::Ref<eng::Text> OwnedText;
+    std::vector<eng::Ref<eng::SceneObject>> StockBuyButtons;
 
     // ---- operations ----
     void onFirstFrame() override;  // starts the creation routine
@@ -133,6 +141,8 @@ private:
     void showPage(int page);
     bool owned(int n) const;
     void refreshCounters();
+    // The buy buttons' captions: the price, or MAX once the stock is full.
+    void refreshStockButtons();
     void browse(float dt);
     void pulse(const eng::Ref<eng::UIRect>& rect, float amplitude);
     // Shows the free spin or the paid one with the countdown, as the gift is due now.
@@ -154,6 +164,10 @@ private:
     // On a desktop both the arrows and a mouse drag browse; the last one used decides how
     // the strip coasts and snaps. Phones use the touch rules only.
     bool KeyboardBrowse = false;
+    // The character the arrow presses since the strip last came to rest lead to at least
+    // (-1: none): quick presses, and taps shorter than a frame, each count one character.
+    int32_t ArrowGoal = -1;
+    int ArrowDirection = 0;  // of the last such press: +1 right, -1 left
 };
 
 }  // namespace game
