@@ -1,5 +1,6 @@
-"""Icons of the menus: the home button of the game-over panel and the lock on the store's
-characters that are not owned yet. Run: python3 tools/art/menu_icons.py"""
+"""Art of the menus: the home button of the game-over panel, the lock on the store's
+characters that are not owned yet, and the pill under the run's score.
+Run: python3 tools/art/menu_icons.py"""
 from common import *
 
 W = "#ffffff"
@@ -24,7 +25,15 @@ def lock():
     return s
 
 
+def score_pill():
+    """The pill under the run's score: nearly opaque, so the world passing behind it
+    (lanterns, smoke, clouds) never shows between the digits."""
+    return rect(3, 3, 234, 74, "#2b2233", "#ffffff", 3, rx=37,
+                extra=' fill-opacity="0.94" stroke-opacity="0.35"')
+
+
 def main():
+    write("ui/score_pill.svg", svg(240, 80, score_pill()))
     write("ui/icon_home.svg", svg(96, 96, home()))
     write("ui/icon_lock.svg", svg(96, 96, lock()))
 

@@ -12,7 +12,7 @@ C = "/Canvas/"
 CARD = C + "SettingMenu/Card/"
 TAB = CARD + "SettingTab/"
 
-SWITCH_Y = 106
+SWITCH_Y = 118
 SWITCH_SIZE = (100, 100)
 SWITCH_X = (-171, -57, 57, 171)
 

@@ -139,7 +139,7 @@ def play_menu():
         stretch("TopBar", [
             # The score sits on a pill like the burger count's, so the world passing behind
             # it (chimney puffs, hanging ropes, clouds) never mixes with its digits.
-            image("ScoreBack", ART + "pill", (0, -70), (250, 104), anchor=(0.5, 1)),
+            image("ScoreBack", "ui/score_pill", (0, -70), (250, 104), anchor=(0.5, 1)),
             label("ScoreText", "0", (0, -72), 84, (400, 110), anchor=(0.5, 1), outline=5),
             button("PauseButton", "round", "orange", (78, -74), (110, 110), "/GameManager",
                    "Pause", anchor=(0, 1), icon="ui/icon_pause", icon_size=0.5),
@@ -234,9 +234,9 @@ def pause_menu():
                label("Title", "PAUSED", (0, 190), 60, (400, 70), color=INK, outline=0),
                button("ResumeButton", "wide", "green", (0, 84), (340, 112), "/GameManager",
                       "Resume", caption="RESUME", caption_size=44),
-               button("RestartButton", "wide", "orange", (0, -56), (340, 112),
+               button("RestartButton", "wide", "orange", (0, -48), (340, 112),
                       "/GameManager", "Restart", caption="RESTART", caption_size=44),
-           ] + sound_toggles(-186)),
+           ] + sound_toggles(-172)),
     ], active=False)
 
 

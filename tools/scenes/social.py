@@ -240,6 +240,10 @@ def objects():
         "ToastCaption": c + "AchievementToast/Caption",
         "AudioManager": "/AudioManager",
         "UnlockSnd": "achievement",
+        # The banner waits while one of these is open: it would cover their buttons.
+        "QuietPanels": ["/Canvas/" + p for p in ("StoreMenu", "GiftShopMenu", "SettingMenu",
+                                                 "BurgerShopMenu", "PauseMenu")] +
+                       ["/AdsCanvas/VideoPanel"],
     }]}
     rules = {"name": "AchievmentManager", "components": [{"type": "AchievmentManager"}]}
     return [rules, boards, canvas]

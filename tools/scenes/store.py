@@ -21,7 +21,7 @@ ROW = 42.67            # reel row height
 REEL_ROWS = range(-3, 35)  # rows below 0 fill the window at rest; the deepest stop is 29
 CREAM = "#fff4e0"
 CARD_Y = 10            # the store card's centre: clear of the bottom banner
-MACHINE_Y = 60         # the slot machine's centre in the gift shop
+MACHINE_Y = 70         # the slot machine's centre in the gift shop
 
 
 def names():
@@ -95,11 +95,19 @@ def powerups_page():
 
 # ---- the characters page --------------------------------------------------------------------
 
+def lock():
+    """The padlock on a character not owned yet, at the icon's lower right (the store shows
+    it): the gray look alone does not tell a white character from an owned one."""
+    return ui("Lock", (1, 0), (1, 0), (-30, 30), (64, 64),
+              [{"type": "Image", "sprite": "ui/icon_lock"}], active=False)
+
+
 def players_page():
     icons = [ui("Player%02d" % n, (0.5, 0.5), (0.5, 0.5), (SPACING * n, 0), (180, 180),
                 [{"type": "Image", "sprite": "hero/char%02d" % n, "material": "store_normal",
-                  "preserveAspect": True}]) for n in range(CHARACTERS)]
-    window = ui("StripWindow", (0.5, 0.5), (0.5, 0.5), (0, 5), (1090, 250),
+                  "preserveAspect": True}], [lock()] if n else [])
+             for n in range(CHARACTERS)]
+    window = ui("StripWindow", (0.5, 0.5), (0.5, 0.5), (0, 12), (1090, 236),
                 [{"type": "Image", "color": "#ffe2b8", "radius": 28}], [
                     image("Spotlight", ART + "rays", (0, 0), (310, 310),
                           color=[1, 0.86, 0.4, 0.75]),
@@ -107,21 +115,24 @@ def players_page():
                        icons),
                 ])
     window["components"][0]["clip"] = True
+    # The name over the row of price and buttons, clear of them (descenders included); the
+    # row's shadows inside the card. An owned character shows OWNED or IN USE in place of
+    # its price.
     return stretch("PlayersPage", [
         window,
-        label("PlayersNamesText", "Sunny", (0, -152), 50, (600, 70), color=INK, outline=0),
-        price_tag("PriceTag", "PlayersPrice", 0, (-330, -215), width=230),
-        label("InUse", "IN USE", (60, -215), 40, (300, 96), color="#5cc94a", outline=0),
-        button("PlayersBuyBTN", "wide", "green", (60, -215), (300, 96), "/StoreSystem",
-               "BuyPlayer", caption="BUY", caption_size=46),
-        button("PlayerSelected", "wide", "blue", (60, -215), (300, 96), "/StoreSystem",
-               "SelectPlayer", caption="SELECT", caption_size=46),
-        button("RandomButton", "round", "purple", (380, -210), (104, 104), "/StoreSystem",
-               "RandomCharacter", shadow=10, children=[
+        label("PlayersNamesText", "Sunny", (0, -134), 44, (600, 52), color=INK, outline=0),
+        price_tag("PriceTag", "PlayersPrice", 0, (-330, -210), width=230),
+        label("OwnedText", "OWNED", (-330, -210), 40, (280, 70), color="#5cc94a", outline=0),
+        button("PlayersBuyBTN", "wide", "green", (60, -212), (300, 84), "/StoreSystem",
+               "BuyPlayer", caption="BUY", caption_size=44, shadow=8),
+        button("PlayerSelected", "wide", "blue", (60, -212), (300, 84), "/StoreSystem",
+               "SelectPlayer", caption="SELECT", caption_size=44, shadow=8),
+        button("RandomButton", "round", "purple", (380, -206), (96, 96), "/StoreSystem",
+               "RandomCharacter", shadow=8, children=[
                    image("RandomIcon", STORE_ART + "random_off", (0, 14), (62, 62)),
                    label("RandomText", "OFF", (0, -30), 26, (90, 34), outline=2),
                ]),
-        label("RandomCaption", "RANDOM", (520, -210), 26, (120, 36), color=CREAM_INK,
+        label("RandomCaption", "RANDOM", (520, -206), 26, (120, 36), color=CREAM_INK,
               outline=0),
     ])
 
@@ -146,15 +157,19 @@ def burgers_page():
     ], active=False)
 
 
+TABS = [("PowerupsTab", "orange", -340, "ShowPowerups", "POWER-UPS"),
+        ("PlayersTab", "purple", 0, "ShowPlayer", "CHARACTERS"),
+        ("BurgersTab", "green", 340, "ShowBurger", "BURGERS")]
+
+
 def store_menu():
-    tabs = [
-        button("PowerupsTab", "wide", "orange", (-340, 172), (300, 76), "/StoreSystem",
-               "ShowPowerups", caption="POWER-UPS", caption_size=34, shadow=10),
-        button("PlayersTab", "wide", "purple", (0, 172), (300, 76), "/StoreSystem",
-               "ShowPlayer", caption="CHARACTERS", caption_size=34, shadow=10),
-        button("BurgersTab", "wide", "green", (340, 172), (300, 76), "/StoreSystem",
-               "ShowBurger", caption="BURGERS", caption_size=34, shadow=10),
-    ]
+    # The open page's tab is drawn as it is with a mark under it; the store greys the others.
+    def tab(name, colour, x, op, caption):
+        mark = ui("Mark", (0.5, 0), (0.5, 0), (0, -24), (120, 10),
+                  [{"type": "Image", "color": INK, "radius": 5}], active=False)
+        return button(name, "wide", colour, (x, 172), (300, 76), "/StoreSystem", op,
+                      caption=caption, caption_size=34, shadow=10, children=[mark])
+    tabs = [tab(*t) for t in TABS]
     card = panel("Card", (0, CARD_Y), (1180, 540), CREAM, 40, [
         label("Title", "STORE", (0, 236), 42, (400, 50), color=INK, outline=0),
         button("CloseButton", "round", "red", (-540, 226), (100, 100), "/MenuManager",
@@ -242,18 +257,24 @@ def gift_shop_menu():
         ] + prize_answers()),
     ])
     # What a spin costs now and when the next free one comes (the store writes it).
-    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -138), (600, 36),
-               [text("", 24, color="#ffe7a8", outline=0, font="plain")])
+    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -128), (600, 32),
+               [text("", 22, color="#ffe7a8", outline=0, font="plain")])
+    # The title on a plate of its own, so whatever the dim lets through behind it (the
+    # logo, "GAME OVER") never mixes with it; narrow enough to keep clear of the "+".
+    plate = ui("TitlePlate", (0.5, 0.5), (0.5, 0.5), (-50, 292), (520, 76),
+               [{"type": "Image", "color": [0.17, 0.13, 0.2, 0.96], "radius": 38}])
     return ui("GiftShopMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_gift_shop")], [
-        dim(0.65),
-        label("GiftShopText", "FREE DAILY GIFT", (0, 292), 52, (820, 70), outline=5,
+        dim(0.8),
+        plate,
+        label("GiftShopText", "FREE DAILY GIFT", (-50, 292), 38, (500, 70), outline=4,
               color="#ffd43b"),
         machine,
         badge,
-        button("FreeGiftBTN", "wide", "green", (0, -215), (360, 104), "/StoreSystem",
+        # Clear of the main menu's banner strip under the gift shop.
+        button("FreeGiftBTN", "wide", "green", (0, -200), (360, 104), "/StoreSystem",
                "GetGift", arg=1, icon="ui/icon_gift", icon_size=0.6, icon_pos=(-110, 4),
                caption="SPIN FREE", caption_size=42, caption_pos=(34, 4)),
-        button("GiftBTN", "wide", "purple", (0, -215), (360, 104), "/StoreSystem", "GetGift",
+        button("GiftBTN", "wide", "purple", (0, -200), (360, 104), "/StoreSystem", "GetGift",
                arg=0, icon="ui/icon_burger", icon_size=0.6, icon_pos=(-110, 4),
                caption="SPIN 100", caption_size=42, caption_pos=(34, 4)),
         button("BackBTN", "round", "red", (270, MACHINE_Y + 175), (96, 96), "/StoreSystem",
@@ -329,6 +350,10 @@ def store_system():
         "GiftHintText": gs + "Hint",
         "PrizeChoice": prize + "PrizeChoice",
         "PrizeCollect": prize + "PrizeCollect",
+        "PageTabs": [card + t[0] for t in TABS],
+        "PriceTag": pl + "PriceTag",
+        "OwnedText": pl + "OwnedText",
+        "StockBuyButtons": [pw + "%sCard/%sBuy" % (k, k) for k in ("Shield", "Turbo", "Magnet")],
     }]}
 
 
@@ -392,6 +417,7 @@ def controllers():
             track("Dim", "groupAlpha", [[0, 0], [0.2, 1]]),
             track("Machine", "scale", [[0, 0.4], [0.22, 1.08], [0.32, 1]]),
             track("GiftShopText", "scale", [[0, 0], [0.12, 0], [0.28, 1.1], [0.34, 1]]),
+            track("TitlePlate", "scale", [[0, 0], [0.12, 0], [0.28, 1.1], [0.34, 1]]),
             track("CharacterRect", "scale", [[0, 0]]),
         ], 0.34),
         "GiftOut": state([
