@@ -24,7 +24,7 @@ constexpr const char* kPlay = "640 350";
 constexpr const char* kGameOverGift = "970 210";  // the game-over panel's gift button
 
 // The height of the middle of the reel's window, where the arrows point.
-constexpr double kReelMiddle = 425;
+constexpr double kReelMiddle = 435;
 
 const std::string kGift = "Canvas/GiftShopMenu/";
 const std::string kCard = kGift + "CharacterRect/Card/";
