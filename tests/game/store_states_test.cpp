@@ -69,3 +69,29 @@ TEST_F(StoreStates, TheOpenPagesTabIsMarkedAndCharactersNotOwnedCarryALock) {
 }
 
 }  // namespace
+
+namespace {
+
+// An achievement unlocked while the store is open waits: its banner would cover the store's
+// tabs. It shows once the store has closed, and the store opening sends it away.
+TEST_F(StoreStates, TheAchievementBannerWaitsWhileTheStoreIsOpen) {
+    game.loadSceneNow(1);
+    frames(2);
+    eng::SceneObject* menus = game.findByName("MenuManager");
+    eng::SceneObject* boards = game.findByName("SocialBoards");
+    ASSERT_TRUE(menus && boards);
+    const std::string toast = "SocialCanvas/AchievementToast";
+    menus->send("StoreEnter");
+    frames(30);
+    boards->send("AchievementUnlocked", 4);
+    frames(120);
+    EXPECT_FALSE(on(toast));
+    menus->send("StoreExit");
+    frames(60);
+    EXPECT_TRUE(on(toast));
+    menus->send("StoreEnter");
+    frames(2);
+    EXPECT_FALSE(on(toast));
+}
+
+}  // namespace
