@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
+#include "game/core/achievment_manager.h"
 #include "game/core/game_manager.h"
 #include "game/services/local_social.h"
 
@@ -179,6 +180,20 @@ void SocialBoards::RefreshLeaderboard() {
     setActive(BoardEmpty, board.empty());
 }
 
+namespace {
+
+// A whole number with a comma between its thousands ("2,000").
+std::string counted(int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+}  // namespace
+
 void SocialBoards::RefreshAchievements() {
     const LocalSocialRecord record(engine().prefs());
     for (size_t i = 0; i < AchievementRows.size(); ++i) {
@@ -190,8 +205,20 @@ void SocialBoards::RefreshAchievements() {
         eng::SceneObject* dark = row->child("Dark");
         if (lit) lit->setActive(on);
         if (dark) dark->setActive(!on);
+        // Progress in the goal's own units: taps for the tap goals (a step is a hundred
+        // taps, as their descriptions count them), runs, burgers... for the counted ones.
+        std::string progress;
         if (const int need = LocalSocialRecord::stepsNeeded(number)) {
-            const std::string progress = std::to_string(record.steps(number)) + "/" + std::to_string(need);
+            progress = counted(record.steps(number) * kTapsPerStep) + "/" +
+                       counted(need * kTapsPerStep);
+        } else {
+            const auto p = AchievmentManager::progress(
+                number, [this](std::string_view key) { return engine().prefs().getInt(key); });
+            // A goal of one (own a character, one upgrade) needs no counter.
+            if (p.goal > 1)
+                progress = counted(std::clamp(p.have, 0, p.goal)) + "/" + counted(p.goal);
+        }
+        if (!progress.empty()) {
             setLabel(lit, "Progress", progress);
             setLabel(dark, "Progress", progress);
         }

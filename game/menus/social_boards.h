@@ -6,7 +6,7 @@
 //
 // Authored rows: each leaderboard row has the labels "Rank", "Score" and "When"; each
 // achievement row has the children "Lit" (shown when unlocked) and "Dark" (shown when not),
-// and the stepped ones a "Progress" label in both. Achievement rows are spread over pages.
+// and those with a counted goal a "Progress" label in both. Achievement rows are spread over pages.
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ class SocialBoards : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<SocialBoards>& t);
     static constexpr float kToastTime = 3.0f;  // one banner, in and out
+    static constexpr int kTapsPerStep = 100;   // a step of a tap goal, as it is told
 
     // ---- authored ----
     eng::Ref<eng::SceneObject> LeaderboardHolder;   // with an animator: "Come", "Out"
