@@ -270,8 +270,8 @@ def pop_up_tab():
         image("Finger", ART + "finger", (-150, 110), (80, 94)),
         image("Hero", "hero/char00", (40, 120), (110, 110)),
         image("Burger", "world/burger", (160, 140), (70, 60)),
-        body("Tap to flap up and forward.\nBounce on the rooftops,\ngrab the burgers and keep\n"
-             "clear of birds, dogs and crates.", -36, 26, (470, 150)),
+        body("Tap to flap up and forward.\nBounce on the rooftops, smash\nthe boxes, grab the burgers,\n"
+             "keep clear of birds, dogs and TNT.", -36, 26, (470, 150)),
         wide("OkButton", "green", (0, -184), "SettingExit", "GOT IT", size=(320, 100)),
     ], active=False)
 
