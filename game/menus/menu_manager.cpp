@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/net/http.h"
 #include "engine/net/json_record.h"
 #include "engine/platform/platform.h"
@@ -229,14 +230,26 @@ eng::Routine MenuManager::MainMenuGoUp() {
 eng::Routine MenuManager::PlayMenuGoDown() {
     RunStarted = true;
     RunShown = true;
+    RunStartFrame = engine().frameCount();
     co_await eng::Wait(0.5f);
     // A pause in the run's first half second has brought the play menu down already.
     if (!HudDown) play(PlayMenuAnimator, "GoDown");
     HudDown = true;
     co_await eng::Wait(0.5f);
     ShowPuwerUps();
-    setActive(HelpFinger, true);
+    // The hint shows until the run's first tap (or for 3.5 s); a player who tapped already
+    // does not need it.
+    setActive(HelpFinger, !Tapped);
     co_await eng::Wait(3.5f);
+    setActive(HelpFinger, false);
+}
+
+void MenuManager::onFrame() {
+    // The press of play itself is not the run's first tap.
+    if (!RunStarted || Tapped || engine().frameCount() == RunStartFrame || GameManager::InMenu)
+        return;
+    if (!engine().input().primaryPressedThisFrame()) return;
+    Tapped = true;
     setActive(HelpFinger, false);
 }
 

@@ -66,6 +66,7 @@ public:
 
     // ---- operations ----
     void onFirstFrame() override;  // starts the start routine
+    void onFrame() override;       // the tap hint goes at the run's first tap
     virtual eng::Routine Start();
     virtual void ScoreUpdate();
     virtual eng::Routine MainMenuGoUp();
@@ -173,6 +174,8 @@ private:
     bool SettingClosing = false;  // the pop-up plays its closing move
     bool RunStarted = false;  // play was pressed in this load of the scene
     bool HudDown = false;     // the play menu has come down in this load of the scene
+    long RunStartFrame = -1;  // the frame play was pressed in
+    bool Tapped = false;      // the run has had its first tap (the hint is not needed)
     static inline bool RunShown = false;  // see runOnScreen()
 };
 

@@ -268,3 +268,27 @@ TEST_F(E2EHouseAds, AHouseAdOpensWhatItAdvertises) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kHint = "Canvas/PlayMenu/HelpFinger/Hint";
+
+class E2ETapHint : public menus_e2e::MenusTest {};
+
+// "TAP TO FLY" shows when the run's overlay has come in and goes at the run's first tap; a
+// player who has tapped already never gets it.
+TEST_F(E2ETapHint, TheTapHintGoesAtTheFirstTap) {
+    const auto waiting = run("waiting", press(2.6, kPlay), 4.4);
+    ASSERT_FALSE(waiting.is_null());
+    EXPECT_EQ(menus_e2e::text(waiting, kHint), "TAP TO FLY");
+
+    const auto tapped = run("tapped", press(2.6, kPlay) + at(4.2, "tap"), 4.4);
+    ASSERT_FALSE(tapped.is_null());
+    EXPECT_EQ(menus_e2e::text(tapped, kHint), "");
+
+    const auto early = run("early", press(2.6, kPlay) + at(3.0, "key space"), 4.4);
+    ASSERT_FALSE(early.is_null());
+    EXPECT_EQ(menus_e2e::text(early, kHint), "");
+}
+
+}  // namespace

@@ -189,29 +189,49 @@ TEST_F(MenuCards, TheGiftShopTitleFitsItsPlateClearOfThePlus) {
     }
 }
 
-// The run's score sits on a pill the world does not show through: lanterns and smoke pass
-// behind it, never between its digits.
-TEST_F(MenuCards, TheScorePillHidesTheWorldBehindIt) {
-    eng::SceneObject* back = at(game, "Canvas/PlayMenu/TopBar/ScoreBack");
-    ASSERT_NE(back, nullptr);
-    const eng::Image* img = back->get<eng::Image>();
-    ASSERT_NE(img, nullptr);
-    const std::string file = std::string(ROOFHOP_CONTENT_DIR) + "/art/" + img->sprite() + ".svg";
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    ASSERT_NE(rw, nullptr);
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, 250, 104);
-    SDL_RWclose(rw);
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(s, nullptr);
-    // The middle band where the digits are drawn, clear of the rounded ends.
-    int lowest = 255;
-    for (int y = s->h / 4; y < s->h * 3 / 4; ++y)
-        for (int x = s->w / 4; x < s->w * 3 / 4; ++x)
-            lowest = std::min<int>(lowest, static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]);
-    SDL_FreeSurface(s);
-    EXPECT_GE(lowest, 230);
+// The run's score and the tap hint sit on pills the world does not show through: lanterns
+// and smoke pass behind the score, never between its digits, and "TAP TO FLY" reads the same
+// over every town's sky.
+TEST_F(MenuCards, TheScoreAndTheTapHintSitOnPillsThatHideTheWorld) {
+    struct Case {
+        const char* back;
+        const char* label;
+    };
+    for (const Case& c : {Case{"Canvas/PlayMenu/TopBar/ScoreBack", "Canvas/PlayMenu/TopBar/ScoreText"},
+                          Case{"Canvas/PlayMenu/HelpFinger/HintBack", "Canvas/PlayMenu/HelpFinger/Hint"}}) {
+        SCOPED_TRACE(c.back);
+        eng::SceneObject* back = at(game, c.back);
+        ASSERT_NE(back, nullptr);
+        const eng::Image* img = back->get<eng::Image>();
+        ASSERT_NE(img, nullptr);
+        const UiRectF r = box(back);
+        const std::string file = std::string(ROOFHOP_CONTENT_DIR) + "/art/" + img->sprite() + ".svg";
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        ASSERT_NE(rw, nullptr);
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, int(r.w), int(r.h));
+        SDL_RWclose(rw);
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(s, nullptr);
+        // The middle band where the text is drawn, clear of the rounded ends.
+        int lowest = 255;
+        for (int y = s->h / 4; y < s->h * 3 / 4; ++y)
+            for (int x = s->w / 4; x < s->w * 3 / 4; ++x)
+                lowest = std::min<int>(lowest, static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]);
+        SDL_FreeSurface(s);
+        EXPECT_GE(lowest, 230);
+        // The text, as wide as it is drawn, lies on its pill.
+        eng::SceneObject* label = at(game, c.label);
+        ASSERT_NE(label, nullptr);
+        const eng::Text* t = label->get<eng::Text>();
+        ASSERT_NE(t, nullptr);
+        const UiRectF lb = box(label);
+        const float w = textWidth(*t);
+        EXPECT_LE(w, r.w) << t->text();
+        EXPECT_GE(lb.x + lb.w / 2 - w / 2, r.x);
+        EXPECT_LE(lb.x + lb.w / 2 + w / 2, r.xMax());
+    }
 }
 
 // The achievement banner shows over the main menu, the run and the game over, and covers no

@@ -148,10 +148,12 @@ def play_menu():
             power("ShieldButton", "shield_button", 88, "SetShield", "ShieldNumber", "S"),
             power("TurboButton", "turbo_button", 232, "SetTurbo", "TurboNumber", "T"),
         ]),
+        # The hint on a pill of its own, readable over every town's sky.
         ui("HelpFinger", (0.5, 0.5), (0.5, 0.5), (0, -30), (300, 200),
            [animator("ui_help_finger")], [
                image("Finger", ART + "finger", (0, 16), (96, 112)),
-               label("Hint", "TAP TO FLY", (0, -74), 40, (300, 50), outline=4),
+               image("HintBack", "ui/score_pill", (0, -74), (300, 60)),
+               label("Hint", "TAP TO FLY", (0, -74), 36, (300, 50), outline=3),
            ], active=False),
     ])
 

@@ -152,7 +152,7 @@ def burgers_page():
     return stretch("BurgersPage", [
         offer("VideoOffer", "FREE BURGERS", "Watch a short video\nfor 50 burgers.",
               "ui/icon_video", -240, "/GameManager", "WatchVideoBurgar", "+50", "blue"),
-        offer("GiftOffer", "DAILY GIFT", "Spin the prize machine:\na character or power-ups!",
+        offer("GiftOffer", "FREE GIFT", "Spin the prize machine:\na character or power-ups!",
               "ui/icon_gift", 240, "/StoreSystem", "GiftShopEnter", "OPEN", "purple"),
     ], active=False)
 
