@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -39,19 +38,8 @@ Affine2D Affine2D::trs(Vec2 t, float degrees, Vec2 s) {
 
 namespace ui_detail {
 
-static std::unordered_map<const Engine*, Registry>& registries() {
-    static std::unordered_map<const Engine*, Registry> map;
-    return map;
-}
-
 Registry& registry(const Engine& e) {
-    return registries()[&e];
-}
-void forgetIfEmpty(const Engine& e) {
-    auto it = registries().find(&e);
-    if (it != registries().end() && !it->second.routing && it->second.canvases.empty() &&
-        it->second.buttons.empty())
-        registries().erase(it);
+    return e.part<Registry>();
 }
 
 std::vector<Canvas*> orderedCanvases(const Engine& e) {
@@ -79,7 +67,6 @@ void Canvas::onLive() {
 void Canvas::onUnlive() {
     if (!registeredIn_) return;
     ui_detail::eraseOne(ui_detail::registry(*registeredIn_).canvases, this);
-    ui_detail::forgetIfEmpty(*registeredIn_);
     registeredIn_ = nullptr;
 }
 

@@ -131,7 +131,7 @@ TEST_F(E2EMenusFlow, ARetriedRunVerifies) {
     ASSERT_TRUE(fs::exists(last));
     const auto verified = e2e::runRoofhop(dir, {"--verify", last});
     EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
-    EXPECT_NE(verified.out.find("verified, score " + std::to_string(r["run"]["Score"].get<int>())),
+    EXPECT_NE(verified.out.find("verified: score " + std::to_string(r["run"]["Score"].get<int>())),
               std::string::npos)
         << verified.out;
 }
