@@ -110,6 +110,12 @@ void KeyboardMenus::onFrame() {
     }
     back();
 
+    // A screen that came up by itself takes no key at first: the flap keys (Space, Up,
+    // Enter) pressed for the run that just ended neither move the focus nor press a button.
+    if (keysWait) {
+        if (eng::Focus::held(e) && !in.keyHeld(activator_)) eng::Focus::release(e);
+        return;
+    }
     eng::Button* main = mainButton();
     using Move = eng::Focus::Move;
     const bool arrowsBrowse = ArrowPage && ArrowPage->activeInHierarchy();
@@ -123,7 +129,7 @@ void KeyboardMenus::onFrame() {
     }
 
     for (eng::Key k : {eng::Key::Enter, eng::Key::Space}) {
-        if (!in.keyPressedThisFrame(k) || eng::Focus::held(e) || keysWait) continue;
+        if (!in.keyPressedThisFrame(k) || eng::Focus::held(e)) continue;
         eng::Button* target = eng::Focus::ringShown(e) ? eng::Focus::current(e) : main;
         if (!target) continue;
         eng::Focus::hold(e, target);

@@ -10,8 +10,9 @@
 //
 // A screen whose panel is on its way out (its animator, or one above it, plays a state whose
 // name ends in "Out", or "GoUp") is no longer on top: keys never press a leaving panel. A
-// screen that comes up by itself (a prompt, a prize card) can ignore Space and Enter for a
-// moment after it appears, so a key pressed for something else does not answer it. A screen
+// screen that comes up by itself (a prompt, a prize card, the game over) can ignore the keys
+// for a moment after it appears, so a key pressed for something else (a flap of the run that
+// just ended) neither answers it nor moves its focus. A screen
 // whose back button is listed but cannot be pressed now (hidden during a spin, say) keeps
 // the back key to itself: it does nothing then.
 #include <vector>
@@ -36,8 +37,8 @@ public:
     std::vector<eng::Ref<eng::SceneObject>> Screens;
     std::vector<eng::Ref<eng::Button>> MainButtons;
     std::vector<eng::Ref<eng::Button>> BackButtons;
-    // Seconds after each screen comes on top during which Space and Enter do nothing there
-    // (missing entries: none).
+    // Seconds after each screen comes on top during which no key acts on it (missing
+    // entries: none).
     std::vector<float> GuardSeconds;
     // While this page shows, Left and Right browse it (the store's character strip) and do
     // not move the focus.

@@ -68,4 +68,20 @@ TEST_F(E2ERunKeys, SAndTPressTheShieldAndTurboButtons) {
     EXPECT_EQ(text(none, buttons + "ShieldButton/ShieldKey"), "");
 }
 
+// Flap keys pressed on as the run ends do nothing on the game-over panel that comes up by
+// itself: Up does not move the focus onto a revive, Enter does not buy one.
+TEST_F(E2ERunKeys, FlapKeysAtTheDeathDoNotBuyARevive) {
+    std::string script = press(2.6, kPlay);
+    for (double t = 3.0; t < 4.0; t += 0.3) script += at(t, "key up");
+    script += at(4.0, "send Player Die");
+    // On past the death, as the revive offer comes in (half a second after it) and shows.
+    for (double t = 4.1; t < 5.25; t += 0.15) script += at(t, "key up");
+    script += at(5.3, "key enter");
+    const auto r = run("death", script, 6.0, {"currency_burgar=500"});
+    ASSERT_FALSE(r.is_null());
+    EXPECT_TRUE(r["run"]["InGameOver"].get<bool>());
+    EXPECT_EQ(r["run"]["ReviveNumber"], 20);  // no revive bought
+    EXPECT_EQ(r["prefs"]["currency_burgar"], 500 + r["run"]["InPlayBurger"].get<int>());
+}
+
 }  // namespace

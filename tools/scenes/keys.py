@@ -70,7 +70,7 @@ def lay_out_switches(objects):
 
 
 PRIZE = C + "GiftShopMenu/CharacterRect/Card/"
-# A screen that comes up by itself ignores Space and Enter this long after it appears.
+# A screen that comes up by itself ignores the keys this long after it appears.
 GUARD = 0.5
 
 # (screen, main button, back button[, guard seconds]), topmost first. Nothing that spends
@@ -97,7 +97,9 @@ SCREENS = [
     # flies again, the back key goes home. During the revive offer the back key does nothing.
     (C + "GameOverMenu/FinalGroup", C + "GameOverMenu/FinalGroup/RetryButton",
      C + "GameOverMenu/FinalGroup/HomeButton", GUARD),
-    (C + "GameOverMenu", None, None),
+    # The revive offer comes in half a second after the death and takes 0.35 s to show: keys
+    # flapping on past the death must not reach its revives.
+    (C + "GameOverMenu", None, None, 1.5),
     (C + "MainMenu", C + "MainMenu/PlayButton", None),
 ]
 
