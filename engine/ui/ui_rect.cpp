@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/det_math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -29,8 +30,9 @@ bool Affine2D::invert(Affine2D& out) const {
 }
 
 Affine2D Affine2D::trs(Vec2 t, float degrees, Vec2 s) {
-    const float r = degrees * kDegToRad;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Presses are routed through these frames, so the rotation is the same in every build.
+    float sn, cs;
+    det::sincos(degrees * kDegToRad, sn, cs);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
