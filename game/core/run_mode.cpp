@@ -3,12 +3,14 @@
 #include <ctime>
 
 #include "engine/core/engine.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/replay.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/chosen_look.h"
 #include "engine/store/pref_store.h"
 
@@ -32,31 +34,31 @@ std::function<bool()>& RunMode::bestAvailable() {
 
 int32_t RunMode::dailyBest() {
     eng::PrefStore& prefs = GameDataManager::store();
-    return prefs.getInt("DailyBestDate") == dailyDate ? prefs.getInt("DailyBest") : 0;
+    return prefs.getInt(keys::kDailyBestDate) == dailyDate ? prefs.getInt(keys::kDailyBest) : 0;
 }
 
 int32_t RunMode::dailyLast() {
     eng::PrefStore& prefs = GameDataManager::store();
-    return prefs.getInt("DailyBestDate") == dailyDate ? prefs.getInt("DailyLast") : 0;
+    return prefs.getInt(keys::kDailyBestDate) == dailyDate ? prefs.getInt(keys::kDailyLast) : 0;
 }
 
 void RunMode::recordDaily(int32_t score) {
     eng::PrefStore& prefs = GameDataManager::store();
-    if (prefs.getInt("DailyBestDate") != dailyDate) {
-        prefs.setInt("DailyBestDate", dailyDate);
-        prefs.setInt("DailyBest", score);
-    } else if (prefs.getInt("DailyBest") < score) {
-        prefs.setInt("DailyBest", score);
+    if (prefs.getInt(keys::kDailyBestDate) != dailyDate) {
+        prefs.setInt(keys::kDailyBestDate, dailyDate);
+        prefs.setInt(keys::kDailyBest, score);
+    } else if (prefs.getInt(keys::kDailyBest) < score) {
+        prefs.setInt(keys::kDailyBest, score);
     }
-    prefs.setInt("DailyLast", score);
+    prefs.setInt(keys::kDailyLast, score);
 }
 
 int32_t RunMode::shownLast() {
-    return daily ? dailyLast() : GameDataManager::GetData("LastScore");
+    return daily ? dailyLast() : GameDataManager::GetData(keys::kLastScore);
 }
 
 int32_t RunMode::shownBest() {
-    return daily ? dailyBest() : GameDataManager::GetData("BestScore");
+    return daily ? dailyBest() : GameDataManager::GetData(keys::kBestScore);
 }
 
 void RunModeButtons::describe(eng::TypeBuilder<RunModeButtons>& t) {

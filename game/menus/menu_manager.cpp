@@ -15,9 +15,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
 #include "game/store/gift_reel.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -106,10 +108,6 @@ void show(const eng::Ref<eng::Text>& label, int32_t value) {
     if (label) label->setText(std::to_string(value));
 }
 
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 // Sets the alpha of an image or label, keeping its colour.
 template <class T>
 void setAlpha(T& c, float a) {
@@ -188,9 +186,9 @@ eng::Routine MenuManager::Start() {
     // reload is not a retry of this launch: the first game scene of a launch shows the menu
     // (a playback starts from the stored values of its run, so it follows the mark).
     eng::PrefStore& prefs = GameDataManager::store();
-    const bool retry = prefs.getInt(kPlayOnLoadKey) == 1 &&
+    const bool retry = prefs.getInt(keys::kPlayOnLoad) == 1 &&
                        (engine().sceneLoads() > 2 || RunMode::playback);
-    if (prefs.getInt(kPlayOnLoadKey) != 0) prefs.setInt(kPlayOnLoadKey, 0);
+    if (prefs.getInt(keys::kPlayOnLoad) != 0) prefs.setInt(keys::kPlayOnLoad, 0);
 
     if (retry) {
         // A reload: no white page to wait for. The run starts after the store's random pick
@@ -205,7 +203,7 @@ eng::Routine MenuManager::Start() {
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
 
-    const int32_t played = GameDataManager::GetData("GamePlayed");
+    const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played == 3) {
         co_await eng::NextFrame();
         SettingEnter(2);
@@ -267,8 +265,8 @@ void enable(const eng::Ref<eng::Text>& label, bool on) {
 }  // namespace
 
 void MenuManager::ShowPuwerUps() {
-    const int32_t shields = GameDataManager::GetData("ShieldNumber");
-    const int32_t turbos = GameDataManager::GetData("TurboNumber");
+    const int32_t shields = GameDataManager::GetData(keys::kShieldNumber);
+    const int32_t turbos = GameDataManager::GetData(keys::kTurboNumber);
     show(ShieldNumberIGM, shields);
     show(TurboNumberIGM, turbos);
     const bool shieldOn = shields > 0, turboOn = turbos > 0;
@@ -351,7 +349,7 @@ eng::Routine MenuManager::Restart() {
 }
 
 void MenuManager::Retry() {
-    GameDataManager::store().setInt(kPlayOnLoadKey, 1);
+    GameDataManager::store().setInt(keys::kPlayOnLoad, 1);
     if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("Restart");
 }
 
@@ -407,7 +405,7 @@ eng::Routine MenuManager::GameOver() {
 
     // A daily run is measured against the day's best only.
     const int32_t best =
-        RunMode::daily ? RunMode::dailyBest() : GameDataManager::GetData("BestScore");
+        RunMode::daily ? RunMode::dailyBest() : GameDataManager::GetData(keys::kBestScore);
     if (best < GameManager::Score) NewRecordRegister = true;
     SaveGameData();
 
@@ -435,11 +433,11 @@ bool MenuManager::giftDue(int32_t tier, double elapsedMinutes) {
 }
 
 bool MenuManager::CalculateGiftTime() {
-    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    const int32_t tier = GameDataManager::GetData(keys::kCharacterGift);
     if (tier == 0) return true;
     if (tier < 0) return false;
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     // An unreadable time counts as long past, like the first-run seed: the gift is offered and
     // the next free gift writes a fresh time.
     if (!last) return true;
@@ -480,11 +478,11 @@ void MenuManager::SaveGameData() {
         RunMode::recordDaily(GameManager::Score);
         return;
     }
-    prefs.setInt("LastScore", GameManager::Score);
-    if (prefs.getInt("BestScore") < GameManager::Score)
-        prefs.setInt("BestScore", GameManager::Score);
+    prefs.setInt(keys::kLastScore, GameManager::Score);
+    if (prefs.getInt(keys::kBestScore) < GameManager::Score)
+        prefs.setInt(keys::kBestScore, GameManager::Score);
     if (eng::SceneObject* social = engine().findByName("CBSocial"))
-        social->send("PostLeaderboardScore", prefs.getInt("BestScore"));
+        social->send("PostLeaderboardScore", prefs.getInt(keys::kBestScore));
 }
 
 eng::Routine MenuManager::Revive() {
@@ -640,7 +638,7 @@ void MenuManager::OtherGames() {
 eng::Routine MenuManager::GetStoreData() {
     storeData = defaultStoreData();
     // This build has no development editor to hide the button in: only the runs count.
-    setActive(OtherGamesButton, GameDataManager::GetData("GamePlayed") >= 3);
+    setActive(OtherGamesButton, GameDataManager::GetData(keys::kGamePlayed) >= 3);
     co_await eng::Wait(1.0f);
     const eng::net::Response answer =
         co_await eng::net::Get(eng::Settings::instance().text("net.store_data_url"),

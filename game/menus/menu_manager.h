@@ -147,8 +147,6 @@ public:
     static constexpr int32_t kVideoReviveLimit = 7;
     static constexpr int32_t kPrizePrice = 100;
     static constexpr float kCountdownRate = 0.21f;  // of the ring per second
-    // The stored mark of Retry, read and cleared by the next load of the game scene.
-    static constexpr const char* kPlayOnLoadKey = "PlayOnLoad";
 
 private:
     // Restores the default links, shows or hides the other-games button, then fetches the

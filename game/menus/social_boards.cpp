@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
 #include "game/core/achievment_manager.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/services/local_social.h"
 
@@ -44,10 +45,6 @@ void SocialBoards::describe(eng::TypeBuilder<SocialBoards>& t) {
 ROOFHOP_COMPONENT(SocialBoards);
 
 namespace {
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 void setLabel(eng::SceneObject* row, const char* child, const std::string& value) {
     if (!row) return;

@@ -11,8 +11,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/menus/chosen_look.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/social_boards.h"
@@ -104,10 +106,6 @@ ROOFHOP_COMPONENT(StoreSystem);
 
 namespace {
 
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 void setText(const eng::Ref<eng::Text>& label, std::string value) {
     if (label) label->setText(std::move(value));
 }
@@ -125,29 +123,26 @@ const T* entry(const std::vector<T>& list, int i) {
     return i >= 0 && i < int(list.size()) ? &list[i] : nullptr;
 }
 
-std::string ownKey(int n) {
-    return "ch_zuv_" + std::to_string(n);
-}
-
 // The stored count with its limit, as the counters show it ("3/20").
-std::string counter(const char* key, const char* limit) {
+std::string counter(std::string_view key, const char* limit) {
     return std::to_string(GameDataManager::GetData(key)) + limit;
 }
 
-const char* const kLevelKeys[3] = {"ShieldUpgrade", "TurboUpgrade", "MagnetUpgrade"};
+constexpr std::string_view kLevelKeys[3] = {keys::kShieldUpgrade, keys::kTurboUpgrade,
+                                            keys::kMagnetUpgrade};
 
 // What the power-up page sells: each stock with its price and the most the store sells of it
 // (a gift can give more than that; the store then sells none until it is below again).
 struct StockItem {
-    const char* key;
+    std::string_view key;
     int32_t price;
     int32_t limit;
     const char* shownLimit;  // the counter's "/20"
 };
 constexpr StockItem kStock[3] = {
-    {"ShieldNumber", StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
-    {"TurboNumber", StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
-    {"MagnetNumber", StoreSystem::kMagnetPrice, 1, "/1"},
+    {keys::kShieldNumber, StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kTurboNumber, StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kMagnetNumber, StoreSystem::kMagnetPrice, 1, "/1"},
 };
 
 constexpr eng::Color kLevelOn{1, 0.39f, 0, 1};
@@ -168,7 +163,7 @@ void StoreSystem::sendMenus(const char* message) {
 bool StoreSystem::owned(int n) {
     // One reading everywhere: owned when the stored flag is positive (the store writes 1);
     // 0, a negative or a missing flag is not owned. Character 0 is always owned.
-    return n == 0 || GameDataManager::GetData(ownKey(n)) > 0;
+    return n == 0 || GameDataManager::GetData(keys::character(n)) > 0;
 }
 
 void StoreSystem::showPage(int page) {
@@ -179,9 +174,9 @@ void StoreSystem::showPage(int page) {
 }
 
 void StoreSystem::refreshCounters() {
-    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
-    setText(TurboNumberText, counter("TurboNumber", "/20"));
-    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    setText(ShieldNumberText, counter(keys::kShieldNumber, "/20"));
+    setText(TurboNumberText, counter(keys::kTurboNumber, "/20"));
+    setText(MagnetNumberText, counter(keys::kMagnetNumber, "/1"));
     refreshStockButtons();
 }
 
@@ -211,13 +206,13 @@ eng::Routine StoreSystem::Start() {
     RefreshMaterial();
     for (int type = 0; type < 3; ++type) RefreshUpgrade(type);
 
-    const int32_t played = GameDataManager::GetData("GamePlayed");
+    const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
-    if (played > 1 && GameDataManager::GetData("StoreOpen") == 0) ShotButtonAlarm = true;
+    if (played > 1 && GameDataManager::GetData(keys::kStoreOpen) == 0) ShotButtonAlarm = true;
 
     // Random mode picks at the load, before the earn-burger pulse's wait: a pick after it
     // would switch the hero and the town in the middle of a run started meanwhile.
-    const bool random = GameDataManager::GetData("RandomCharacter") == 1;
+    const bool random = GameDataManager::GetData(keys::kRandomCharacter) == 1;
     if (random) startRoutine(SetRandomCharacter());
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
@@ -322,7 +317,7 @@ void StoreSystem::browse(float dt) {
 // ---- opening, closing, pages ----------------------------------------------------------------
 
 void StoreSystem::StoreOpen() {
-    GameDataManager::store().setInt("StoreOpen", 1);
+    GameDataManager::store().setInt(keys::kStoreOpen, 1);
     ShowPlayer();
     ShotButtonAlarm = false;
     setSize(ShopBtnRect, 95, 95);
@@ -342,7 +337,7 @@ void StoreSystem::ShowPowerups() {
 
 void StoreSystem::ShowPlayer() {
     showPage(1);
-    PlayerSelectNumber = GameDataManager::GetData("PlayerSelect");
+    PlayerSelectNumber = GameDataManager::GetData(keys::kPlayerSelect);
     PlayerControllerPos = -strip::kSpacing * float(PlayerSelectNumber);
     ShowPlayerIcon(PlayerSelectNumber);
     click();
@@ -381,7 +376,7 @@ void StoreSystem::RefreshPlayer() {
     setActive(PlayerSelected, false);
     if (const int32_t* price = entry(PlayersBuyPrice, n))
         setText(PlayersPrice, std::to_string(*price));
-    const int32_t selected = GameDataManager::GetData("PlayerSelect");
+    const int32_t selected = GameDataManager::GetData(keys::kPlayerSelect);
     // An owned character shows what it is to the player instead of a price.
     setActive(PriceTag, !owned(n));
     if (OwnedText) OwnedText->object()->setActive(owned(n));
@@ -419,7 +414,7 @@ void StoreSystem::RefreshMaterial() {
 void StoreSystem::SelectPlayer() {
     const int n = PlayerSelectNumber;
     sendAudio(n == 22 || n == 30 ? "Brontaz" : "AddPowerup");
-    if (DataManager) DataManager->SetData("PlayerSelect", n);
+    if (DataManager) DataManager->SetData(keys::kPlayerSelect, n);
     RefreshPlayer();
     if (GameManager::InGameOver) {
         startRoutine(RestartMode());
@@ -444,7 +439,7 @@ void StoreSystem::BuyCharacter(int type) {
         sendMenus("BurgerShopEnter");
         return;
     }
-    const std::string key = ownKey(type);
+    const std::string key = keys::character(type);
     // The character, its price and its selection are kept together or not at all.
     eng::PrefStore::Batch purchase(GameDataManager::store());
     GameDataManager::store().setInt(key, 1);
@@ -453,11 +448,10 @@ void StoreSystem::BuyCharacter(int type) {
 }
 
 eng::Routine StoreSystem::PlayerPurchased(std::string id) {
-    static constexpr std::string_view kPrefix = "ch_zuv_";
-    const size_t at = id.find(kPrefix);
+    const size_t at = id.find(keys::kCharacterPrefix);
     if (at == std::string::npos) co_return;
     std::string rest = id;
-    rest.erase(at, kPrefix.size());
+    rest.erase(at, keys::kCharacterPrefix.size());
     int n = 0;
     try {
         n = std::stoi(rest);
@@ -473,18 +467,18 @@ eng::Routine StoreSystem::PlayerPurchased(std::string id) {
 
 void StoreSystem::RandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    const bool on = prefs.getInt("RandomCharacter") == 1;
+    const bool on = prefs.getInt(keys::kRandomCharacter) == 1;
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, on ? 0 : 1))
             RandomCharacterBtn->setSprite(s->name);
-    prefs.setInt("RandomCharacter", on ? 0 : 1);
+    prefs.setInt(keys::kRandomCharacter, on ? 0 : 1);
     setText(RandomText, on ? "OFF" : "ON");
 }
 
 eng::Routine StoreSystem::SetRandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    if (prefs.getInt("GetGift") == 1) {
-        prefs.setInt("GetGift", 0);
+    if (prefs.getInt(keys::kGetGift) == 1) {
+        prefs.setInt(keys::kGetGift, 0);
         co_return;
     }
     co_await eng::Wait(0.03f);
@@ -571,11 +565,11 @@ void StoreSystem::RefreshUpgrade(int type) {
 // ---- the gift shop --------------------------------------------------------------------------
 
 bool StoreSystem::CalculateGiftTime() {
-    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    const int32_t tier = GameDataManager::GetData(keys::kCharacterGift);
     if (tier == 0) return true;
     if (tier < 0) return false;
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     // A time that cannot be read counts as long past, like the first-run value: the gift is
     // offered, and the free spin writes a fresh time.
     if (!last) return true;
@@ -585,11 +579,11 @@ bool StoreSystem::CalculateGiftTime() {
 
 std::string StoreSystem::GiftTimeRemain() {
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
     // Counted down from the wait of the tier the player is at (2 minutes after the first
     // gift, not 6 hours).
-    return gift::timeRemainText(GameDataManager::GetData("CharacterGift"), minutes);
+    return gift::timeRemainText(GameDataManager::GetData(keys::kCharacterGift), minutes);
 }
 
 void StoreSystem::showGiftOffer() {
@@ -597,7 +591,7 @@ void StoreSystem::showGiftOffer() {
     setActive(FreeGiftBTN, free);
     setActive(GiftBTN, !free);
     setText(GiftShopText, free ? "FREE DAILY GIFT" : "GIFT AVAILABLE IN " + GiftTimeRemain());
-    setText(GiftHintText, gift::hintText(free, GameDataManager::GetData("CharacterGift")));
+    setText(GiftHintText, gift::hintText(free, GameDataManager::GetData(keys::kCharacterGift)));
     GiftWaitShown = !free;
 }
 
@@ -627,7 +621,7 @@ void StoreSystem::GetGift(int type) {
     sendAudio("GiftBTN");
     if (SlotMachinOn || !DataManager) return;
     if (type == 1) {
-        GameDataManager::store().setString("LastTimePlayed",
+        GameDataManager::store().setString(keys::kLastTimePlayed,
                                            eng::platform::formatTime(eng::platform::now()));
     } else if (type == 0) {
         if (DataManager->GetBurgar() < kSpinPrice) {
@@ -687,14 +681,14 @@ eng::Routine StoreSystem::SlotMachin() {
     // uncounted, a free spin again, nor count a gift never given), and before the menus
     // re-decide their gift buttons, so they see the new wait.
     auto countGift = [&prefs] {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
+        prefs.setInt(keys::kCharacterGift, saturatingAdd(prefs.getInt(keys::kCharacterGift), 1));
+        prefs.setInt(keys::kGetGift, 1);
     };
     if (T >= 1) {
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();
-            prefs.setInt(ownKey(T), 1);
+            prefs.setInt(keys::character(T), 1);
         }
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
@@ -709,7 +703,7 @@ eng::Routine StoreSystem::SlotMachin() {
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
-        const char* key = shields ? "ShieldNumber" : "TurboNumber";
+        const std::string_view key = shields ? keys::kShieldNumber : keys::kTurboNumber;
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();
