@@ -33,6 +33,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_view.h"
 
 extern "C" {
 // web/roofhop_library.js
@@ -100,7 +101,7 @@ void addWebSettings(RunnerOptions& options) {
 
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
 struct Watching {
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     game::Replay replay;
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameClock> clock;

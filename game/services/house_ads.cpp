@@ -8,6 +8,7 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/authored_refs.h"
 
 namespace game {
 
@@ -23,16 +24,9 @@ void HouseAds::describe(eng::TypeBuilder<HouseAds>& t) {
     t.field("NoVideoSeconds", &HouseAds::NoVideoSeconds);
     t.op("CloseVideo", &HouseAds::CloseVideo);
     t.op("VideoTestMode", &HouseAds::VideoTestMode);
+    t.op("Open", &HouseAds::Open);
 }
 ROOFHOP_COMPONENT(HouseAds);
-
-namespace {
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-
-}  // namespace
 
 void HouseAds::applySettings() {
     eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
@@ -96,6 +90,32 @@ void HouseAds::sync() {
 void HouseAds::CloseVideo() {
     eng::LocalAdProvider::local().closeVideo(engine());
     sync();
+}
+
+void HouseAds::Open(int what) {
+    eng::Engine& e = engine();
+    auto tell = [&e](const char* object, const char* message) {
+        if (eng::SceneObject* o = e.findByName(object)) o->send(message);
+    };
+    // The ad may sit beside a side panel (the burger shop, the settings card): it goes first.
+    tell("MenuManager", "CloseSidePanels");
+    switch (what) {
+        case 0:
+            tell("MenuManager", "StoreEnter");
+            break;
+        case 1:
+            tell("MenuManager", "StoreEnter");
+            tell("StoreSystem", "ShowPowerups");
+            break;
+        case 2:
+            tell("StoreSystem", "GiftShopEnter");
+            break;
+        case 3:
+            tell("RunModeButtons", "Daily");
+            break;
+        default:
+            break;
+    }
 }
 
 void HouseAds::VideoTestMode(int mode) {

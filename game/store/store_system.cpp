@@ -11,7 +11,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
+#include "game/menus/chosen_look.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/social_boards.h"
@@ -64,6 +67,13 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.field("RandomCharacterBtn", &StoreSystem::RandomCharacterBtn);
     t.field("RandomCharacterBtnTexture", &StoreSystem::RandomCharacterBtnTexture);
     t.field("RandomText", &StoreSystem::RandomText);
+    t.field("GiftHintText", &StoreSystem::GiftHintText);
+    t.field("PrizeChoice", &StoreSystem::PrizeChoice);
+    t.field("PrizeCollect", &StoreSystem::PrizeCollect);
+    t.field("PageTabs", &StoreSystem::PageTabs);
+    t.field("PriceTag", &StoreSystem::PriceTag);
+    t.field("OwnedText", &StoreSystem::OwnedText);
+    t.field("StockBuyButtons", &StoreSystem::StockBuyButtons);
 
     t.op("SetRandomCharacter", &StoreSystem::SetRandomCharacter);
     t.op("StoreOpen", &StoreSystem::StoreOpen);
@@ -90,14 +100,11 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.op("GiftShopClose", &StoreSystem::GiftShopClose);
     t.op("GetGift", &StoreSystem::GetGift);
     t.op("SlotMachin", &StoreSystem::SlotMachin);
+    t.op("PrizeChosen", &StoreSystem::PrizeChosen);
 }
 ROOFHOP_COMPONENT(StoreSystem);
 
 namespace {
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 void setText(const eng::Ref<eng::Text>& label, std::string value) {
     if (label) label->setText(std::move(value));
@@ -116,16 +123,27 @@ const T* entry(const std::vector<T>& list, int i) {
     return i >= 0 && i < int(list.size()) ? &list[i] : nullptr;
 }
 
-std::string ownKey(int n) {
-    return "ch_zuv_" + std::to_string(n);
-}
-
 // The stored count with its limit, as the counters show it ("3/20").
-std::string counter(const char* key, const char* limit) {
+std::string counter(std::string_view key, const char* limit) {
     return std::to_string(GameDataManager::GetData(key)) + limit;
 }
 
-const char* const kLevelKeys[3] = {"ShieldUpgrade", "TurboUpgrade", "MagnetUpgrade"};
+constexpr std::string_view kLevelKeys[3] = {keys::kShieldUpgrade, keys::kTurboUpgrade,
+                                            keys::kMagnetUpgrade};
+
+// What the power-up page sells: each stock with its price and the most the store sells of it
+// (a gift can give more than that; the store then sells none until it is below again).
+struct StockItem {
+    std::string_view key;
+    int32_t price;
+    int32_t limit;
+    const char* shownLimit;  // the counter's "/20"
+};
+constexpr StockItem kStock[3] = {
+    {keys::kShieldNumber, StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kTurboNumber, StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kMagnetNumber, StoreSystem::kMagnetPrice, 1, "/1"},
+};
 
 constexpr eng::Color kLevelOn{1, 0.39f, 0, 1};
 constexpr eng::Color kLevelOff{1, 1, 1, 1};
@@ -145,19 +163,33 @@ void StoreSystem::sendMenus(const char* message) {
 bool StoreSystem::owned(int n) {
     // One reading everywhere: owned when the stored flag is positive (the store writes 1);
     // 0, a negative or a missing flag is not owned. Character 0 is always owned.
-    return n == 0 || GameDataManager::GetData(ownKey(n)) > 0;
+    return n == 0 || GameDataManager::GetData(keys::character(n)) > 0;
 }
 
 void StoreSystem::showPage(int page) {
     for (int i = 0; i < 3; ++i)
         if (const auto* p = entry(StoreItems, i); p && i != page) setActive(*p, false);
     if (const auto* p = entry(StoreItems, page)) setActive(*p, true);
+    for (int i = 0; i < int(PageTabs.size()); ++i) showChosen(PageTabs[size_t(i)].get(), i == page);
 }
 
 void StoreSystem::refreshCounters() {
-    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
-    setText(TurboNumberText, counter("TurboNumber", "/20"));
-    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    setText(ShieldNumberText, counter(keys::kShieldNumber, "/20"));
+    setText(TurboNumberText, counter(keys::kTurboNumber, "/20"));
+    setText(MagnetNumberText, counter(keys::kMagnetNumber, "/1"));
+    refreshStockButtons();
+}
+
+void StoreSystem::refreshStockButtons() {
+    for (int i = 0; i < 3 && i < int(StockBuyButtons.size()); ++i) {
+        eng::SceneObject* b = StockBuyButtons[size_t(i)].get();
+        if (!b) continue;
+        const bool full = GameDataManager::GetData(kStock[i].key) >= kStock[i].limit;
+        if (eng::SceneObject* c = b->child("Caption"))
+            if (eng::Text* t = c->get<eng::Text>())
+                t->setText(full ? "MAX" : std::to_string(kStock[i].price));
+        if (eng::SceneObject* icon = b->child("Icon")) icon->setActive(!full);
+    }
 }
 
 // ---- creation and the frame -----------------------------------------------------------------
@@ -174,21 +206,24 @@ eng::Routine StoreSystem::Start() {
     RefreshMaterial();
     for (int type = 0; type < 3; ++type) RefreshUpgrade(type);
 
-    const int32_t played = GameDataManager::GetData("GamePlayed");
+    const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
-    if (played > 1 && GameDataManager::GetData("StoreOpen") == 0) ShotButtonAlarm = true;
-    if (played == 4 || played == 13 || played == 41) {
-        EarnBurgerButtonAlarm = true;
-        co_await eng::Wait(10.0f);
-        EarnBurgerButtonAlarm = false;
-    }
+    if (played > 1 && GameDataManager::GetData(keys::kStoreOpen) == 0) ShotButtonAlarm = true;
 
-    const bool random = GameDataManager::GetData("RandomCharacter") == 1;
+    // Random mode picks at the load, before the earn-burger pulse's wait: a pick after it
+    // would switch the hero and the town in the middle of a run started meanwhile.
+    const bool random = GameDataManager::GetData(keys::kRandomCharacter) == 1;
     if (random) startRoutine(SetRandomCharacter());
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
             RandomCharacterBtn->setSprite(s->name);
     setText(RandomText, random ? "ON" : "OFF");
+
+    if (played == 4 || played == 13 || played == 41) {
+        EarnBurgerButtonAlarm = true;
+        co_await eng::Wait(10.0f);
+        EarnBurgerButtonAlarm = false;
+    }
 }
 
 void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
@@ -210,6 +245,9 @@ void StoreSystem::onFrame() {
             MenuManager_->send("SettingEnter", 4);
         }
     }
+    // The countdown runs on while the gift shop waits, and the free spin shows once due.
+    if (GiftWaitShown && GiftShopMenu && GiftShopMenu->activeInHierarchy() && !SlotMachinOn)
+        showGiftOffer();
     if (ShotButtonAlarm) pulse(ShopBtnRect, 8);
     if (EarnBurgerButtonAlarm) pulse(EarnBurgerBtnRect, 7);
     if (!BuyPlayerMenu) return;
@@ -218,7 +256,11 @@ void StoreSystem::onFrame() {
 
 void StoreSystem::browse(float dt) {
     eng::Input& in = engine().input();
-    const bool arrows = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    const bool held = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    // A press counts even when it was let go within the frame.
+    const int pressed =
+        int(in.keyPressedThisFrame(eng::Key::Right)) - int(in.keyPressedThisFrame(eng::Key::Left));
+    const bool arrows = held || pressed != 0;
     const bool finger = in.touchCount() > 0;
     // The arrows browse only where there is a keyboard; a touch always counts.
     if (eng::platform::kind() == eng::platform::Kind::Desktop) {
@@ -228,15 +270,25 @@ void StoreSystem::browse(float dt) {
         KeyboardBrowse = false;
     }
 
+    // Each press leads one character on from where the last presses led (or the strip is),
+    // however soon it follows the one before.
+    if (!KeyboardBrowse) ArrowGoal = -1;
+    if (KeyboardBrowse && pressed != 0) {
+        ArrowGoal = strip::stepGoal(
+            ArrowGoal >= 0 ? ArrowGoal : strip::browsedNumber(PlayerControllerPos), pressed);
+        ArrowDirection = pressed;
+    }
+
     strip::Frame f;
     f.dt = dt;
     f.keyboard = KeyboardBrowse;
     f.arrowsHeld = arrows;
-    f.axis = in.axis("Horizontal");
+    f.axis = held ? in.axis("Horizontal") : float(pressed);
     f.fingerDown = finger;
     if (finger) {
         const eng::Touch& t = in.touches().front();
         f.fingerMoved = t.phase == eng::Touch::Phase::Moved;
+        f.fingerStill = t.phase == eng::Touch::Phase::Stationary;
         f.dx = t.deltaPosition.x;
         f.touchDt = t.deltaTime;
     }
@@ -250,6 +302,10 @@ void StoreSystem::browse(float dt) {
     }
 
     PlayerControllerPos = strip::target(PlayerControllerPos, PlayerMenuPos, PlayerSelectNumber, f);
+    if (ArrowGoal >= 0 && !strip::moving(PlayerMenuPos)) {
+        PlayerControllerPos = strip::atLeast(PlayerControllerPos, ArrowGoal, ArrowDirection);
+        ArrowGoal = -1;
+    }
 
     if (PlayersMenuRect) {
         eng::Vec2 p = PlayersMenuRect->anchoredPosition();
@@ -261,7 +317,7 @@ void StoreSystem::browse(float dt) {
 // ---- opening, closing, pages ----------------------------------------------------------------
 
 void StoreSystem::StoreOpen() {
-    GameDataManager::store().setInt("StoreOpen", 1);
+    GameDataManager::store().setInt(keys::kStoreOpen, 1);
     ShowPlayer();
     ShotButtonAlarm = false;
     setSize(ShopBtnRect, 95, 95);
@@ -281,7 +337,7 @@ void StoreSystem::ShowPowerups() {
 
 void StoreSystem::ShowPlayer() {
     showPage(1);
-    PlayerSelectNumber = GameDataManager::GetData("PlayerSelect");
+    PlayerSelectNumber = GameDataManager::GetData(keys::kPlayerSelect);
     PlayerControllerPos = -strip::kSpacing * float(PlayerSelectNumber);
     ShowPlayerIcon(PlayerSelectNumber);
     click();
@@ -290,7 +346,9 @@ void StoreSystem::ShowPlayer() {
 
 eng::Routine StoreSystem::ShowPlayerReset() {
     co_await eng::Wait(0.22f);
-    BuyPlayerMenu = true;
+    // Another page chosen meanwhile keeps browsing off: the strip is not on screen.
+    const auto* page = entry(StoreItems, 1);
+    if (!page || !*page || (*page)->activeSelf()) BuyPlayerMenu = true;
 }
 
 void StoreSystem::ShowBurger() {
@@ -318,7 +376,11 @@ void StoreSystem::RefreshPlayer() {
     setActive(PlayerSelected, false);
     if (const int32_t* price = entry(PlayersBuyPrice, n))
         setText(PlayersPrice, std::to_string(*price));
-    const int32_t selected = GameDataManager::GetData("PlayerSelect");
+    const int32_t selected = GameDataManager::GetData(keys::kPlayerSelect);
+    // An owned character shows what it is to the player instead of a price.
+    setActive(PriceTag, !owned(n));
+    if (OwnedText) OwnedText->object()->setActive(owned(n));
+    setText(OwnedText, selected == n ? "IN USE" : "OWNED");
     if (n == 0) {
         setActive(PlayersBuyBTN, false);
         setActive(PlayerSelected, selected != 0);
@@ -344,13 +406,15 @@ void StoreSystem::RefreshMaterial() {
             img->setMaterial(NormalMaterial.name);
             if (n >= 35) img->setColor({1, 1, 1, 1});
         }
+        // The gray look alone does not tell a white character from an owned one.
+        if (eng::SceneObject* lock = icon->object()->child("Lock")) lock->setActive(!owned(n));
     }
 }
 
 void StoreSystem::SelectPlayer() {
     const int n = PlayerSelectNumber;
     sendAudio(n == 22 || n == 30 ? "Brontaz" : "AddPowerup");
-    if (DataManager) DataManager->SetData("PlayerSelect", n);
+    if (DataManager) DataManager->SetData(keys::kPlayerSelect, n);
     RefreshPlayer();
     if (GameManager::InGameOver) {
         startRoutine(RestartMode());
@@ -375,7 +439,7 @@ void StoreSystem::BuyCharacter(int type) {
         sendMenus("BurgerShopEnter");
         return;
     }
-    const std::string key = ownKey(type);
+    const std::string key = keys::character(type);
     // The character, its price and its selection are kept together or not at all.
     eng::PrefStore::Batch purchase(GameDataManager::store());
     GameDataManager::store().setInt(key, 1);
@@ -384,11 +448,10 @@ void StoreSystem::BuyCharacter(int type) {
 }
 
 eng::Routine StoreSystem::PlayerPurchased(std::string id) {
-    static constexpr std::string_view kPrefix = "ch_zuv_";
-    const size_t at = id.find(kPrefix);
+    const size_t at = id.find(keys::kCharacterPrefix);
     if (at == std::string::npos) co_return;
     std::string rest = id;
-    rest.erase(at, kPrefix.size());
+    rest.erase(at, keys::kCharacterPrefix.size());
     int n = 0;
     try {
         n = std::stoi(rest);
@@ -404,18 +467,18 @@ eng::Routine StoreSystem::PlayerPurchased(std::string id) {
 
 void StoreSystem::RandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    const bool on = prefs.getInt("RandomCharacter") == 1;
+    const bool on = prefs.getInt(keys::kRandomCharacter) == 1;
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, on ? 0 : 1))
             RandomCharacterBtn->setSprite(s->name);
-    prefs.setInt("RandomCharacter", on ? 0 : 1);
+    prefs.setInt(keys::kRandomCharacter, on ? 0 : 1);
     setText(RandomText, on ? "OFF" : "ON");
 }
 
 eng::Routine StoreSystem::SetRandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    if (prefs.getInt("GetGift") == 1) {
-        prefs.setInt("GetGift", 0);
+    if (prefs.getInt(keys::kGetGift) == 1) {
+        prefs.setInt(keys::kGetGift, 0);
         co_return;
     }
     co_await eng::Wait(0.03f);
@@ -432,23 +495,6 @@ eng::Routine StoreSystem::SetRandomCharacter() {
 
 // ---- power-up stock and upgrades ------------------------------------------------------------
 
-namespace {
-
-// What the power-up page sells: each stock with its price and the most the store sells of it
-// (a gift can give more than that; the store then sells none until it is below again).
-struct StockItem {
-    const char* key;
-    int32_t price;
-    int32_t limit;
-    const char* shownLimit;  // the counter's "/20"
-};
-constexpr StockItem kStock[3] = {
-    {"ShieldNumber", StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
-    {"TurboNumber", StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
-    {"MagnetNumber", StoreSystem::kMagnetPrice, 1, "/1"},
-};
-
-}  // namespace
 
 void StoreSystem::AddShield() { buyStock(0); }
 void StoreSystem::AddTurbo() { buyStock(1); }
@@ -474,6 +520,7 @@ void StoreSystem::buyStock(int item) {
     }
     const eng::Ref<eng::Text>* labels[3] = {&ShieldNumberText, &TurboNumberText, &MagnetNumberText};
     setText(*labels[item], counter(it.key, it.shownLimit));
+    refreshStockButtons();
 }
 
 void StoreSystem::Upgrade(int type) {
@@ -518,11 +565,11 @@ void StoreSystem::RefreshUpgrade(int type) {
 // ---- the gift shop --------------------------------------------------------------------------
 
 bool StoreSystem::CalculateGiftTime() {
-    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    const int32_t tier = GameDataManager::GetData(keys::kCharacterGift);
     if (tier == 0) return true;
     if (tier < 0) return false;
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     // A time that cannot be read counts as long past, like the first-run value: the gift is
     // offered, and the free spin writes a fresh time.
     if (!last) return true;
@@ -532,23 +579,26 @@ bool StoreSystem::CalculateGiftTime() {
 
 std::string StoreSystem::GiftTimeRemain() {
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
-    return gift::timeRemainText(minutes);
+    // Counted down from the wait of the tier the player is at (2 minutes after the first
+    // gift, not 6 hours).
+    return gift::timeRemainText(GameDataManager::GetData(keys::kCharacterGift), minutes);
+}
+
+void StoreSystem::showGiftOffer() {
+    const bool free = CalculateGiftTime();
+    setActive(FreeGiftBTN, free);
+    setActive(GiftBTN, !free);
+    setText(GiftShopText, free ? "FREE DAILY GIFT" : "GIFT AVAILABLE IN " + GiftTimeRemain());
+    setText(GiftHintText, gift::hintText(free, GameDataManager::GetData(keys::kCharacterGift)));
+    GiftWaitShown = !free;
 }
 
 void StoreSystem::GiftShopEnter() {
     click();
     setActive(GiftShopMenu, true);
-    if (CalculateGiftTime()) {
-        setActive(FreeGiftBTN, true);
-        setActive(GiftBTN, false);
-        setText(GiftShopText, "FREE DAILY GIFT");
-    } else {
-        setActive(GiftBTN, true);
-        setActive(FreeGiftBTN, false);
-        setText(GiftShopText, "GIFT AVAILABLE IN " + GiftTimeRemain());
-    }
+    showGiftOffer();
     setActive(BackBTN, true);
     play(GiftShopAnimator, "GiftCome");
     BuyPlayerMenu = false;
@@ -571,7 +621,7 @@ void StoreSystem::GetGift(int type) {
     sendAudio("GiftBTN");
     if (SlotMachinOn || !DataManager) return;
     if (type == 1) {
-        GameDataManager::store().setString("LastTimePlayed",
+        GameDataManager::store().setString(keys::kLastTimePlayed,
                                            eng::platform::formatTime(eng::platform::now()));
     } else if (type == 0) {
         if (DataManager->GetBurgar() < kSpinPrice) {
@@ -606,6 +656,8 @@ eng::Routine StoreSystem::SlotMachin() {
         GiftNames->setAnchoredPosition(p);
     };
     setReelY(0);
+    // The row the reel stops on shows the prize, whatever the strip's other rows show.
+    if (GiftNames) GiftNames->object()->send("ShowPrize", T);
     const float pos = gift::reelStopY(T);
     int SlotNum = 1;
 
@@ -624,52 +676,64 @@ eng::Routine StoreSystem::SlotMachin() {
     sendAudio("SlotMachinMove");
     co_await eng::Wait(0.5f);
 
-    // The prize and the count of gifts taken are kept together or not at all, at the moment
-    // the prize is given: a character won over the game-over screen restarts the game before
-    // the spin would end, and a kill in between must neither give a prize uncounted (a free
-    // spin again) nor count a gift never given.
+    // The prize is the player's from here: it and the count of gifts taken are kept together
+    // or not at all, at the moment it is given (a kill in between must neither give a prize
+    // uncounted, a free spin again, nor count a gift never given), and before the menus
+    // re-decide their gift buttons, so they see the new wait.
     auto countGift = [&prefs] {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
+        prefs.setInt(keys::kCharacterGift, saturatingAdd(prefs.getInt(keys::kCharacterGift), 1));
+        prefs.setInt(keys::kGetGift, 1);
     };
     if (T >= 1) {
-        if (CharacterIcon)
-            if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();
-            prefs.setInt(ownKey(T), 1);
-            PlayerSelectNumber = T;
-            SelectPlayer();
+            prefs.setInt(keys::character(T), 1);
         }
+        if (CharacterIcon)
+            if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
+        if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
         RefreshPlayer();
-        co_await eng::Wait(0.3f);
         RefreshMaterial();
-        sendAudio("WinCharacter");
-        play(GiftShopAnimator, "Win");
-        co_await eng::Wait(0.8f);
     } else {
         static constexpr int kAmounts[5] = {2, 3, 4, 5, 2};
         const int amount = kAmounts[engine().random().rangeInt(0, 5)];
-        setText(BurgarGiftText, std::to_string(amount));
         const bool shields = engine().random().rangeInt(0, 2) == 1;
+        setText(BurgarGiftText, std::to_string(amount));
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
-        const char* key = shields ? "ShieldNumber" : "TurboNumber";
+        const std::string_view key = shields ? keys::kShieldNumber : keys::kTurboNumber;
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();
             if (DataManager)
                 DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
         }
-        sendAudio("WinCharacter");
-        play(GiftShopAnimator, "Win");
-        co_await eng::Wait(0.8f);
+        setText(CharacterNameText, shields ? "SHIELDS" : "TURBOS");
+        refreshCounters();
     }
+    sendAudio("WinCharacter");
+    play(GiftShopAnimator, "Win");
 
-    if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
-    co_await eng::Wait(1.7f);
+    // The card stays until the player answers it: a won character is offered, never put on
+    // in place of the one in use unasked. Content without the answer buttons gets the
+    // character put on after the card has shown a while.
+    eng::SceneObject* answers = (T >= 1 ? PrizeChoice : PrizeCollect).get();
+    PrizeAnswer = -1;
+    if (answers) {
+        answers->setActive(true);
+        while (PrizeAnswer < 0) co_await eng::NextFrame();
+        answers->setActive(false);
+    } else {
+        co_await eng::Wait(2.5f);
+        PrizeAnswer = 1;
+    }
+    if (T >= 1 && PrizeAnswer == 1) {
+        PlayerSelectNumber = T;
+        SelectPlayer();
+        RefreshPlayer();
+    }
 
     play(GiftShopAnimator, "WinOut");
     setSize(CharacterRect, 0, 0);
@@ -680,6 +744,10 @@ eng::Routine StoreSystem::SlotMachin() {
     setActive(ButtonAlarm, false);
     sendMenus("ResetGiftButtons");
     startRoutine(GiftShopClose());
+}
+
+void StoreSystem::PrizeChosen(int useNow) {
+    if (SlotMachinOn && PrizeAnswer < 0) PrizeAnswer = useNow == 1 ? 1 : 0;
 }
 
 }  // namespace game

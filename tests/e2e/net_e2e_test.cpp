@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/game_buttons.h"
 #include "support/http_server.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -18,16 +19,20 @@ using http_rig::Reply;
 using http_rig::Server;
 namespace fs = std::filesystem;
 
-constexpr const char* kOtherGames = "940 85";  // the other-games button of the main menu
-constexpr const char* kPlay = "640 350";
-// The built-in other-games link of content/settings.json for a desktop build.
+using e2e::kPlay;
+using e2e::press;
+constexpr const char* kOtherGames = "Canvas/MainMenu/OtherGamesButton";
+// The built-in other-games and rate links of content/settings.json for a desktop build.
 constexpr const char* kDefaultIos = "https://apps.roofhop.example/developer/roofhop-studio";
+constexpr const char* kDefaultRateIos = "https://apps.roofhop.example/app/roofhop";
+// The settings button of the main menu, the settings card's RATE US and the rate card's RATE.
+constexpr const char* kSettings = "Canvas/MainMenu/SettingsButton";
+constexpr const char* kRateUs = "Canvas/SettingMenu/Card/SettingTab/RateButton";
+constexpr const char* kRate = "Canvas/SettingMenu/Card/RateUsTab/RateButton";
 
 class E2ENet : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
         ASSERT_TRUE(server.listening());
     }
 
@@ -38,8 +43,7 @@ protected:
                        const std::vector<std::string>& env = {}, e2e::RunResult* out = nullptr) {
         const std::string input = dir.file(name + ".txt");
         const std::string report = dir.file(name + ".json");
-        std::string script = std::string("6.0 press ") + kOtherGames + "\n" + "6.5 press " +
-                             kPlay + "\n";
+        std::string script = "6.0 " + press(kOtherGames) + "\n" + "6.5 " + press(kPlay) + "\n";
         for (double t = 7.0; t < 11.0; t += 0.4) script += std::to_string(t) + " tap\n";
         script += "11.0 send Player Die\n";
         e2e::writeFile(input, script);
@@ -106,8 +110,29 @@ TEST_F(E2ENet, CountryLookupAndHostileDocumentLinks) {
     const auto r = run("hostile", serverSettings("/store-data.json", "/json"), env);
     ASSERT_FALSE(r.is_null());
     EXPECT_EQ(r["prefs"]["CountryName"], 8);  // the body of an error answer is searched too
-    EXPECT_TRUE(opened(r).empty());
-    EXPECT_EQ(r["links"]["refused"], nlohmann::json::array({"file:///etc/passwd"}));
+    // A link the platform would refuse is never handed to it: the built-in page stands in,
+    // as for a document that left the link out.
+    EXPECT_EQ(opened(r), std::vector<std::string>{kDefaultIos});
+    EXPECT_EQ(r["links"]["refused"], nlohmann::json::array());
+}
+
+// Links of the wrong type in the user's file read as the built-in links, for the rate button
+// (whose scene also carries an authored link) and the other-games button alike.
+TEST_F(E2ENet, WronglyTypedLinksInTheUsersFileFallBackToTheBuiltInLinks) {
+    const fs::path file = fs::path(dir.file("config")) / "roofhop" / "settings.json";
+    e2e::writeFile(file, R"({"links.other_games_ios": 5, "links.rate_ios": false})");
+    const std::string input = dir.file("typed.txt"), report = dir.file("typed.json");
+    e2e::writeFile(input, "3.0 " + press(kOtherGames) + "\n3.4 " + press(kSettings) + "\n4.0 " +
+                              press(kRateUs) + "\n4.4 " + press(kRate) + "\n");
+    const auto r = runRoofhop(dir,
+                              {"--headless", "--seconds", "5", "--pref", "GamePlayed=4",
+                               "--input", input, "--report", report},
+                              env);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rep = readReport(report);
+    EXPECT_EQ(opened(rep), (std::vector<std::string>{kDefaultIos, kDefaultRateIos}));
+    for (const char* key : {"\"links.other_games_ios\"", "\"links.rate_ios\""})
+        EXPECT_NE(r.err.find(key), std::string::npos) << r.err;
 }
 
 TEST_F(E2ENet, TheUsersSettingsFileOverridesTheDefaultsAndABrokenOneIsNamed) {
@@ -139,8 +164,8 @@ TEST_F(E2ENet, HeadlessRunsListLinksAndLaunchNothing) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     const std::string input = dir.file("links.txt"), report = dir.file("links.json");
-    e2e::writeFile(input, "3.0 send GameManager OpenURL\n3.1 send GameManager EarnGame\n" +
-                              std::string("3.2 press ") + kOtherGames + "\n");
+    e2e::writeFile(input, "3.0 send GameManager OpenURL\n3.1 send GameManager EarnGame\n3.2 " +
+                              press(kOtherGames) + "\n");
     auto envWithOpener = env;
     envWithOpener.push_back("PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
     const auto r = runRoofhop(dir,
@@ -173,7 +198,7 @@ TEST_F(E2ENet, WithoutSettlingTheFramesDoNotWaitForASlowAnswer) {
                                      "net.store_data_timeout_ms=60000", "--setting",
                                      "net.country_timeout_ms=60000"});
     const std::string input = dir.file("slow.txt"), report = dir.file("slow.json");
-    e2e::writeFile(input, std::string("6.0 press ") + kOtherGames + "\n");
+    e2e::writeFile(input, "6.0 " + press(kOtherGames) + "\n");
     // 40 s of menu frames: some tenths of a second of real time for the request to reach the
     // server meanwhile, a small part of the answer's 20 s.
     std::vector<std::string> args{"--headless", "--seconds", "40", "--pref", "GamePlayed=4",
