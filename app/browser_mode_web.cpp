@@ -32,7 +32,6 @@
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_rect.h"
-#include "game/core/game_manager.h"
 #include "game/core/run_view.h"
 
 extern "C" {
@@ -270,7 +269,7 @@ void BrowserGame::betweenPasses(double workMs, bool holding) {
     }
     // The screen stays awake while the hero flies (a run, paused or not, until game over).
     const bool awake =
-        !watching_ && game::GameManager::Enable && !game::GameManager::InGameOver;
+        !watching_ && game::runView().flying && !game::runView().gameOver;
     if (awake != awake_) {
         awake_ = awake;
         roofhop_keep_awake(awake ? 1 : 0);
@@ -301,7 +300,7 @@ void BrowserGame::startWatching() {
 }
 
 void BrowserGame::stopWatching() {
-    std::printf("watched the best run: score %d\n", int(game::GameManager::Score));
+    std::printf("watched the best run: score %d\n", int(game::runView().score));
     watching_.reset();
     eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
@@ -507,7 +506,7 @@ EMSCRIPTEN_KEEPALIVE const char* roofhop_verify(const char* path) {
     options.verifyFile = path ? path : "";
     options.headless = true;
     const int code = app::verifyReplay(options);
-    text = nlohmann::json{{"code", code}, {"score", game::GameManager::Score}}.dump();
+    text = nlohmann::json{{"code", code}, {"score", game::runView().score}}.dump();
     return text.c_str();
 }
 
