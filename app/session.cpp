@@ -50,17 +50,18 @@ void stopOnSignals() {
     std::signal(SIGTERM, onStopSignal);
 }
 
-void applySettings(const RunnerOptions& options, bool loopbackOnly) {
-    eng::Settings& settings = eng::Settings::instance();
-    settings.load(options.contentDir);
-    for (const auto& [key, value] : options.settings) settings.set(key, value);
+std::shared_ptr<eng::Settings> loadSettings(const RunnerOptions& options, bool loopbackOnly) {
+    auto settings = std::make_shared<eng::Settings>();
+    settings->load(options.contentDir);
+    for (const auto& [key, value] : options.settings) settings->set(key, value);
     if (loopbackOnly) {
         for (const char* key : {"net.loopback_only", "net.settle"}) {
             bool given = false;
             for (const auto& entry : options.settings) given |= entry.first == key;
-            if (!given) settings.set(key, true);
+            if (!given) settings->set(key, true);
         }
     }
+    return settings;
 }
 
 bool saveScreenshots(View& view, const std::vector<std::string>& files) {
@@ -79,10 +80,8 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     std::vector<ScriptEvent> events;
     if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
 
-    // The settings first: the engine's services read them as they start.
-    applySettings(options_, options_.headless);
-
     eng::EngineOptions eo;
+    eo.settings = loadSettings(options_, options_.headless);
     eo.contentDir = options_.contentDir;
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
@@ -147,9 +146,8 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     options_.prefsFile.reset();
     options_.prefs.clear();
     options_.recordFile.clear();
-    applySettings(options_, /*loopbackOnly=*/true);  // a playback fetches nothing from outside
-
     eng::EngineOptions eo;
+    eo.settings = loadSettings(options_, /*loopbackOnly=*/true);  // it fetches nothing from outside
     eo.contentDir = options_.contentDir;
     eo.seed = playback.seed;
     eo.realAudio = false;
@@ -372,7 +370,7 @@ std::vector<std::string> Session::screenshotsDue() const {
 void Session::noteRenderer(const View* view, bool drawn, bool inWindow) {
     if (!view || !drawn) return;
     record_.rendererName = view->name();
-    if (inWindow) record_.rendererWhy = windowRendererChoice().reason;
+    if (inWindow) record_.rendererWhy = windowRendererChoice(engine_->settings()).reason;
 }
 
 bool Session::finish() {

@@ -61,7 +61,7 @@ std::unique_ptr<View> View::offscreen(eng::Engine& engine, int w, int h) {
 std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     auto impl = std::make_unique<Impl>(engine);
     impl->window = window;
-    const RendererChoice& choice = windowRendererChoice();
+    const RendererChoice& choice = windowRendererChoice(engine.settings());
     if (!choice.software) {
         impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         static bool told = false;

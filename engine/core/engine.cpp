@@ -6,6 +6,7 @@
 #include "engine/core/content.h"
 #include "engine/core/type_registry.h"
 #include "engine/platform/install_paths.h"
+#include "engine/platform/settings.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/assets.h"
@@ -25,6 +26,7 @@ const void* linkBuiltinTypes();
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     linkBuiltinTypes();
     if (options_.contentDir.empty()) options_.contentDir = platform::defaultContentDir();
+    if (!options_.settings) options_.settings = std::make_shared<Settings>();
     physics_ = std::make_unique<PhysicsWorld>(*this);
     input_ = std::make_unique<Input>();
     prefs_ = PrefStore::open(options_.prefsPath);

@@ -32,6 +32,7 @@ class PrefStore;
 class AudioSystem;
 class Content;
 class Assets;
+class Settings;
 
 // A component that wants a tick every frame after the behaviours (animation players,
 // buttons, particle emitters).
@@ -45,6 +46,9 @@ struct EngineOptions {
     uint64_t seed = 1;
     std::string prefsPath;        // empty: an in-memory store
     bool realAudio = false;       // false: the silent recording backend
+    // The settings of the run (links, addresses, the ad provider's modes), loaded by the
+    // caller; empty: an empty set, so every key reads its fallback.
+    std::shared_ptr<Settings> settings;
 };
 
 class Engine {
@@ -69,6 +73,7 @@ public:
     AudioSystem& audio() { return *audio_; }
     Content& content() { return *content_; }
     Assets& assets() { return *assets_; }
+    Settings& settings() { return *options_.settings; }
     const EngineOptions& options() const { return options_; }
 
     // ---- objects ----

@@ -5,6 +5,9 @@
 // ($XDG_CONFIG_HOME/roofhop/settings.json, else ~/.config/roofhop/settings.json) overrides
 // them key by key. A broken file is named in one message and ignored; reading a key never
 // fails (a missing key or a value of the wrong type gives the fallback).
+//
+// Each engine has its own set (EngineOptions::settings, Engine::settings()): the runner loads
+// it with the run's overrides and hands it in; what needs a setting reads it from there.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,7 +18,9 @@ namespace eng {
 
 class Settings {
 public:
-    static Settings& instance();
+    Settings() = default;  // empty: every key reads its fallback
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
     // content/settings.json (an empty contentDir: the game's own content folder), overridden
     // key by key by the user's file. Replaces everything loaded or set before.
@@ -40,7 +45,6 @@ public:
     static std::pair<std::string, nlohmann::json> parseAssignment(const std::string& keyValue);
 
 private:
-    Settings() = default;
     const nlohmann::json* find(std::string_view key) const;
     // Merges a file's flat object; false (after one message naming the file) when broken.
     bool merge(const std::string& file, bool mustExist);

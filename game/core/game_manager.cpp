@@ -102,20 +102,13 @@ void GameManager::Revive() {
     if (MenuManager_) MenuManager_->startRoutine(MenuManager_->Revive());
 }
 
-namespace {
-
-// The link of a setting (links.*), else the one authored in the scene.
-std::string configuredLink(std::string_view key, const std::string& authored) {
-    return eng::Settings::instance().text(key, authored);
-}
-
-}  // namespace
-
 void GameManager::OpenURL(int type) {
     if (type != 0) return;
+    // The link of a setting (links.*), else the one authored in the scene.
+    const eng::Settings& settings = engine().settings();
     const bool android = eng::platform::kind() == eng::platform::Kind::Android;
-    eng::platform::openLink(android ? configuredLink("links.rate_android", AndroidRateURL)
-                                    : configuredLink("links.rate_ios", iOSRateURL));
+    eng::platform::openLink(android ? settings.text("links.rate_android", AndroidRateURL)
+                                    : settings.text("links.rate_ios", iOSRateURL));
 }
 
 void GameManager::Share() {}
@@ -149,7 +142,7 @@ void GameManager::ShowLeaderboard() { sendToSocial("ShowLeaderboard"); }
 void GameManager::ShowAchivment() { sendToSocial("ShowAchievement"); }
 
 void GameManager::EarnGame() {
-    eng::platform::openLink(configuredLink("links.earn_game", EarnGameURL));
+    eng::platform::openLink(engine().settings().text("links.earn_game", EarnGameURL));
 }
 
 }  // namespace game

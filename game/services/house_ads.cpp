@@ -36,7 +36,7 @@ void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
 
 void HouseAds::applySettings() {
     eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    const eng::Settings& s = eng::Settings::instance();
+    const eng::Settings& s = engine().settings();
     eng::LocalAdProvider::Config c;
     c.readyAtStart = s.flag("ads.video_ready", c.readyAtStart);
     c.loadFails = s.flag("ads.video_load_fails", c.loadFails);

@@ -44,7 +44,7 @@ public:
     virtual void VideoTestMode(int mode);
 
     // Configures the provider from the settings ("ads.*" keys).
-    static void applySettings();
+    void applySettings();
 
 private:
     void sync();

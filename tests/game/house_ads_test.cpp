@@ -152,10 +152,9 @@ TEST(HouseAds, TheSettingsConfigureTheProviderOnceWithSaneLengths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
-        eng::Settings::instance().clear();
-        eng::Settings::instance().set(c.key, c.value);
         LocalAdProvider::local().reset();
         HouseAdsRig rig;
+        rig.engine.settings().set(c.key, c.value);
         rig.seconds(0.05f);
         const LocalAdProvider::Config& got = rig.ads.config();
         EXPECT_EQ(got.loadFails, c.fails);
@@ -169,7 +168,6 @@ TEST(HouseAds, TheSettingsConfigureTheProviderOnceWithSaneLengths) {
         again.seconds(0.05f);
         EXPECT_TRUE(again.ads.config().closesEarly);
     }
-    eng::Settings::instance().clear();
 }
 
 }  // namespace
