@@ -31,6 +31,11 @@ extern "C" void onStopSignal(int) {
     stopRequested = 1;
 }
 
+// What the engine's ad service answers goes through `answers` (nullptr: it decides alone).
+void installAnswers(eng::Engine& engine, eng::LocalAdProvider::Answers* answers) {
+    if (eng::LocalAdProvider* local = engine.ads().localProvider()) local->setAnswers(answers);
+}
+
 std::string seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", s);
@@ -118,7 +123,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     });
     // What the ad service answers is part of the run: the recorder notes it.
     answers_ = std::make_unique<RecordedAnswers>(*recorder_, frames_);
-    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), false);
+    installAnswers(*engine_, answers_.get());
     installRunStart();
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
@@ -161,7 +166,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     game::RunMode::playback = true;
     // The ad service answers as it did in the run, whatever this launch's service would.
     answers_ = std::make_unique<ReplayedAnswers>(playback, frames_);
-    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), true);
+    installAnswers(*engine_, answers_.get());
     // The start-up scene's lasting objects (the loading page) are there in every run; its
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
@@ -257,8 +262,8 @@ bool Session::recordMissing() const {
 }
 
 Session::~Session() {
-    answersInstalled_.reset();
     if (engine_) {
+        installAnswers(*engine_, nullptr);
         engine_->input().setObserver(nullptr);
         engine_->beforeSceneLoad = nullptr;
     }

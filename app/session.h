@@ -140,8 +140,7 @@ private:
     bool batterySaver_ = false;
     long runFrames_ = 0;
     std::optional<std::string> limitReached_;
-    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;
-    std::unique_ptr<AnswersInstalled> answersInstalled_;
+    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;  // on the engine's local provider
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/local_ad_provider.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/type_registry.h"
@@ -27,6 +28,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     linkBuiltinTypes();
     if (options_.contentDir.empty()) options_.contentDir = platform::defaultContentDir();
     if (!options_.settings) options_.settings = std::make_shared<Settings>();
+    if (!options_.ads) options_.ads = std::make_shared<LocalAdProvider>();
     physics_ = std::make_unique<PhysicsWorld>(*this);
     input_ = std::make_unique<Input>();
     prefs_ = PrefStore::open(options_.prefsPath);

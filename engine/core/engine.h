@@ -1,7 +1,8 @@
 #pragma once
 // The engine: scene objects and their lifecycle, the frame, timed routines, delayed and
 // repeating calls, named-message bookkeeping, scenes loaded by index, and the services
-// (clock, random draws, physics, input, sound, preference store) behaviours reach.
+// (clock, random draws, physics, input, sound, preference store, settings, the advertising
+// service) behaviours reach.
 //
 // The frame, in order:
 //   1. input for this frame (set by the front end before frame())
@@ -33,6 +34,7 @@ class AudioSystem;
 class Content;
 class Assets;
 class Settings;
+class AdService;
 
 // A component that wants a tick every frame after the behaviours (animation players,
 // buttons, particle emitters).
@@ -49,6 +51,8 @@ struct EngineOptions {
     // The settings of the run (links, addresses, the ad provider's modes), loaded by the
     // caller; empty: an empty set, so every key reads its fallback.
     std::shared_ptr<Settings> settings;
+    // The advertising service; empty: a local provider of the engine's own (desktop builds).
+    std::shared_ptr<AdService> ads;
 };
 
 class Engine {
@@ -74,6 +78,7 @@ public:
     Content& content() { return *content_; }
     Assets& assets() { return *assets_; }
     Settings& settings() { return *options_.settings; }
+    AdService& ads() { return *options_.ads; }
     const EngineOptions& options() const { return options_; }
 
     // ---- objects ----

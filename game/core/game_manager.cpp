@@ -6,6 +6,7 @@
 #include "engine/platform/settings.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
+#include "game/services/video_rewards.h"
 
 namespace game {
 
@@ -52,6 +53,8 @@ void GameManager::ResetRunState() {
 void GameManager::onFirstFrame() {
     ResetRunState();
     DataManager = std::make_unique<GameDataManager>();
+    // A watched video's reward comes back to this object by name.
+    installVideoRewards(engine());
 }
 
 void GameManager::onFrame() { Stage = stageForScore(Score); }
@@ -127,11 +130,11 @@ void GameManager::SetShield() {
 
 void GameManager::WatchVideo() {
     ++ReviveVideo;
-    eng::AdService::instance().requestRewardedVideo(engine(), 0);
+    engine().ads().requestRewardedVideo(engine(), 0);
 }
 
 void GameManager::WatchVideoBurgar() {
-    eng::AdService::instance().requestRewardedVideo(engine(), 1);
+    engine().ads().requestRewardedVideo(engine(), 1);
 }
 
 void GameManager::sendToSocial(const char* message) {

@@ -1,5 +1,7 @@
 #include "game/services/banner_handler.h"
 
+#include "engine/core/engine.h"
+
 namespace game {
 
 void BannerHandler::describe(eng::TypeBuilder<BannerHandler>& t) {
@@ -42,13 +44,13 @@ void BannerHandler::onEnable() {
 void BannerHandler::onDisable() {
     // A panel closed within the enable delay must not leave its banners showing afterwards.
     cancelInvoke("ShowBanners");
-    eng::AdService& ads = eng::AdService::instance();
+    eng::AdService& ads = engine().ads();
     for (eng::BannerPos p : positions()) ads.hideBanner(p);
     if (BannerBox) ads.hideBoxBanner();
 }
 
 void BannerHandler::ShowBanners() {
-    eng::AdService& ads = eng::AdService::instance();
+    eng::AdService& ads = engine().ads();
     for (eng::BannerPos p : positions()) ads.requestBanner(p);
     if (BannerBox) ads.showBoxBanner(bannerBoxPos);
 }
