@@ -21,6 +21,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/clock.h"
+#include "engine/core/engine_parts.h"
 #include "engine/core/load_context.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -80,6 +81,11 @@ public:
     Settings& settings() { return *options_.settings; }
     AdService& ads() { return *options_.ads; }
     const EngineOptions& options() const { return options_; }
+    // What another module keeps for this engine (see engine_parts.h).
+    template <class T>
+    T& part() const {
+        return parts_.get<T>();
+    }
 
     // ---- objects ----
     SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -171,6 +177,7 @@ private:
     bool routineReady(const RoutineEntry& e) const;
 
     EngineOptions options_;
+    mutable EngineParts parts_;  // outlives everything below, the scene objects included
     GameClock clock_;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
