@@ -4,6 +4,11 @@
 // (clock, random draws, physics, input, sound, preference store, settings, the advertising
 // service) behaviours reach.
 //
+// This is the core of the engine, and the core knows no other module: the services of the
+// others are named here only to be handed out. An engine is made by the engine as a whole
+// (engine/assembly), which gives it each module's service and ties them into the frame and
+// the loaders through the hooks below.
+//
 // The frame, in order:
 //   1. input for this frame (set by the front end before frame())
 //   2. first-frame steps of behaviours not started yet
@@ -58,6 +63,7 @@ struct EngineOptions {
 
 class Engine {
 public:
+    // Both in engine/assembly: the core alone cannot make an engine.
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -138,6 +144,8 @@ public:
     bool isInvoking(const Behaviour* host, std::string_view op) const;
     void componentBecameLive(Component* c);
     void componentBecameUnlive(Component* c);
+    // An object's physics layer changed after it was built.
+    void objectLayerChanged(SceneObject* o);
     // Build an object tree from content JSON (used by Content).
     void registerObject(std::unique_ptr<SceneObject> o);
     void finishCreation(SceneObject* root);
@@ -175,6 +183,17 @@ private:
     void unloadScene();
     void prepareResume(RoutineEntry& e);
     bool routineReady(const RoutineEntry& e) const;
+    // The engine's first and last steps, around the modules' (engine/assembly).
+    void becomeCurrent();
+    void removeEverything();
+
+    // What the frame asks of the modules above the core, tied in as the engine is made.
+    struct ModuleHooks {
+        std::function<void(float dt)> fixedStep;         // after each fixed step's physics ticks
+        std::function<void(float unscaledDt)> afterTicks;  // after the component ticks
+        std::function<void()> frameDone;                 // at the very end of the frame
+        std::function<void(SceneObject*)> layerChanged;  // an object's layer changed
+    } hooks_;
 
     EngineOptions options_;
     mutable EngineParts parts_;  // outlives everything below, the scene objects included

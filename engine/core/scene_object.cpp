@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
-#include "engine/physics/physics.h"
 
 namespace eng {
 
@@ -16,7 +15,7 @@ SceneObject::~SceneObject() { *alive_ = false; }
 void SceneObject::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
-    if (built_) engine_->physics().objectLayerChanged(this);
+    if (built_) engine_->objectLayerChanged(this);
 }
 
 bool SceneObject::activeInHierarchy() const { return hierActive_ && !dead_; }
