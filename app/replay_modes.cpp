@@ -15,10 +15,8 @@
 #include "engine/platform/settings.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
-#include "game/core/game_manager.h"
 #include "game/core/replay_start.h"
-#include "game/core/game_manager.h"
-#include "game/core/run_mode.h"
+#include "game/core/stored_keys.h"
 
 namespace app {
 
@@ -36,45 +34,23 @@ std::optional<game::Replay> readReplay(const std::string& file) {
 
 }  // namespace
 
-WatchHooks::WatchHooks(Session& session) {
-    game::RunMode::watchHandler() = [this] { requested = true; };
-    game::RunMode::bestAvailable() = [&session] {
-        RunRecorder* rec = session.recorder();
-        if (!rec) return false;
-        const std::string best = rec->bestFile(game::RunMode::daily);
-        if (best.empty()) return false;
-        std::error_code ec;
-        return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
-    };
-}
-
-WatchHooks::~WatchHooks() {
-    game::RunMode::watchHandler() = nullptr;
-    game::RunMode::bestAvailable() = nullptr;
-}
+WatchHooks::WatchHooks(Session& session)
+    : hooks_([this] { requested = true; },
+             [&session] {
+                 RunRecorder* rec = session.recorder();
+                 if (!rec) return false;
+                 const std::string best = rec->bestFile(game::runView().daily);
+                 if (best.empty()) return false;
+                 std::error_code ec;
+                 return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
+             }) {}
 
 std::optional<game::Replay> bestRunOf(Session& session) {
     session.endRun(/*beforeThisFrame=*/true);
     const std::string file =
-        session.recorder() ? session.recorder()->bestFile(game::RunMode::daily) : "";
+        session.recorder() ? session.recorder()->bestFile(game::runView().daily) : "";
     if (file.empty()) return std::nullopt;
     return readReplay(file);
-}
-
-ModeKeeper::ModeKeeper()
-    : watch_(std::exchange(game::RunMode::watchHandler(), nullptr)),
-      available_(std::exchange(game::RunMode::bestAvailable(), nullptr)),
-      daily_(game::RunMode::daily),
-      seed_(game::RunMode::dailySeed),
-      date_(game::RunMode::dailyDate) {}
-
-ModeKeeper::~ModeKeeper() {
-    game::RunMode::playback = false;
-    game::RunMode::watchHandler() = std::move(watch_);
-    game::RunMode::bestAvailable() = std::move(available_);
-    game::RunMode::daily = daily_;
-    game::RunMode::dailySeed = seed_;
-    game::RunMode::dailyDate = date_;
 }
 
 ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay) {
@@ -87,7 +63,7 @@ ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& r
         playback.runFrame(kFrameTime);
     }
     ReplayOutcome out;
-    out.score = game::GameManager::Score;
+    out.score = game::runView().score;
     out.ending = playback.ending();
     out.frames = playback.frames();
     out.runFrames = playback.runFrames();
@@ -137,7 +113,7 @@ int verifyReplay(const RunnerOptions& options) {
             ", but flies seed " + std::to_string(replay.seed));
         return 1;
     }
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     const ReplayOutcome got = simulateReplay(options, replay);
     const std::string after = " after " + withCommas(got.frames) + " frames";
     if (got.stopped) {
@@ -191,14 +167,15 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
     } linksBack{playback.engine().settings().flag("links.open", true)};
     eng::platform::setLinkLaunching(false);
     if (viewer)
-        for (const char* key : {"MusicVolium", "VoiceVolium", "ReducedFlashing"})
+        for (std::string_view key :
+             {game::keys::kMusicVolium, game::keys::kVoiceVolium, game::keys::kReducedFlashing})
             playback.engine().prefs().setInt(key, viewer->getInt(key));
     FrameClock clock(playback, replayStart(replay));
     std::unique_ptr<View> view = View::window(playback.engine(), window);
     WindowPass pass(window, playback, view, [&view] { return pollWithoutInput(*view); });
     const PassInput result = runPaced(pass);
     ok = pass.ok() && ok;
-    if (score) *score = game::GameManager::Score;
+    if (score) *score = game::runView().score;
     return result;
 }
 
@@ -206,7 +183,7 @@ int runReplay(const RunnerOptions& options) {
     const std::optional<game::Replay> read = readReplay(options.replayFile);
     if (!read) return 2;
     const game::Replay& replay = *read;
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     int32_t score = 0;
     bool ok = true;
     if (options.headless) {

@@ -79,7 +79,7 @@ int runWindow(const RunnerOptions& options) {
             if (!watch.requested) break;  // the run is over
             watch.requested = false;
             if (auto best = bestRunOf(session)) {
-                ModeKeeper keep;
+                game::RunModeKeeper keep;
                 view.reset();
                 int32_t score = 0;
                 const PassInput r = watchInWindow(window.window, options, *best, ok, &score,

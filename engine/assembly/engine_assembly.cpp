@@ -35,6 +35,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     audio_ = AudioSystem::create(options_.realAudio, options_.contentDir);
     audio_->setClock(&clockTime_);
     content_ = std::make_unique<Content>(*this, options_.contentDir);
+    content_->setCompactScenes(options_.compactContent);
     assets_ = std::make_unique<Assets>(options_.contentDir);
 
     PhysicsWorld* physics = physics_.get();

@@ -66,6 +66,8 @@ public:
     void prefetchScene(int index);
     // Scene files read and parsed so far.
     int sceneParses() const { return parsed_.parses(); }
+    // See ParsedFiles::setCompact.
+    void setCompactScenes(bool on) { parsed_.setCompact(on); }
 
     // ---- what other modules read and answer ----
     // Called at each scene load, before its objects are made, with the scene file's section

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -59,6 +60,9 @@ struct EngineOptions {
     std::shared_ptr<Settings> settings;
     // The advertising service; empty: a local provider of the engine's own (desktop builds).
     std::shared_ptr<AdService> ads;
+    // Scene files kept packed between loads rather than as parsed trees (the window: less
+    // memory; a reload unpacks them in a few milliseconds).
+    bool compactContent = false;
 };
 
 class Engine {
@@ -108,6 +112,9 @@ public:
     std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
     // Root objects (no parent), persistent ones included, in creation order.
     std::vector<SceneObject*> roots() const;
+    // The newest root object of that name that is not being removed, built or not yet
+    // (what a path from the scene root names while files load).
+    SceneObject* newestRootNamed(std::string_view name) const;
     size_t objectCount() const { return liveObjects_; }
     size_t peakObjectCount() const { return peakObjects_; }
     template <class F>
@@ -146,6 +153,9 @@ public:
     void componentBecameUnlive(Component* c);
     // An object's physics layer changed after it was built.
     void objectLayerChanged(SceneObject* o);
+    // Keep the name and tag index in step with the objects (called by SceneObject).
+    void objectRenamed(SceneObject* o, const std::string& oldName);
+    void objectRetagged(SceneObject* o, const std::string& oldTag);
     // Build an object tree from content JSON (used by Content).
     void registerObject(std::unique_ptr<SceneObject> o);
     void finishCreation(SceneObject* root);
@@ -175,6 +185,7 @@ private:
     };
 
     void runPendingStarts();
+    void closeLiveHoles();  // drops the nulls from the live lists and renumbers the slots
     void runRoutines();
     void runInvokes();
     void processRemovals();
@@ -182,6 +193,20 @@ private:
     void sweepDead();  // frees removed objects and the routines and calls they hosted
     void unloadScene();
     void prepareResume(RoutineEntry& e);
+
+    // Objects by name and by tag, each list in creation order (the order of objects_), so
+    // a lookup visits only the objects that carry the name, not the whole scene.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<SceneObject*>, TextHash,
+                                     std::equal_to<>>;
+    static void indexAdd(Index& index, const std::string& key, SceneObject* o);
+    static void indexRemove(Index& index, const std::string& key, SceneObject* o);
+    static SceneObject* indexFirst(const Index& index, std::string_view key);
+    static void indexDropDead(Index& index, const std::vector<SceneObject*>& dead,
+                              std::string SceneObject::*key);
     bool routineReady(const RoutineEntry& e) const;
     // The engine's first and last steps, around the modules' (engine/assembly).
     void becomeCurrent();
@@ -213,6 +238,8 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<SceneObject*> removeQueue_;
+    Index byName_;
+    Index byTag_;
     std::map<std::string, std::map<std::string, int>> messageCounts_;
     uint64_t routineSeq_ = 0;
     unsigned lastId_ = 0;
