@@ -33,6 +33,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/core/run_view.h"
 
 extern "C" {
 // web/roofhop_library.js
@@ -100,7 +101,7 @@ void addWebSettings(RunnerOptions& options) {
 
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
 struct Watching {
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     game::Replay replay;
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameClock> clock;
@@ -176,7 +177,7 @@ int BrowserGame::start(const std::vector<std::string>& args) {
         return 1;
     }
     if (session_->startError()) return session_->failed(*session_->startError());
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
     // The report names the renderer and gives the frame work, as a window run's does.
     session_->noteRenderer(view_.get(), true, true);
@@ -294,10 +295,9 @@ void BrowserGame::startWatching() {
 void BrowserGame::stopWatching() {
     std::printf("watched the best run: score %d\n", int(game::GameManager::Score));
     watching_.reset();
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
     input_->setView(*view_);
-    applySettings(options_, false);
     session_->engine().loadSceneNow(1);
     pass_->holdForArt();
     pass_->start(SDL_GetPerformanceCounter());
