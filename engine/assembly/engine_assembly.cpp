@@ -22,7 +22,7 @@
 
 namespace eng {
 
-const void* linkBuiltinTypes();
+const void* const* linkBuiltinTypes();
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     linkBuiltinTypes();
