@@ -3,13 +3,13 @@
 // templates (content/templates/**.json, named by their path without ".json").
 //
 // An object entry:
-//   {"name": "Player", "tag": "Player", "layer": 11, "active": true,
+//   {"name": "Lamp", "tag": "Light", "layer": 3, "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z] | s,
-//    "components": [{"type": "SpriteRenderer", "sprite": "hero/char00"}, ...],
+//    "components": [{"type": "SpriteRenderer", "sprite": "props/lamp"}, ...],
 //    "children": [ ...entries... ]}
 // or a placed template with overrides:
-//   {"template": "world/roof_a", "name": "Roof1", "position": [...],
-//    "set": {"Bird1": {"Speed": 2}}, "children": [...]}
+//   {"template": "props/street", "name": "Street1", "position": [...],
+//    "set": {"Lamp1": {"Brightness": 2}}, "children": [...]}
 // A scene file: {"objects": [...entries...], "physics": {"ignore": [[a, b], ...]}}: the sections
 // beside "objects" belong to other modules (the physics layer matrix), each read by the reader
 // its module gives (addSceneSection).
