@@ -177,7 +177,7 @@ int BrowserGame::start(const std::vector<std::string>& args) {
         return 1;
     }
     if (session_->startError()) return session_->failed(*session_->startError());
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
     // The report names the renderer and gives the frame work, as a window run's does.
     session_->noteRenderer(view_.get(), true, true);
@@ -302,10 +302,9 @@ void BrowserGame::startWatching() {
 void BrowserGame::stopWatching() {
     std::printf("watched the best run: score %d\n", int(game::runView().score));
     watching_.reset();
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
     makeInput();
-    applySettings(options_, false);
     session_->engine().loadSceneNow(1);
     pass_->holdForArt();
     pass_->start(SDL_GetPerformanceCounter());

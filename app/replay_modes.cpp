@@ -158,14 +158,14 @@ int verifyReplay(const RunnerOptions& options) {
 PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
                         const game::Replay& replay, bool& ok, int32_t* score,
                         const eng::PrefStore* viewer) {
-    // A replay only shows a run: whatever its events press, no link leaves the game.
-    eng::platform::setLinkLaunching(false);
-    struct LinksBack {
-        ~LinksBack() {
-            eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
-        }
-    } linksBack;
     Session playback(options, replay);
+    // A replay only shows a run: whatever its events press, no link leaves the game. The
+    // game's own choice (its settings are the playback's, but for the network) comes back.
+    struct LinksBack {
+        bool launch;
+        ~LinksBack() { eng::platform::setLinkLaunching(launch); }
+    } linksBack{playback.engine().settings().flag("links.open", true)};
+    eng::platform::setLinkLaunching(false);
     if (viewer)
         for (std::string_view key :
              {game::keys::kMusicVolium, game::keys::kVoiceVolium, game::keys::kReducedFlashing})
