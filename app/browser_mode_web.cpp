@@ -98,6 +98,17 @@ void addWebSettings(RunnerOptions& options) {
     }
 }
 
+// A view of the page's canvas after the first one (a playback's, the game's again after it).
+// Each view has a GL context of its own, and deleting a context removes every event handler
+// on its canvas (emscripten's GL.deleteContext), SDL's touch, mouse and key handlers with
+// them: without them the playback never sees the tap or key that should stop it, nor the
+// game a tap after it. Asked for a context version below the renderer's, SDL builds the
+// window anew for the renderer, as it does for the first view, and that registers them again.
+std::unique_ptr<View> viewAfterAnother(eng::Engine& engine, SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    return View::window(engine, window);
+}
+
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
 struct Watching {
     game::RunModeKeeper keep;
@@ -290,7 +301,7 @@ void BrowserGame::startWatching() {
     view_.reset();  // a window has one renderer
     w->session = std::make_unique<Session>(options_, w->replay);
     w->clock = std::make_unique<FrameClock>(*w->session, replayStart(w->replay));
-    w->view = View::window(w->session->engine(), window_->window);
+    w->view = viewAfterAnother(w->session->engine(), window_->window);
     Watching& watching = *w;
     w->pass = std::make_unique<WindowPass>(window_->window, *w->session, w->view, [&watching] {
         return pollWithoutInput(*watching.view);
@@ -303,7 +314,7 @@ void BrowserGame::stopWatching() {
     std::printf("watched the best run: score %d\n", int(game::runView().score));
     watching_.reset();
     eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
-    view_ = View::window(session_->engine(), window_->window);
+    view_ = viewAfterAnother(session_->engine(), window_->window);
     makeInput();
     session_->engine().loadSceneNow(1);
     pass_->holdForArt();

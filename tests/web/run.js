@@ -568,6 +568,81 @@ test('with storage unavailable the game plays in memory, after one notice', asyn
   }
 });
 
+// A best run in this origin's storage, as the page keeps the game's store folder: one record
+// per file in IndexedDB. The run is flown by the autopilot of this very build (the headless
+// runner on the page's file system), long enough that its playback cannot end by itself in
+// the seconds a test watches it.
+async function storeBestRun(browser) {
+  const page = await phonePage(browser, LANDSCAPE);
+  await page.goto(ctx.url + 'index.html?verify', {waitUntil: 'load'});
+  await until(page, () => window.Module && Module.calledRun && Module._roofhop_headless,
+              'the game\'s code', 60000);
+  const stored = await page.evaluate(async () => {
+    const args = ['--autoplay', '--seed', '29', '--seconds', '90', '--record', '/tmp/best.replay'];
+    const code = Module.ccall('roofhop_headless', 'number', ['string'], [JSON.stringify(args)]);
+    if (code !== 0 || !Module.FS.analyzePath('/tmp/best.replay').exists) return {code};
+    const bytes = Module.FS.readFile('/tmp/best.replay');
+    await new Promise((resolve, reject) => {
+      const open = indexedDB.open('roofhop', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('files');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('files', 'readwrite');
+        tx.objectStore('files').put(bytes, 'best.replay');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    });
+    return {code, bytes: bytes.length};
+  });
+  await page.close();
+  assert(stored.code === 0 && stored.bytes > 0, `the best run recorded: ${JSON.stringify(stored)}`);
+}
+
+test('the best run\'s playback stops at a tap or a key, and the game takes taps after it', async () => {
+  const browser = await launch();
+  try {
+    await storeBestRun(browser);
+    const page = await phonePage(browser, LANDSCAPE);
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await gameScene(page);
+    const watching = () => page.evaluate(() => window.roofhop.report().watching);
+    const stops = [
+      ['a tap', async () => tapAnywhere(page)],
+      ['a key', async () => {
+        await page.focus('#canvas');  // where the game takes keys, as a click on it does
+        await page.keyboard.press('Space');
+      }],
+    ];
+    for (const [what, stop] of stops) {
+      await sleep(800);  // the menu's entrance
+      await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable, 'the run');
+      await page.evaluate(() => window.roofhop.send('Player', 'Die'));
+      await press(page, 'FinalGroup/WatchButton', () => window.roofhop.report().watching,
+                  'the playback');
+      await sleep(1500);
+      assert(await watching(), `${what}: the playback plays on until stopped`);
+      await stop();
+      await until(page, () => !window.roofhop.report().watching, `${what} to stop the playback`,
+                  3000);
+      // Back at the main menu, whose play button takes a tap again.
+      await until(page, () => {
+        const r = window.roofhop.rect('MainMenu/PlayButton');
+        return r && r.shown;
+      }, `${what}: the main menu after the playback`);
+    }
+    await sleep(800);
+    await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
+                'a run after the playbacks');
+    const before = (await report(page)).prefs.Tap || 0;
+    await tapAnywhere(page);
+    await until(page, (n) => (window.roofhop.report().prefs.Tap || 0) > n, 'a flap after them',
+                3000, before);
+  } finally {
+    await close(browser);
+  }
+});
+
 async function main() {
   if (!fs.existsSync(path.join(buildDir, 'version.txt'))) {
     console.error(`no browser build in ${buildDir} (./build.sh web)`);
