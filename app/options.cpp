@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 
 #include "app/script.h"
@@ -146,6 +147,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
         throw FlagError("--screenshot " + o.screenshots.back().file + ": missing its --at T");
     if (o.daily && seedGiven)
         throw FlagError("--daily: takes the day's seed; it cannot be used with --seed");
+    if (!seedGiven && !o.headless)
+        o.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     if (!o.replayFile.empty() && !o.verifyFile.empty())
         throw FlagError("--replay and --verify: use one of them");
     for (const auto& [key, v] : o.prefs)
@@ -192,7 +195,8 @@ flags:
   --replay FILE          play a replay back (in the window, or with --headless) and
                          print the score it reaches
   --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
-                         score it claims
+                         score it claims. It says what the run started from and who
+                         flew it; it cannot tell whose hands gave the inputs
   --battery-saver        draw 30 frames a second (the game still steps 60 times); also
                          the stored setting BatterySaver=1
   --render               headless: draw every frame with the software renderer and

@@ -23,6 +23,8 @@ struct RunnerOptions {
     std::optional<double> seconds;  // run seconds x 60 frames, then exit
     std::string inputFile;
     bool autoplay = false;
+    // The launch's seed: --seed, else 1 headless (the same run every time), else from the
+    // clock in the window (each launch flies a town of its own; its replays keep the seed).
     uint64_t seed = 1;
     std::optional<std::string> prefsFile;  // absent: window default store, headless in memory
     std::vector<std::pair<std::string, eng::PrefStore::Value>> prefs;  // in flag order

@@ -14,6 +14,8 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "game/core/game_manager.h"
+#include "game/core/replay_start.h"
+#include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
 
 namespace app {
@@ -82,27 +84,97 @@ ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& r
         playback.beginFrame();
         playback.runFrame(kFrameTime);
     }
-    return {game::GameManager::Score, playback.ending()};
+    ReplayOutcome out;
+    out.score = game::GameManager::Score;
+    out.ending = playback.ending();
+    out.frames = playback.frames();
+    out.runFrames = playback.runFrames();
+    out.videosWatched = playback.videosWatched();
+    out.answerMismatches = playback.answerMismatches();
+    out.limitReached = playback.limitReached();
+    out.stopped = stopSignalled();
+    return out;
 }
 
+namespace {
+
+std::string withCommas(long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return (n < 0 ? "-" : "") + out;
+}
+
+std::string dateText(int32_t d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", int(d / 10000), int(d / 100 % 100),
+                  int(d % 100));
+    return buf;
+}
+
+}  // namespace
+
 int verifyReplay(const RunnerOptions& options) {
-    const std::optional<game::Replay> read = readReplay(options.verifyFile);
+    const std::string& file = options.verifyFile;
+    const std::optional<game::Replay> read = readReplay(file);
     if (!read) return 2;
     const game::Replay& replay = *read;
+    auto say = [&file](const std::string& text) {
+        std::printf("%s: %s\n", file.c_str(), text.c_str());
+    };
+    if (const std::string why = game::replay_start::check(replay.start); !why.empty()) {
+        printLine(file + ": not a usable replay: " + why);
+        return 2;
+    }
+    // A daily run is the town of its day: the same for everyone, or it is no day's run.
+    if (replay.daily && replay.seed != game::dailySeedOfDate(replay.date)) {
+        say("not verified: it claims the daily run of " + dateText(replay.date) +
+            ", whose seed is " + std::to_string(game::dailySeedOfDate(replay.date)) +
+            ", but flies seed " + std::to_string(replay.seed));
+        return 1;
+    }
     ModeKeeper keep;
     const ReplayOutcome got = simulateReplay(options, replay);
-    if (got.score == replay.score && got.ending == replay.ending) {
-        std::printf("%s: verified, score %d\n", options.verifyFile.c_str(), int(got.score));
-        return 0;
+    const std::string after = " after " + withCommas(got.frames) + " frames";
+    if (got.stopped) {
+        say("not verified: stopped by a signal" + after);
+        return 1;
     }
-    if (got.score != replay.score)
-        std::printf("%s: not verified: the run reaches score %d, the file claims %d\n",
-                    options.verifyFile.c_str(), int(got.score), int(replay.score));
-    else
-        std::printf("%s: not verified: the run reaches score %d but ends elsewhere than the "
-                    "file claims (it was changed)\n",
-                    options.verifyFile.c_str(), int(got.score));
-    return 1;
+    if (got.limitReached) {
+        say("not verified: stopped" + after + ": " + *got.limitReached);
+        return 1;
+    }
+    if (got.answerMismatches) {
+        say("not verified: its rewarded-video answers do not match where the game asked for a "
+            "video (" + std::to_string(got.answerMismatches) + " apart)");
+        return 1;
+    }
+    if (got.score != replay.score) {
+        say("not verified: the run reaches score " + std::to_string(got.score) +
+            ", the file claims " + std::to_string(replay.score));
+        return 1;
+    }
+    if (!(got.ending == replay.ending)) {
+        say("not verified: the run reaches score " + std::to_string(got.score) +
+            " but ends elsewhere than the file claims (it was changed)");
+        return 1;
+    }
+    std::string line = "verified: score " + std::to_string(got.score) + ", " +
+                       (replay.daily ? "daily run of " + dateText(replay.date) : "endless") +
+                       ", seed " + std::to_string(replay.seed) + ", " + withCommas(got.frames) +
+                       " frames (" + withCommas(got.runFrames) + " of play)";
+    if (got.videosWatched)
+        line += ", " + std::to_string(got.videosWatched) + " rewarded video" +
+                (got.videosWatched == 1 ? "" : "s") + " watched";
+    line += ", started with: " + game::replay_start::describe(replay.start);
+    say(line);
+    if (!replay.start.empty())
+        say("not from a fresh start: it began with stored values a new player does not have");
+    if (replay.pilot == game::Pilot::Autopilot) say("flown by the autopilot");
+    if (replay.pilot == game::Pilot::Script) say("driven by an input script");
+    return 0;
 }
 
 PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,

@@ -27,6 +27,12 @@ int verifyReplay(const RunnerOptions& options);
 struct ReplayOutcome {
     int32_t score = 0;
     game::Replay::End ending{};
+    long frames = 0;     // frames simulated
+    long runFrames = 0;  // of them, frames of live play
+    int videosWatched = 0;
+    int answerMismatches = 0;  // ad-service answers the game's requests did not meet
+    std::optional<std::string> limitReached;  // it stopped at one of a replay's limits
+    bool stopped = false;  // a signal stopped it
 };
 ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay);
 

@@ -6,8 +6,10 @@
 namespace app {
 
 eng::platform::LocalTime replayStart(const game::Replay& replay) {
-    if (auto t = eng::platform::parseTime(replay.now)) return *t;
-    return kHeadlessStart;
+    // A replay keeps the day, not the time of day: the run plays from noon of its date (the
+    // last gift's time is kept relative to the start, so gifts come due as they did).
+    if (!game::realDate(replay.date)) return kHeadlessStart;
+    return {replay.date / 10000, replay.date / 100 % 100, replay.date % 100, 12, 0, 0};
 }
 
 FrameClock::FrameClock(const Session& session, eng::platform::LocalTime start)

@@ -15,7 +15,7 @@ class Session;
 // Where a headless run's clock starts.
 inline constexpr eng::platform::LocalTime kHeadlessStart{2026, 6, 1, 12, 0, 0};
 
-// The moment a replay's run began, for its local clock (kHeadlessStart if unreadable).
+// The moment a replay's run plays from, for its local clock: noon of the day it began.
 eng::platform::LocalTime replayStart(const game::Replay& replay);
 
 // While it lives, the game's clock is `start` plus the session's frames so far; then the

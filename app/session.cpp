@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/renderer_choice.h"
+#include "app/run_clock.h"
 #include "app/view.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
@@ -18,6 +19,7 @@
 #include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
+#include "game/core/replay_start.h"
 #include "game/world/autopilot.h"
 
 namespace app {
@@ -40,6 +42,8 @@ std::string seconds(double s) {
 void printLine(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
+
+bool stopSignalled() { return stopRequested != 0; }
 
 void stopOnSignals() {
     std::signal(SIGINT, onStopSignal);
@@ -105,11 +109,17 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     game::RunMode::daily = false;
     game::RunMode::playback = false;
     if (options_.daily) game::RunMode::startDaily(int64_t(std::time(nullptr)));
+    const game::Pilot pilot = options_.autoplay            ? game::Pilot::Autopilot
+                              : !options_.inputFile.empty() ? game::Pilot::Script
+                                                            : game::Pilot::Player;
     recorder_ = std::make_unique<RunRecorder>(replayDirFor(engine_->prefs().path()),
-                                              options_.recordFile);
+                                              options_.recordFile, pilot);
     engine_->input().setObserver([this](const eng::InputEvent& e) {
         recorder_->input(frames_ + 1, e);
     });
+    // What the ad service answers is part of the run: the recorder notes it.
+    answers_ = std::make_unique<RecordedAnswers>(*recorder_, frames_);
+    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), false);
     installRunStart();
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
@@ -144,16 +154,16 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     eo.seed = playback.seed;
     eo.realAudio = false;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
-    for (const auto& [key, value] : playback.prefs) {
-        if (const auto* i = std::get_if<int32_t>(&value))
-            engine_->prefs().setInt(key, *i);
-        else
-            engine_->prefs().setString(key, std::get<std::string>(value));
-    }
+    // A new player's store with the values the run began with written over it.
+    game::replay_start::apply(playback.start, engine_->prefs(), replayStart(playback));
     batterySaver_ = options_.batterySaver;
     game::RunMode::daily = playback.daily;
     game::RunMode::dailySeed = playback.seed;
+    game::RunMode::dailyDate = playback.date;
     game::RunMode::playback = true;
+    // The ad service answers as it did in the run, whatever this launch's service would.
+    answers_ = std::make_unique<ReplayedAnswers>(playback, frames_);
+    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), true);
     // The start-up scene's lasting objects (the loading page) are there in every run; its
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
@@ -176,7 +186,10 @@ void Session::installRunStart() {
                                                    : game::runSeed(options_.seed,
                                                                    engine.sceneLoads());
         engine.random().seed(seed);
-        recorder_->begin(engine, seed, game::RunMode::daily, loadFrame);
+            const int32_t date = game::RunMode::daily
+                                 ? game::RunMode::dailyDate
+                                 : game::utcDateOf(int64_t(std::time(nullptr)));
+        recorder_->begin(engine, seed, game::RunMode::daily, date, loadFrame);
     };
 }
 
@@ -187,19 +200,66 @@ void Session::endRun(bool beforeThisFrame) {
                        game::GameManager::InGameOver);
 }
 
+namespace {
+
+// The messages of a script or the autopilot that a replay keeps, as the actions they are.
+std::optional<game::ReplayEvent::Action> actionOf(const std::string& object,
+                                                   const std::string& message,
+                                                   std::optional<int> arg) {
+    using A = game::ReplayEvent::Action;
+    if (arg) return std::nullopt;
+    if (object == "GameManager" && message == "GameStart") return A::Play;
+    if (object == "GameManager" && message == "Restart") return A::Restart;
+    if (object == "Player" && message == "Die") return A::Die;
+    return std::nullopt;
+}
+
+void send(eng::SceneObject& o, const std::string& message, std::optional<int> arg) {
+    if (arg)
+        o.send(message, eng::MsgArg(*arg));
+    else
+        o.send(message);
+}
+
+}  // namespace
+
 bool Session::sendMessage(const std::string& object, const std::string& message,
                           std::optional<int> arg) {
     eng::SceneObject* o = engine_->findByName(object);
     if (!o) return false;
-    if (recorder_) recorder_->send(frames_ + 1, object, message, arg);
-    if (arg)
-        o->send(message, eng::MsgArg(*arg));
-    else
-        o->send(message);
+    if (recorder_) {
+        if (const auto a = actionOf(object, message, arg))
+            recorder_->action(frames_ + 1, *a);
+        else
+            recorder_->unkeepable(frames_ + 1, "it was sent '" + object + " " + message +
+                                                   "', which no player can send");
+    }
+    send(*o, message, arg);
     return true;
 }
 
+void Session::focusChanged(bool focused) {
+    if (recorder_ && !playback_) recorder_->focus(frames_ + 1, focused);
+    if (focused) return;
+    if (eng::SceneObject* menus = engine_->findByName("MenuManager")) menus->send("FocusLost");
+}
+
+int Session::answerMismatches() const {
+    const auto* replayed = dynamic_cast<const ReplayedAnswers*>(answers_.get());
+    return replayed ? replayed->mismatches() : 0;
+}
+
+int Session::videosWatched() const {
+    const auto* replayed = dynamic_cast<const ReplayedAnswers*>(answers_.get());
+    return replayed ? replayed->videosWatched() : 0;
+}
+
+bool Session::recordMissing() const {
+    return !options_.recordFile.empty() && recorder_ && !recorder_->recordWritten();
+}
+
 Session::~Session() {
+    answersInstalled_.reset();
     if (engine_) {
         engine_->input().setObserver(nullptr);
         engine_->beforeSceneLoad = nullptr;
@@ -207,7 +267,7 @@ Session::~Session() {
 }
 
 bool Session::over() const {
-    if (playback_) return frames_ >= playback_->end || stopRequested;
+    if (playback_) return frames_ >= playback_->end || stopRequested || limitReached_;
     const long limit = options_.frameLimit();
     return (limit >= 0 && frames_ >= limit) || engine_->quitRequested() || stopRequested;
 }
@@ -218,10 +278,21 @@ void Session::beginFrame() {
     if (playback_) {
         const long frame = frames_ + 1;
         const auto& events = playback_->events;
+        using K = game::ReplayEvent::Kind;
+        using A = game::ReplayEvent::Action;
         for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_) {
             const game::ReplayEvent& e = events[nextEvent_];
-            if (e.kind == game::ReplayEvent::Kind::Send) {
-                sendMessage(e.object, e.message, e.arg);
+            if (e.kind == K::Video || e.kind == K::VideoEnd) continue;  // the ad service's
+            if (e.kind == K::Focus) {
+                focusChanged(e.value != 0);
+                continue;
+            }
+            if (e.kind == K::Action) {
+                const char* object = A(e.value) == A::Die ? "Player" : "GameManager";
+                const char* message = A(e.value) == A::Play      ? "GameStart"
+                                      : A(e.value) == A::Restart ? "Restart"
+                                                                 : "Die";
+                if (eng::SceneObject* o = engine_->findByName(object)) o->send(message);
                 continue;
             }
             switch (e.input.kind) {
@@ -272,6 +343,23 @@ void Session::runFrame(float realDt) {
     }
     if (frames_ % long(60 * kFrameRate) == 0)
         record_.objectsByMinute.push_back(engine_->objectCount());
+    // Live play: the hero flying and the time running (menus, pauses and the game-over
+    // panel are idle). A replay's limit counts these.
+    if (game::GameManager::Enable && !game::GameManager::InGameOver &&
+        engine_->clock().timeScale() > 0) {
+        ++runFrames_;
+        if (recorder_) recorder_->runFrame();
+    }
+    if (playback_ && !limitReached_) {
+        if (runFrames_ > game::replay_limits::kMaxRunFrames)
+            limitReached_ = "it plays longer than " +
+                            std::to_string(game::replay_limits::kMaxRunFrames /
+                                           game::replay_limits::kFramesPerHour) +
+                            " hours";
+        else if (engine_->objectCount() > kMaxPlaybackObjects)
+            limitReached_ = "it makes more than " + std::to_string(kMaxPlaybackObjects) +
+                            " objects at once";
+    }
 }
 
 std::vector<std::string> Session::screenshotsDue() const {
@@ -289,8 +377,14 @@ void Session::noteRenderer(const View* view, bool drawn, bool inWindow) {
 
 bool Session::finish() {
     endRun();
-    // A picture that was asked for and never taken is a failed run, not a silent one.
+    // A picture that was asked for and never taken is a failed run, not a silent one; so is
+    // a replay asked for and never written.
     bool ok = true;
+    if (recordMissing()) {
+        printLine("--record " + options_.recordFile + ": no replay written" +
+                  (recorder_->lastRun() ? "" : ": no run was played (play was never pressed)"));
+        ok = false;
+    }
     for (const Screenshot& s : options_.screenshots)
         if (frameAt(s.at) > frames_) {
             printLine("no screenshot " + s.file + ": the run ended before " + seconds(s.at) + " s");

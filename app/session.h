@@ -27,6 +27,8 @@ void printLine(const std::string& text);
 // From now on Ctrl-C or a termination request ends every session cleanly: the report is
 // still written and the store closed.
 void stopOnSignals();
+// Ctrl-C or a termination request has come.
+bool stopSignalled();
 
 // Loads the game settings with the run's --setting overrides. With loopbackOnly (a headless
 // run, a playback) nothing is sent off this machine: only loopback addresses (tests serve
@@ -43,6 +45,10 @@ class StoreInUse : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The most objects a playback may keep at once (a real run keeps about 1,300): past it the
+// playback stops, refused.
+constexpr size_t kMaxPlaybackObjects = 20000;
 
 class Session {
 public:
@@ -61,10 +67,16 @@ public:
     // The run is over: the frame limit is reached or the game asked to quit (a playback:
     // the replay's last frame has run).
     bool over() const;
-    // Sends a named message from outside the game (a script, the window's focus, the
-    // autopilot) to the active object of that name, and records it; false if there is none.
+    // Sends a named message from outside the game (a script, the autopilot) to the active
+    // object of that name; false if there is none. A replay keeps only the few a player's
+    // button stands for (play, restart) and a script's "Player Die"; any other message makes
+    // the run one a replay cannot hold, and it is not kept.
     bool sendMessage(const std::string& object, const std::string& message,
                      std::optional<int> arg = std::nullopt);
+    // The window lost (false) or got (true) the focus: losing it during a run pauses the
+    // run, as the pause button would. Part of the run's input, so a replay pauses at the
+    // same frame.
+    void focusChanged(bool focused);
     // Ends the run being recorded now (kept as the last run, and the best if it is). With
     // beforeThisFrame the frame just run is left out (its input asked to end the run).
     void endRun(bool beforeThisFrame = false);
@@ -94,6 +106,16 @@ public:
     }
     // Writes the report if one was asked for; false if it could not be written.
     bool finish();
+    // A playback's account: frames of live play run so far, whether it stopped at one of a
+    // replay's limits (and which), and how many of the ad service's answers did not match
+    // the game's requests.
+    long runFrames() const { return runFrames_; }
+    const std::optional<std::string>& limitReached() const { return limitReached_; }
+    int answerMismatches() const;
+    int videosWatched() const;
+    // --record was asked for and nothing was written (no run played, or it failed).
+    bool recordMissing() const;
+
     // The first scene could not be loaded: the content error's message.
     const std::optional<std::string>& startError() const { return startError_; }
     // The run stopped on a content error: prints its message, writes the report as far as
@@ -115,6 +137,10 @@ private:
     size_t nextEvent_ = 0;
     game::Replay::End ending_{}, endingBefore_{};
     bool batterySaver_ = false;
+    long runFrames_ = 0;
+    std::optional<std::string> limitReached_;
+    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;
+    std::unique_ptr<AnswersInstalled> answersInstalled_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/window_input.h"
 
+#include "app/window_size.h"
+
 #include "app/session.h"
 #include "app/view.h"
 #include "engine/audio/audio.h"
@@ -45,8 +47,11 @@ PassInput WindowInput::poll() {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    view_->resizeToOutput();
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // Past the display's size it is shrunk back first (a new size event
+                    // follows); no frame is drawn at a size no one can see.
+                    if (!capWindowSize(window_)) view_->resizeToOutput();
+                }
                 else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     focus(false);
                 else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -128,7 +133,8 @@ PassInput pollWithoutInput(View& view) {
     PassInput result = PassInput::Go;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) return PassInput::Closed;
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            !capWindowSize(SDL_GetWindowFromID(ev.window.windowID)))
             view.resizeToOutput();
         if ((ev.type == SDL_KEYDOWN && !ev.key.repeat) || ev.type == SDL_MOUSEBUTTONDOWN ||
             ev.type == SDL_FINGERDOWN)

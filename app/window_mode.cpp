@@ -14,6 +14,7 @@
 #include "app/view.h"
 #include "app/window_input.h"
 #include "app/window_pass.h"
+#include "app/window_size.h"
 #include "engine/core/engine.h"
 #include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
@@ -44,6 +45,7 @@ int runWindow(const RunnerOptions& options) {
     }
     Session& session = *started;
     if (session.startError()) return session.failed(*session.startError());
+    capWindowSize(window.window);
     eng::Engine& engine = session.engine();
     // Only the windowed game hands links to the browser (links.open false: recorded only,
     // for scripted window runs).
@@ -53,9 +55,7 @@ int runWindow(const RunnerOptions& options) {
     // Losing the focus during a run pauses it as the pause button would (the input silences
     // the sound itself); nothing resumes by itself. The message is part of the run's input,
     // so a replay pauses at the same frame.
-    input.onFocusChanged = [&session](bool focused) {
-        if (!focused) session.sendMessage("MenuManager", "FocusLost");
-    };
+    input.onFocusChanged = [&session](bool focused) { session.focusChanged(focused); };
     WatchHooks watch(session);
 
     bool ok = true;

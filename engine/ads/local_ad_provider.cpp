@@ -35,7 +35,10 @@ void LocalAdProvider::hideBoxBanner() {
 void LocalAdProvider::requestRewardedVideo(Engine& engine, int kind) {
     ++requests_;
     engine.prefs().setInt("RewardKey", kind);
-    if (video_ == Video::Ready) {
+    bool show = video_ == Video::Ready;
+    if (answers_ && video_ != Video::Showing && video_ != Video::Earned)
+        show = answers_->request(kind, show);
+    if (show) {
         video_ = Video::Showing;
         remaining_ = config_.videoSeconds;
         played_ = 0;
@@ -48,6 +51,12 @@ void LocalAdProvider::requestRewardedVideo(Engine& engine, int kind) {
     if (video_ == Video::Showing || video_ == Video::Earned) return;
     ++unfilled_;
     if (video_ == Video::None) startLoad();
+}
+
+void LocalAdProvider::endIfAnswered(Engine& engine, bool byButton,
+                                    std::optional<bool> wouldEnd) {
+    const std::optional<bool> ends = answers_ ? answers_->end(byButton, wouldEnd) : wouldEnd;
+    if (ends) finishVideo(engine, *ends);
 }
 
 void LocalAdProvider::configure(const Config& c) {
@@ -84,28 +93,30 @@ void LocalAdProvider::update(Engine& engine, float realDt) {
                 video_ = config_.loadFails ? Video::None : Video::Ready;
             }
             return;
-        case Video::Showing:
+        case Video::Showing: {
             played_ += realDt;
             remaining_ -= realDt;
+            std::optional<bool> ends;
             if (config_.closesEarly && played_ >= config_.videoSeconds * 0.5f) {
-                finishVideo(engine, false);
-                return;
-            }
-            if (remaining_ <= 0) {
+                ends = false;
+            } else if (remaining_ <= 0) {
                 video_ = Video::Earned;
                 remaining_ = config_.earnedSeconds;
             }
+            endIfAnswered(engine, false, ends);
             return;
-        case Video::Earned:
+        }
+        case Video::Earned: {
             remaining_ -= realDt;
-            if (remaining_ <= 0) finishVideo(engine, true);
+            endIfAnswered(engine, false, remaining_ <= 0 ? std::optional<bool>(true) : std::nullopt);
             return;
+        }
     }
 }
 
 void LocalAdProvider::closeVideo(Engine& engine) {
-    if (video_ == Video::Showing) finishVideo(engine, false);
-    else if (video_ == Video::Earned) finishVideo(engine, true);
+    if (video_ != Video::Showing && video_ != Video::Earned) return;
+    endIfAnswered(engine, true, video_ == Video::Earned);
 }
 
 void LocalAdProvider::finishVideo(Engine& engine, bool earned) {

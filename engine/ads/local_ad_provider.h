@@ -7,7 +7,9 @@
 // Its test modes (from settings or a script) make each failure of a real service happen on
 // purpose: no video ready at start, every load failing, or the viewer closing the video
 // halfway through.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ads/ad_service.h"
@@ -16,6 +18,23 @@ namespace eng {
 
 class LocalAdProvider : public AdService {
 public:
+    // What a replay keeps of the service: its answers. While set, each decision the
+    // provider takes goes through it: a recorder notes the provider's own decision and
+    // returns it; a playback returns the recorded one instead, so the run goes as it went
+    // whatever this provider's state or settings are.
+    struct Answers {
+        virtual ~Answers() = default;
+        // The game asked for a video of `kind`: is one shown? `wouldShow`: this provider's
+        // own answer (a video is ready).
+        virtual bool request(int kind, bool wouldShow) = 0;
+        // While a video is up, at each update (byButton false) and at each press of its close
+        // button (true): does it end now, paying the reward (true) or not (false)? Nothing:
+        // it goes on. `wouldEnd`: this provider's own decision.
+        virtual std::optional<bool> end(bool byButton, std::optional<bool> wouldEnd) = 0;
+    };
+    // Installs the answers (nullptr: the provider decides alone); returns the ones before.
+    Answers* setAnswers(Answers* answers) { return std::exchange(answers_, answers); }
+
     struct Config {
         bool readyAtStart = true;   // a video is loaded when the program starts
         bool loadFails = false;     // every load of a video fails
@@ -69,6 +88,8 @@ public:
 private:
     void startLoad();
     void finishVideo(Engine& engine, bool earned);
+    // Ends the video up when the answers (or, without them, the provider itself) say so.
+    void endIfAnswered(Engine& engine, bool byButton, std::optional<bool> wouldEnd);
 
     Config config_;
     bool configured_ = false;
@@ -82,6 +103,7 @@ private:
     int requests_ = 0;
     int unfilled_ = 0;
     int rewards_ = 0;
+    Answers* answers_ = nullptr;
 };
 
 }  // namespace eng

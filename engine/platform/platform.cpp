@@ -14,11 +14,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <mutex>
+#include <string_view>
 #include <set>
 
 namespace eng::platform {
@@ -184,9 +187,38 @@ bool acceptableLink(const std::string& url) {
         rest = 8;
     else
         return false;
-    if (url.size() == rest) return false;  // no host
     for (unsigned char ch : url)
         if (ch <= 0x20 || ch == 0x7f) return false;  // control characters and spaces
+    // A web page has a host: "https:///etc/passwd" names a file, "https://user@:80" nothing.
+    const size_t authorityEnd = std::min(url.find_first_of("/?#", rest), url.size());
+    const std::string_view authority = std::string_view(url).substr(rest, authorityEnd - rest);
+    const size_t at = authority.rfind('@');
+    const std::string_view host =
+        at == std::string_view::npos ? authority : authority.substr(at + 1);
+    return !host.empty() && host[0] != ':';
+}
+
+// The opener is started at most once a second for one link: a button pressed a hundred
+// times opens one page, not a hundred.
+constexpr double kLinkInterval = 1.0;
+std::function<double()> gLinkClock;
+
+double linkClockNow() {
+    if (gLinkClock) return gLinkClock();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// True when the link may start the opener now (and notes that it did).
+bool linkDue(const std::string& url) {
+    static std::mutex mutex;
+    static std::map<std::string, double> last;
+    std::lock_guard lock(mutex);
+    const double now = linkClockNow();
+    auto it = last.find(url);
+    if (it != last.end() && now - it->second < kLinkInterval && now >= it->second) return false;
+    if (last.size() > 1024) last.clear();  // a bounded memory of links opened
+    last[url] = now;
     return true;
 }
 
@@ -275,7 +307,8 @@ void refuseLink(const std::string& url) {
     std::lock_guard lock(log.mutex);
     const std::string shown = printableLink(url);
     if (log.refused.size() < kLinkListLimit) log.refused.push_back(shown);
-    if (!log.warned.insert(url).second) return;
+    // Each refused link is said once; a document full of them is not remembered without end.
+    if (log.warned.size() >= kLinkListLimit || !log.warned.insert(url).second) return;
     std::fprintf(stderr, "link refused (only http and https links are opened): '%s'\n",
                  shown.c_str());
 }
@@ -291,6 +324,7 @@ bool openLink(const std::string& url) {
         recorder(url);
         return true;
     }
+    if (linkLaunching.load() && !linkDue(url)) return false;
     {
         LinkLog& log = linkLog();
         std::lock_guard lock(log.mutex);
@@ -300,6 +334,8 @@ bool openLink(const std::string& url) {
 }
 
 void setLinkLaunching(bool launch) { linkLaunching.store(launch); }
+
+void setLinkClock(std::function<double()> secondsNow) { gLinkClock = std::move(secondsNow); }
 
 std::vector<std::string> recordedLinks() {
     std::lock_guard lock(linkLog().mutex);

@@ -40,9 +40,13 @@ double hoursBetween(const LocalTime& a, const LocalTime& b);
 // no opener could be started. Does not wait for the browser.
 //
 // Nothing is launched unless the program asked for it with setLinkLaunching(true) (the
-// windowed game does): tests and headless runs only record the links asked for.
+// windowed game does): tests and headless runs only record the links asked for. When
+// launching, one link starts the opener at most once a second (a button pressed many times
+// opens its page once); the repeats return false and are not recorded.
 bool openLink(const std::string& url);
 void setLinkLaunching(bool launch);
+// The seconds the once-a-second rule counts in (tests; empty: the system's steady clock).
+void setLinkClock(std::function<double()> secondsNow);
 // The accepted links asked for (handed to the opener, or only recorded when launching is
 // off), oldest first (at most 256 kept), and the refused ones (made printable: control
 // characters shown as '?').

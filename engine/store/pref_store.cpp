@@ -198,6 +198,8 @@ struct PrefStore::Impl {
     std::map<std::string, size_t, std::less<>> pendingIndex;
     Clock::time_point nextRetry{};
     long writes = 0;
+    long commits = 0;
+    int batchDepth = 0;  // open Batch objects: writes wait for the last one to close
     bool writeFailureReported = false;
     bool rowsLoaded = false;  // the last open got as far as reading every value
     bool readOnly = false;
@@ -395,17 +397,31 @@ struct PrefStore::Impl {
         if (hasPrefs) {
             if (auto err = checkColumns()) return err;
         }
-        {
-            Stmt q;
-            int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &q.s, nullptr);
-            if (rc != SQLITE_OK) return sqliteError(db, rc, "cannot check");
-            rc = sqlite3_step(q.s);
-            if (rc != SQLITE_ROW) return sqliteError(db, rc, "cannot check");
-            if (columnText(q.s, 0) != "ok") return OpenError{"damaged: " + columnText(q.s, 0)};
-        }
+        if (auto err = checkPages()) return err;
         if (hasPrefs) {
             if (auto err = loadRows()) return err;
         }
+        return std::nullopt;
+    }
+
+    // The file's structure (pages, indexes). A row that breaks the table's CHECK or NOT NULL
+    // rule is not damage: it is one bad row, skipped when the rows are read like any other,
+    // so the check looks past those and only real damage counts.
+    std::optional<OpenError> checkPages() {
+        execRc(db, "PRAGMA ignore_check_constraints=ON");
+        struct Restore {
+            sqlite3* db;
+            ~Restore() { execRc(db, "PRAGMA ignore_check_constraints=OFF"); }
+        } restore{db};
+        Stmt q;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &q.s, nullptr);
+        if (rc != SQLITE_OK) return sqliteError(db, rc, "cannot check");
+        while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+            const std::string line = columnText(q.s, 0);
+            if (line == "ok" || line.rfind("NULL value in prefs.", 0) == 0) continue;
+            return OpenError{"damaged: " + line};
+        }
+        if (rc != SQLITE_DONE) return sqliteError(db, rc, "cannot check");
         return std::nullopt;
     }
 
@@ -520,8 +536,9 @@ struct PrefStore::Impl {
             pendingIndex.emplace(std::string(key), pending.size());
             pending.emplace_back(std::string(key), v);
         }
-        // Written at once, unless a recent failure other than a lock says to wait a moment.
-        flush();
+        // Written at once, unless a recent failure other than a lock says to wait a moment,
+        // or the write is part of a batch that commits as one.
+        if (batchDepth == 0) flush();
     }
 
     // Commits every waiting write in one transaction; on a lock nothing waits and the writes
@@ -556,6 +573,7 @@ struct PrefStore::Impl {
         if (rc != SQLITE_OK) return failed(rc, true);
         pending.clear();
         pendingIndex.clear();
+        ++commits;
         return true;
     }
 
@@ -730,8 +748,19 @@ long PrefStore::writes() const {
     return impl_->writes;
 }
 
+long PrefStore::commits() const {
+    return impl_->commits;
+}
+
 bool PrefStore::flush() {
+    if (impl_->batchDepth > 0) return false;
     return impl_->flush();
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : store_(store) { ++store_.impl_->batchDepth; }
+
+PrefStore::Batch::~Batch() {
+    if (--store_.impl_->batchDepth == 0) store_.impl_->flush();
 }
 
 size_t PrefStore::pendingWrites() const {

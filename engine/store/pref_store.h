@@ -8,7 +8,9 @@
 // is moved aside under a timestamped name and the game goes on with a fresh store; another
 // program's database, a file that cannot be opened (permissions) and anything that is not a
 // regular file are left untouched and an in-memory store is used; a read-only store is read
-// and nothing is saved. Each of these says so in one line on stderr.
+// and nothing is saved. A row that breaks the table's rules reads as its default like any
+// other bad row; only damage to the file's structure moves it aside. Each of these says so
+// in one line on stderr.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,10 +43,26 @@ public:
     const std::string& path() const;
     // Number of values written since the store was opened (for tests and reports).
     long writes() const;
+    // Number of transactions committed to the file since it was opened (for tests).
+    long commits() const;
 
     // Tries to commit the writes that are waiting, without waiting for a lock. True when
-    // nothing is left waiting. Cheap when nothing waits.
+    // nothing is left waiting. Cheap when nothing waits. Does nothing while a batch is open.
     bool flush();
+
+    // The writes made while a batch is open reach the file together, in one transaction, when
+    // the last open batch closes: a purchase (the thing bought and its price) is never kept
+    // half. Reads see each write at once, as always.
+    class Batch {
+    public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& store_;
+    };
     // Values written but not yet committed to the file.
     size_t pendingWrites() const;
     // The file is read but nothing written goes to it (read-only file or directory).

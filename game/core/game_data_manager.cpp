@@ -34,6 +34,13 @@ int32_t clamp32(int64_t v) {
 
 int32_t saturatingAdd(int32_t a, int32_t b) { return clamp32(int64_t(a) + int64_t(b)); }
 
+int32_t saturatingInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
 eng::PrefStore& GameDataManager::store() {
     eng::Engine* e = eng::Engine::current();
     assert(e && "the preference store needs a running engine");

@@ -28,5 +28,8 @@ public:
 void addToStored(std::string_view key, int32_t delta);
 // a + b, held at the ends of the 32-bit range.
 int32_t saturatingAdd(int32_t a, int32_t b);
+// A number from outside (a clock, a replay) as a 32-bit integer: truncated towards zero and
+// held at the ends of the range; not a number gives 0.
+int32_t saturatingInt(double v);
 
 }  // namespace game

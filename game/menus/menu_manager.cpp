@@ -312,7 +312,8 @@ eng::Routine MenuManager::GameOver() {
     if (burgers < kPrizePrice) {
         if (WinPrizeButton) WinPrizeButton->setInteractable(false);
         if (WinPrizeText)
-            WinPrizeText->setText(std::to_string(kPrizePrice - burgers) + " BURGER \nTO GO");
+            WinPrizeText->setText(std::to_string(int64_t(kPrizePrice) - int64_t(burgers)) +
+                                  " BURGER \nTO GO");
     } else {
         if (WinPrizeButton) WinPrizeButton->setInteractable(true);
         if (WinPrizeText) WinPrizeText->setText("WIN A PRIZE");

@@ -142,7 +142,9 @@ void StoreSystem::sendMenus(const char* message) {
     if (MenuManager_) MenuManager_->send(message);
 }
 
-bool StoreSystem::owned(int n) const {
+bool StoreSystem::owned(int n) {
+    // One reading everywhere: owned when the stored flag is positive (the store writes 1);
+    // 0, a negative or a missing flag is not owned. Character 0 is always owned.
     return n == 0 || GameDataManager::GetData(ownKey(n)) > 0;
 }
 
@@ -374,6 +376,8 @@ void StoreSystem::BuyCharacter(int type) {
         return;
     }
     const std::string key = ownKey(type);
+    // The character, its price and its selection are kept together or not at all.
+    eng::PrefStore::Batch purchase(GameDataManager::store());
     GameDataManager::store().setInt(key, 1);
     DataManager->TakeBurgar(*price);
     startRoutine(PlayerPurchased(key));
@@ -417,7 +421,7 @@ eng::Routine StoreSystem::SetRandomCharacter() {
     co_await eng::Wait(0.03f);
     std::vector<int> ownedList;
     for (int n = 1; n < kCharacters; ++n)
-        if (prefs.getInt(ownKey(n)) != 0) ownedList.push_back(n);
+        if (owned(n)) ownedList.push_back(n);
     const int i = engine().random().rangeInt(0, int(ownedList.size()));
     PlayerSelectNumber = ownedList.empty() ? 0 : ownedList[i];
     SelectPlayer();
@@ -428,50 +432,48 @@ eng::Routine StoreSystem::SetRandomCharacter() {
 
 // ---- power-up stock and upgrades ------------------------------------------------------------
 
-void StoreSystem::AddShield() {
-    if (!DataManager) return;
-    const int32_t balance = DataManager->GetBurgar();
-    const int32_t stock = GameDataManager::GetData("ShieldNumber");
-    if (balance < kShieldPrice || stock >= kStockLimit) {
-        sendAudio("NoMoney");
-        if (balance < kShieldPrice) sendMenus("BurgerShopEnter");
-    } else {
-        DataManager->TakeBurgar(kShieldPrice);
-        DataManager->SetData("ShieldNumber", stock + 1);
-        sendAudio("AddPowerup");
-    }
-    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
-}
+namespace {
 
-void StoreSystem::AddTurbo() {
-    if (!DataManager) return;
-    const int32_t balance = DataManager->GetBurgar();
-    const int32_t stock = GameDataManager::GetData("TurboNumber");
-    if (balance < kTurboPrice || stock >= kStockLimit) {
-        sendAudio("NoMoney");
-        if (balance < kTurboPrice) sendMenus("BurgerShopEnter");
-    } else {
-        DataManager->TakeBurgar(kTurboPrice);
-        DataManager->SetData("TurboNumber", stock + 1);
-        sendAudio("AddPowerup");
-    }
-    setText(TurboNumberText, counter("TurboNumber", "/20"));
-}
+// What the power-up page sells: each stock with its price and the most the store sells of it
+// (a gift can give more than that; the store then sells none until it is below again).
+struct StockItem {
+    const char* key;
+    int32_t price;
+    int32_t limit;
+    const char* shownLimit;  // the counter's "/20"
+};
+constexpr StockItem kStock[3] = {
+    {"ShieldNumber", StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
+    {"TurboNumber", StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
+    {"MagnetNumber", StoreSystem::kMagnetPrice, 1, "/1"},
+};
 
-void StoreSystem::AddMagnet() {
-    if (!DataManager) return;
+}  // namespace
+
+void StoreSystem::AddShield() { buyStock(0); }
+void StoreSystem::AddTurbo() { buyStock(1); }
+void StoreSystem::AddMagnet() { buyStock(2); }
+
+void StoreSystem::buyStock(int item) {
+    if (!DataManager || item < 0 || item > 2) return;
+    const StockItem& it = kStock[item];
     const int32_t balance = DataManager->GetBurgar();
-    const int32_t stock = GameDataManager::GetData("MagnetNumber");
-    if (balance < kMagnetPrice || stock > 0) {
+    const int32_t stock = GameDataManager::GetData(it.key);
+    if (balance < it.price || stock >= it.limit) {
         sendAudio("NoMoney");
-        if (balance < kMagnetPrice) sendMenus("BurgerShopEnter");
+        if (balance < it.price) sendMenus("BurgerShopEnter");
     } else {
-        DataManager->TakeBurgar(kMagnetPrice);
-        DataManager->SetData("MagnetNumber", stock + 1);
-        if (_Player) _Player->send("SetMagnet");
+        {
+            // The charge and its price are kept together or not at all.
+            eng::PrefStore::Batch purchase(GameDataManager::store());
+            DataManager->TakeBurgar(it.price);
+            DataManager->SetData(it.key, stock + 1);
+        }
+        if (item == 2 && _Player) _Player->send("SetMagnet");
         sendAudio("AddPowerup");
     }
-    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    const eng::Ref<eng::Text>* labels[3] = {&ShieldNumberText, &TurboNumberText, &MagnetNumberText};
+    setText(*labels[item], counter(it.key, it.shownLimit));
 }
 
 void StoreSystem::Upgrade(int type) {
@@ -485,8 +487,11 @@ void StoreSystem::Upgrade(int type) {
     }
     const int32_t balance = DataManager->GetBurgar();
     if (balance >= *price && level <= 3) {
-        DataManager->TakeBurgar(*price);
-        DataManager->SetData(kLevelKeys[type], level + 1);
+        {
+            eng::PrefStore::Batch purchase(GameDataManager::store());
+            DataManager->TakeBurgar(*price);
+            DataManager->SetData(kLevelKeys[type], level + 1);
+        }
         RefreshUpgrade(type);
         if (type == 2 && _Player) _Player->send("SetMagnet");
         sendAudio("AddPowerup");
@@ -589,7 +594,7 @@ eng::Routine StoreSystem::SlotMachin() {
     eng::PrefStore& prefs = GameDataManager::store();
     std::vector<int> ChNumbers;
     for (int n = 1; n <= kPrizeCharacters; ++n)
-        if (prefs.getInt(ownKey(n)) == 0) ChNumbers.push_back(n);
+        if (!owned(n)) ChNumbers.push_back(n);
     const int ChTarget = engine().random().rangeInt(0, int(ChNumbers.size()));
     const int T = ChNumbers.empty() ? 0 : ChNumbers[ChTarget];
 
@@ -619,20 +624,24 @@ eng::Routine StoreSystem::SlotMachin() {
     sendAudio("SlotMachinMove");
     co_await eng::Wait(0.5f);
 
-    // A character won over the game-over screen restarts the game before the spin would end:
-    // the spin is counted now, so the reload cannot leave the gift free for another spin.
-    bool counted = false;
-    if (T >= 1 && GameManager::InGameOver) {
+    // The prize and the count of gifts taken are kept together or not at all, at the moment
+    // the prize is given: a character won over the game-over screen restarts the game before
+    // the spin would end, and a kill in between must neither give a prize uncounted (a free
+    // spin again) nor count a gift never given.
+    auto countGift = [&prefs] {
         prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
         prefs.setInt("GetGift", 1);
-        counted = true;
-    }
+    };
     if (T >= 1) {
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
-        prefs.setInt(ownKey(T), 1);
-        PlayerSelectNumber = T;
-        SelectPlayer();
+        {
+            eng::PrefStore::Batch prize(prefs);
+            countGift();
+            prefs.setInt(ownKey(T), 1);
+            PlayerSelectNumber = T;
+            SelectPlayer();
+        }
         RefreshPlayer();
         co_await eng::Wait(0.3f);
         RefreshMaterial();
@@ -648,8 +657,12 @@ eng::Routine StoreSystem::SlotMachin() {
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
         const char* key = shields ? "ShieldNumber" : "TurboNumber";
-        if (DataManager)
-            DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
+        {
+            eng::PrefStore::Batch prize(prefs);
+            countGift();
+            if (DataManager)
+                DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
+        }
         sendAudio("WinCharacter");
         play(GiftShopAnimator, "Win");
         co_await eng::Wait(0.8f);
@@ -666,10 +679,6 @@ eng::Routine StoreSystem::SlotMachin() {
     setText(CharacterNameText, "");
     setActive(ButtonAlarm, false);
     sendMenus("ResetGiftButtons");
-    if (!counted) {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
-    }
     startRoutine(GiftShopClose());
 }
 

@@ -104,6 +104,9 @@ public:
     static constexpr int32_t kSpinPrice = 100;
     static constexpr int kMaxLevel = 4;
 
+    // Character n is owned: 0 always, any other when its stored flag is positive.
+    static bool owned(int n);
+
     // ---- read by tests ----
     bool buyPlayerMenu() const { return BuyPlayerMenu; }
     float playerControllerPos() const { return PlayerControllerPos; }
@@ -123,7 +126,7 @@ private:
     void sendMenus(const char* message);
     void click() { sendAudio("ButtonClick"); }
     void showPage(int page);
-    bool owned(int n) const;
+    void buyStock(int item);  // 0 shield, 1 turbo, 2 magnet
     void refreshCounters();
     void browse(float dt);
     void pulse(const eng::Ref<eng::UIRect>& rect, float amplitude);

@@ -143,7 +143,7 @@ eng::Routine MapGenerator::StartRoutine() {
     GenerateEmpty();
     while (!GameManager::Enable) co_await eng::NextFrame();
     const double now = engine().time();
-    TractorTime = int32_t(std::trunc(now + 120));
+    TractorTime = saturatingInt(now + 120);
     TurboTime = float(now + 65);
     SkyCahngeTime = float(now + 90);
     timersArmed_ = true;
@@ -220,7 +220,7 @@ void MapGenerator::generateSteps() {
         placeStage(TractorStage, 2);
         advanceBlock();  // the tractor chunk takes two blocks
         Tractor = false;
-        TractorTime += 100;
+        TractorTime = saturatingAdd(TractorTime, 100);
     } else if (Turbo) {
         logSpecial(PreTurboStage);
         placeStage(PreTurboStage);

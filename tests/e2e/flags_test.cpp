@@ -17,9 +17,13 @@ TEST(RunnerFlags, NoFlagsMeansTheWindowWithNoLimit) {
     const auto o = app::parseFlags({});
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frameLimit(), -1);
-    EXPECT_EQ(o.seed, 1u);
     EXPECT_FALSE(o.prefsFile.has_value());
     EXPECT_TRUE(o.screenshots.empty());
+    // The window's launch seed comes from the clock: each launch flies a town of its own
+    // (its replays keep the seed); a headless run keeps seed 1, the same run every time.
+    EXPECT_NE(o.seed, app::parseFlags({}).seed);
+    EXPECT_EQ(app::parseFlags({"--headless"}).seed, 1u);
+    EXPECT_EQ(app::parseFlags({"--seed", "7"}).seed, 7u);
 }
 
 TEST(RunnerFlags, ReadsEveryValueFlag) {

@@ -57,7 +57,7 @@ TEST_F(E2EReplay, AHeadlessRunRecordsReplaysThatVerify) {
     for (const std::string name : {"rec.replay", "best.replay"}) {
         const auto v = verify(file(name));
         EXPECT_EQ(v.exitCode, 0) << name << ": " << v.out << v.err;
-        EXPECT_NE(v.out.find("verified, score " + std::to_string(load(file(name)).score)),
+        EXPECT_NE(v.out.find(": verified: score " + std::to_string(load(file(name)).score) + ","),
                   std::string::npos)
             << v.out;
     }

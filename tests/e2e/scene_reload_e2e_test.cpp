@@ -38,7 +38,7 @@ TEST(E2ESceneReload, RestartsReloadTheSceneAsAFreshLaunchLoadsIt) {
     const auto v = runRoofhop(dir, {"--verify", dir.file("a.replay")});
     EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
     const game::Replay rec = game::loadReplay(dir.file("a.replay"), ROOFHOP_VERSION);
-    EXPECT_NE(v.out.find("verified, score " + std::to_string(rec.score)), std::string::npos)
+    EXPECT_NE(v.out.find(": verified: score " + std::to_string(rec.score) + ","), std::string::npos)
         << v.out;
     EXPECT_EQ(rec.score, a["run"]["Score"].get<int>());
 }

@@ -255,6 +255,13 @@ TEST_F(PlatformLink, RefusesOtherLinks) {
         "FILE:///etc/passwd",
         "file:/etc/passwd",
         "JavaScript:alert(document.cookie)",
+        // A web page has a host.
+        "https:///etc/passwd",
+        "http:///",
+        "https://?q=1",
+        "https://#top",
+        "https://user@/x",
+        "https://:443/x",
     };
     for (const auto& url : refused) EXPECT_FALSE(platform::openLink(url)) << url;
     EXPECT_TRUE(recorded.empty());
@@ -324,6 +331,27 @@ TEST_F(PlatformLinkLaunch, PassesTheLinkAsOneArgumentWithoutAShell) {
     EXPECT_EQ(*args, "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir_ / "pwned"));
     EXPECT_FALSE(fs::exists(dir_ / "pwned2"));
+}
+
+// A hundred presses of one button start the opener once a second at most; another link is
+// not held back by it.
+TEST_F(PlatformLinkLaunch, OneLinkStartsTheOpenerAtMostOnceASecond) {
+    installOpener();
+    double now = 1000;
+    platform::setLinkClock([&now] { return now; });
+    struct ClockBack {
+        ~ClockBack() { platform::setLinkClock(nullptr); }
+    } clockBack;
+    const std::string rate = "https://example.com/rate-" + std::to_string(::getpid());
+    int opened = 0;
+    for (int i = 0; i < 100; ++i, now += 0.005) opened += platform::openLink(rate);
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(waitForArgs().has_value());
+    EXPECT_TRUE(platform::openLink(rate + "/other"));  // another button's link
+    now = 1000.95;  // the second is counted from the one that opened
+    EXPECT_FALSE(platform::openLink(rate));
+    now = 1001.05;
+    EXPECT_TRUE(platform::openLink(rate));
 }
 
 TEST_F(PlatformLinkLaunch, ReportsAMissingOpener) {

@@ -80,11 +80,15 @@ protected:
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK) << why << "\n" << statements;
     }
-    // The first column of the first row, as text; "<none>" without a row.
-    static std::string queryText(const std::string& file, const std::string& query) {
+    // The first column of the first row, as text; "<none>" without a row. A read-only
+    // connection (the default) leaves the file as it is; some checks run only read-write.
+    static std::string queryText(const std::string& file, const std::string& query,
+                                 bool readWrite = false) {
         sqlite3* db = nullptr;
         std::string out = "<error>";
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &db,
+                            readWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK) {
                 const int rc = sqlite3_step(st);
@@ -801,6 +805,64 @@ TEST_F(PrefStoreTest, WritesSurviveSigkill) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(PrefStore::open(file_)->getInt("Tap"), 17);
+}
+
+// A batch reaches the file whole or not at all: a process killed with a batch open leaves
+// none of its writes (and every write before it); once the batch closes all of them are in.
+TEST_F(PrefStoreTest, ABatchOfWritesIsCommittedTogetherOrNotAtAll) {
+    {
+        auto s = PrefStore::open(file_);
+        s->setInt("currency_burgar", 500);
+    }
+    for (const bool closeBatch : {false, true}) {
+        fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto s = PrefStore::open(file_);
+            auto batch = std::make_unique<PrefStore::Batch>(*s);
+            s->setInt("ch_zuv_5", 1);
+            if (s->getInt("ch_zuv_5") != 1) _exit(2);  // reads see the write at once
+            s->setInt("currency_burgar", 200);
+            if (closeBatch) batch.reset();
+            batch.release();
+            s.release();  // killed here: no destructor, no last commit
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto s = PrefStore::open(file_);
+        EXPECT_EQ(s->getInt("ch_zuv_5"), closeBatch ? 1 : 0) << closeBatch;
+        EXPECT_EQ(s->getInt("currency_burgar"), closeBatch ? 200 : 500) << closeBatch;
+    }
+}
+
+// A row that breaks the table's CHECK rule (both values set) is one bad row: it is skipped
+// and every other value kept, the file stays where it is.
+TEST_F(PrefStoreTest, ARowBreakingTheCheckRuleIsSkippedNotTakenForDamage) {
+    PrefStore::open(file_)->setInt("BestScore", 89);
+    sql(file_,
+        "PRAGMA ignore_check_constraints=ON;"
+        "INSERT INTO prefs (key, int_value, text_value) VALUES ('Both', 1, 'one');"
+        "INSERT INTO prefs (key, int_value, text_value) VALUES ('Neither', NULL, NULL);");
+    ASSERT_EQ(queryText(file_, "PRAGMA quick_check", true), "CHECK constraint failed in prefs");
+    std::string err;
+    auto s = openCapturing(file_, err);
+    EXPECT_EQ(s->path(), file_);
+    EXPECT_EQ(s->getInt("BestScore"), 89);
+    EXPECT_FALSE(s->has("Both"));
+    EXPECT_FALSE(s->has("Neither"));
+    EXPECT_TRUE(entriesStartingWith(file_ + ".broken-").empty());
+    EXPECT_EQ(lines(err).size(), 2u) << err;
+    EXPECT_NE(err.find("\"Both\""), std::string::npos) << err;
+    // Rows written from now on are held to the rule again, and a bad key can be rewritten.
+    s->setInt("Both", 4);
+    s.reset();
+    s = openCapturing(file_, err);
+    EXPECT_EQ(s->getInt("Both"), 4);
+    EXPECT_EQ(s->getInt("BestScore"), 89);
+    EXPECT_EQ(queryText(file_, "SELECT count(*) FROM prefs WHERE key = 'Neither'"), "1");
 }
 
 TEST_F(PrefStoreTest, RuntimeWriteFailureKeepsTheValueAndIsReportedOnce) {

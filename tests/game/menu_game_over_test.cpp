@@ -128,7 +128,11 @@ TEST(GameOver, PrizeCaptionCountsTheBurgersStillMissing) {
                           {100, "WIN A PRIZE", true},
                           {0, "100 BURGER \nTO GO", false},
                           {35, "65 BURGER \nTO GO", false},
-                          {250, "WIN A PRIZE", true}};
+                          {250, "WIN A PRIZE", true},
+                          // A broken balance at the bottom of its range: the count stays
+                          // exact rather than wrapping round.
+                          {INT32_MIN, "2147483748 BURGER \nTO GO", false},
+                          {-1, "101 BURGER \nTO GO", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.burgers);
         MenuRig rig;

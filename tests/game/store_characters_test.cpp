@@ -177,4 +177,48 @@ TEST(StoreCharacters, RandomModeKeepsTheCharacterOnceAfterAGift) {
     EXPECT_EQ(rig.messages("AudioManager", "AddPowerup"), 0);
 }
 
+// "Owned" is read one way everywhere: a positive flag. A flag of 0 or below (a hand-edited or
+// broken store) is not owned for the store's views, the random pick and the slot machine
+// alike; 2 is owned for all of them.
+TEST(StoreCharacters, OwnedMeansAPositiveFlagForTheViewsTheRandomPickAndTheSlotMachine) {
+    struct Case {
+        int32_t flag;
+        bool owned;
+    };
+    for (const Case c : {Case{-1, false}, Case{0, false}, Case{1, true}, Case{2, true},
+                         Case{INT32_MIN, false}}) {
+        SCOPED_TRACE(c.flag);
+        {
+            // The store's own view.
+            StoreRig rig;
+            rig.set("ch_zuv_6", c.flag);
+            rig.frames(1);
+            rig.store->setPlayerSelectNumber(6);
+            rig.store->RefreshPlayer();
+            EXPECT_EQ(rig.buyButton->activeSelf(), !c.owned);
+        }
+        {
+            // The random pick: 6 is the only candidate besides nothing.
+            StoreRig rig;
+            rig.set("RandomCharacter", 1);
+            rig.set("ch_zuv_6", c.flag);
+            rig.frames(1);
+            rig.seconds(0.1f);
+            EXPECT_EQ(rig.stored("PlayerSelect"), c.owned ? 6 : 0);
+        }
+        {
+            // The slot machine: every prize character owned but 6, whose flag is the case's.
+            StoreRig rig;
+            for (int n = 1; n <= 33; ++n) rig.own(n);
+            rig.set("ch_zuv_6", c.flag);
+            rig.frames(1);
+            rig.store->GiftShopEnter();
+            rig.store->GetGift(1);
+            rig.seconds(6.5f);
+            EXPECT_EQ(rig.stored("ch_zuv_6"), c.owned ? c.flag : 1);
+            EXPECT_EQ(rig.stored("PlayerSelect"), c.owned ? 0 : 6);
+        }
+    }
+}
+
 }  // namespace

@@ -149,7 +149,8 @@ TEST(StoreGift, ACharacterPrizeIsOwnedSelectedAndNamed) {
     EXPECT_EQ(rig.giftState(), "Win");
     rig.seconds(0.9f);
     EXPECT_EQ(rig.characterNameText->text(), "C17");
-    EXPECT_EQ(rig.stored("CharacterGift"), 0);
+    // The gift is counted with the prize, in the same transaction.
+    EXPECT_EQ(rig.stored("CharacterGift"), 1);
     rig.seconds(1.8f);
     EXPECT_FALSE(rig.store->slotMachinOn());
     EXPECT_EQ(rig.characterNameText->text(), "");

@@ -1,7 +1,12 @@
 // Power-up stock and upgrades: prices, the stock limit, the single magnet, the level bars and
 // buttons, and which refusals open the burger shop.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "engine/store/pref_store.h"
 #include "support/store_rig.h"
 
 using store_rig::StoreRig;
@@ -134,6 +139,70 @@ TEST(StoreStock, ABrokenStoredLevelReadsAsLevelZero) {
         SCOPED_TRACE(broken);
         EXPECT_EQ(buyFrom(broken), fresh);
     }
+}
+
+// Each purchase reaches the store file as one transaction: the thing bought and its price
+// together, so a kill can never keep one without the other.
+TEST(StoreStock, EachPurchaseIsOneCommitOfTheItemAndItsPrice) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "roofhop-purchase-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{tmpl};
+    struct Case {
+        const char* what;
+        std::function<void(StoreRig&)> buy;
+        const char* key;
+        int32_t value, price;
+    };
+    const Case cases[] = {
+        {"a character", [](StoreRig& r) { r.store->BuyCharacter(4); }, "ch_zuv_4", 1,
+         store_rig::price(4)},
+        {"a shield", [](StoreRig& r) { r.store->AddShield(); }, "ShieldNumber", 1, 50},
+        {"a turbo", [](StoreRig& r) { r.store->AddTurbo(); }, "TurboNumber", 1, 75},
+        {"the magnet", [](StoreRig& r) { r.store->AddMagnet(); }, "MagnetNumber", 1, 500},
+        {"an upgrade", [](StoreRig& r) { r.store->Upgrade(1); }, "TurboUpgrade", 1,
+         store_rig::kUpgradePrices[0]},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::EngineOptions o;
+        o.prefsPath = tmpl + "/prefs" + std::to_string(++n) + ".sqlite3";
+        StoreRig rig(o);
+        ASSERT_EQ(rig.engine.prefs().path(), o.prefsPath);
+        rig.set("currency_burgar", 1000);
+        rig.frames(1);
+        const long before = rig.engine.prefs().commits();
+        c.buy(rig);
+        EXPECT_EQ(rig.engine.prefs().commits() - before, 1);
+        EXPECT_EQ(rig.stored(c.key), c.value);
+        EXPECT_EQ(rig.burgers(), 1000 - c.price);
+    }
+    // A gift: the free spin's time at the press, then the prize and the count of gifts
+    // together.
+    eng::EngineOptions o;
+    o.prefsPath = tmpl + "/gift.sqlite3";
+    StoreRig rig(o);
+    for (int n = 1; n <= 33; ++n)
+        if (n != 17) rig.own(n);
+    rig.frames(1);
+    const long before = rig.engine.prefs().commits();
+    rig.store->GiftShopEnter();
+    rig.store->GetGift(1);
+    EXPECT_EQ(rig.engine.prefs().commits() - before, 1);
+    rig.seconds(10);
+    EXPECT_FALSE(rig.store->slotMachinOn());
+    EXPECT_EQ(rig.engine.prefs().commits() - before, 2);
+    EXPECT_EQ(rig.stored("ch_zuv_17"), 1);
+    EXPECT_EQ(rig.stored("PlayerSelect"), 17);
+    EXPECT_EQ(rig.stored("CharacterGift"), 1);
+    EXPECT_EQ(rig.stored("GetGift"), 1);
 }
 
 }  // namespace

@@ -139,6 +139,18 @@ TEST(StageGenerator, StartPlacesOneEmptyChunkAtMinusTenAndArmsTimersWhenTheRunBe
     EXPECT_NEAR(rig.gen->skyChangeTime(), t + 90, 1e-3);
 }
 
+// A clock from outside (a replay's) past the 32-bit range holds the tractor's time at the
+// top of the range instead of overflowing the conversion.
+TEST(StageGenerator, AClockPastTheIntegerRangeHoldsTheTractorTimeAtTheTop) {
+    for (const double clock : {3e9, 2.2e9}) {
+        SCOPED_TRACE(clock);
+        GenRig rig;
+        rig.engine.clock().restore({clock, clock, 0, 1, 7});
+        rig.beginRun(0);
+        EXPECT_EQ(rig.gen->tractorTime(), INT32_MAX);
+    }
+}
+
 TEST(StageGenerator, BlocksStepByTruncatedSpacingAndTwoBlockChunksSkipOne) {
     {
         GenRig rig;
