@@ -23,12 +23,14 @@ std::string replayText() {
     game::Replay r;
     r.version = kVersion;
     r.seed = 9876543210ull;
+    r.date = 20260601;
     for (int i = 0; i < 40; ++i) {
-        const long frame = 90 + i * 23;
-        r.events.push_back({frame, game::ReplayEvent::Kind::Input,
-                            {eng::InputEvent::Kind::Down, {640, 360}, false}});
-        r.events.push_back({frame, game::ReplayEvent::Kind::Input,
-                            {eng::InputEvent::Kind::Up, {640, 360}}});
+        game::ReplayEvent e;
+        e.frame = 90 + i * 23;
+        e.input = {eng::InputEvent::Kind::Down, {640, 360}, false};
+        r.events.push_back(e);
+        e.input = {eng::InputEvent::Kind::Up, {640, 360}};
+        r.events.push_back(e);
     }
     r.end = 1200;
     r.score = 57;
@@ -121,6 +123,7 @@ TEST(ShareLink, ReadsBackTheReplayItWasMadeFrom) {
 
 TEST(ShareLink, EveryChangedCharacterIsRefused) {
     const std::string link = game::share::makeLink(kBase, replayText());
+    ASSERT_EQ(outcome(link), "score 57");
     const size_t start = link.find("#run=1.") + 7;
     int refused = 0;
     for (size_t i = start; i < link.size(); ++i) {
@@ -135,6 +138,7 @@ TEST(ShareLink, EveryChangedCharacterIsRefused) {
 
 TEST(ShareLink, EveryCutIsRefused) {
     const std::string link = game::share::makeLink(kBase, replayText());
+    ASSERT_EQ(outcome(link), "score 57");
     const size_t start = link.find("#run=1.") + 7;
     for (size_t n = start; n < link.size(); ++n) {
         const std::string got = outcome(link.substr(0, n));
