@@ -129,6 +129,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.replayFile = value();
         } else if (a == "--verify") {
             o.verifyFile = value();
+        } else if (a == "--ghost") {
+            o.ghostFile = value();
         } else if (a == "--daily") {
             o.daily = true;
         } else if (a == "--battery-saver") {
@@ -197,6 +199,9 @@ flags:
   --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
                          score it claims. It says what the run started from and who
                          flew it; it cannot tell whose hands gave the inputs
+  --ghost FILE|LINK      fly this replay (a file, or a shared run's link) as a ghost
+                         beside every run: it follows its own taps in a world of its
+                         own and changes nothing of the run played
   --battery-saver        draw 30 frames a second (the game still steps 60 times); also
                          the stored setting BatterySaver=1
   --render               headless: draw every frame with the software renderer and

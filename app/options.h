@@ -42,6 +42,7 @@ struct RunnerOptions {
     std::string recordFile;  // --record: the replay of the launch's last run
     std::string replayFile;  // --replay: play a replay back
     std::string verifyFile;  // --verify: re-simulate a replay and check its score
+    std::string ghostFile;   // --ghost: a replay (file or shared link) flying beside each run
     bool daily = false;      // --daily: the daily run of today's UTC date
     bool batterySaver = false;  // --battery-saver: 30 drawn frames a second
     bool help = false;

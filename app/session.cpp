@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/ghost_race.h"
 #include "app/renderer_choice.h"
 #include "app/run_clock.h"
 #include "app/view.h"
@@ -121,6 +122,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     answers_ = std::make_unique<RecordedAnswers>(*recorder_, frames_);
     answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), false);
     installRunStart();
+    ghosts_ = std::make_unique<GhostRace>(*this, options_);
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
     try {
@@ -259,6 +261,7 @@ bool Session::recordMissing() const {
 }
 
 Session::~Session() {
+    ghosts_.reset();
     answersInstalled_.reset();
     if (engine_) {
         engine_->input().setObserver(nullptr);
@@ -360,6 +363,8 @@ void Session::runFrame(float realDt) {
             limitReached_ = "it makes more than " + std::to_string(kMaxPlaybackObjects) +
                             " objects at once";
     }
+    // The ghost takes its step after the game's, in a world of its own.
+    if (ghosts_) ghosts_->afterFrame();
 }
 
 std::vector<std::string> Session::screenshotsDue() const {

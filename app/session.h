@@ -20,6 +20,7 @@ class Engine;
 namespace app {
 
 class View;
+class GhostRace;
 
 // Prints one of the runner's messages: a line on stderr.
 void printLine(const std::string& text);
@@ -81,6 +82,8 @@ public:
     // beforeThisFrame the frame just run is left out (its input asked to end the run).
     void endRun(bool beforeThisFrame = false);
     RunRecorder* recorder() { return recorder_.get(); }
+    // The ghosts flying beside the runs of a live session (null in a playback).
+    GhostRace* ghosts() { return ghosts_.get(); }
     // The state the run is in after the last frame run (and after the one before it).
     const game::Replay::End& ending() const { return ending_; }
     // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
@@ -141,6 +144,7 @@ private:
     std::optional<std::string> limitReached_;
     std::unique_ptr<eng::LocalAdProvider::Answers> answers_;
     std::unique_ptr<AnswersInstalled> answersInstalled_;
+    std::unique_ptr<GhostRace> ghosts_;
 };
 
 }  // namespace app

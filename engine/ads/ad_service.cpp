@@ -1,5 +1,7 @@
 #include "engine/ads/ad_service.h"
 
+#include <utility>
+
 #include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
@@ -26,7 +28,7 @@ AdService& AdService::instance() {
     return installed ? *installed : LocalAdProvider::local();
 }
 
-void AdService::install(AdService* service) { installed = service; }
+AdService* AdService::install(AdService* service) { return std::exchange(installed, service); }
 
 void deliverReward(Engine& engine) {
     const int kind = engine.prefs().getInt("RewardKey");

@@ -37,8 +37,9 @@ public:
 
     // The service of this program run: the installed one, else the local provider.
     static AdService& instance();
-    // Installs a service (nullptr: back to the local provider). The caller keeps ownership.
-    static void install(AdService* service);
+    // Installs a service (nullptr: back to the local provider) and returns the one installed
+    // before. The caller keeps ownership.
+    static AdService* install(AdService* service);
 
     // Shows a banner at a position, replacing one already there.
     virtual void requestBanner(BannerPos p) = 0;

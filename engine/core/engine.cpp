@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
@@ -19,6 +20,7 @@ Engine* gCurrent = nullptr;
 }  // namespace
 
 Engine* Engine::current() { return gCurrent; }
+Engine* Engine::makeCurrent(Engine* engine) { return std::exchange(gCurrent, engine); }
 
 const void* linkBuiltinTypes();
 

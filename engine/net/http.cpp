@@ -253,7 +253,7 @@ void Workers::run(std::shared_ptr<Request::State> state) {
             s->done.store(true);
             s->doneSignal.notify_all();
         }
-        record(finished);
+        if (s->options.recorded) record(finished);
         s->threadEnded.store(true);
     });
     workers_.push_back(std::move(w));
@@ -300,6 +300,7 @@ GetOptions GetOptions::fromSettings(std::string_view timeoutKey) {
     o.loopbackOnly = s.flag("net.loopback_only", false);
     o.offline = s.flag("net.offline", false);
     o.settle = s.flag("net.settle", false);
+    o.recorded = s.flag("net.history", true);
     return o;
 }
 
@@ -315,7 +316,8 @@ Request Request::start(std::string url, GetOptions options) {
         // machine only, no address configured) are not worth a line; a bad address is.
         const bool quiet = options.offline || options.loopbackOnly || r.state_->url.empty();
         const Response& res = r.state_->response;
-        Workers::instance().record({r.state_->url, res.outcome, res.status, res.error}, !quiet);
+        if (options.recorded)
+            Workers::instance().record({r.state_->url, res.outcome, res.status, res.error}, !quiet);
         r.state_->done.store(true);
         return r;
     }

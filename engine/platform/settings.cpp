@@ -99,6 +99,11 @@ bool Settings::merge(const std::string& file, bool mustExist) {
     return true;
 }
 
+void Settings::swapValues(nlohmann::json& values) {
+    std::lock_guard lock(mutex_);
+    values_.swap(values);
+}
+
 void Settings::clear() {
     std::lock_guard lock(mutex_);
     values_ = nlohmann::json::object();

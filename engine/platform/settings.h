@@ -30,6 +30,9 @@ public:
 
     // Removes every value (tests).
     void clear();
+    // Exchanges every value with `values` (a flat object): a second world keeps settings of
+    // its own and has them in place only while it steps.
+    void swapValues(nlohmann::json& values);
     // The user's settings file: $XDG_CONFIG_HOME/roofhop/settings.json, else
     // $HOME/.config/roofhop/settings.json; empty when neither variable is usable.
     static std::string userFile();

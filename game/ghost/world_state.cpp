@@ -1,0 +1,120 @@
+#include "game/ghost/world_state.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ads/ad_service.h"
+#include "engine/ads/local_ad_provider.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/settings.h"
+#include "game/core/game_manager.h"
+#include "game/core/run_mode.h"
+#include "game/ghost/ghost_pose.h"
+#include "game/menus/menu_manager.h"
+#include "game/player/my_player.h"
+#include "game/world/map_generator.h"
+#include "game/world/mode_manager.h"
+
+namespace game {
+
+// The values of a world while it is not the program's. Their starting values are the ones
+// a program starts with (the declarations' own).
+struct WorldState::Values {
+    // GameManager
+    int32_t Score = 0, Stage = 0, ReviveNumber = 0, ReviveVideo = 0, InPlayBurger = 0;
+    bool Enable = false, InMenu = false, Night = false, Noon = false, InGameOver = false;
+    // MyPlayer
+    bool isDead = false, Turbo = false;
+    int32_t Direction = 1;
+    // ModeManager
+    int32_t Style = 0;
+    // RunMode
+    bool daily = false, playback = false;
+    uint64_t dailySeed = 0;
+    int32_t dailyDate = 0;
+    std::function<void()> watchHandler;
+    std::function<bool()> bestAvailable;
+    // MapGenerator
+    std::map<std::string, int> placedCounts;
+    std::vector<MapGenerator::SpecialPlaced> specialLog;
+    int runsBegun = 0;
+    double worstGenerateMs = 0;
+    // MenuManager
+    StoreData storeData{};
+    // The ghost shown in this world: none (a ghost's own world shows no ghost).
+    std::function<const GhostPose*()> ghostPose;
+    // The program's services as this world sees them.
+    eng::Engine* current = nullptr;
+    nlohmann::json settings = nlohmann::json::object();
+    eng::LocalAdProvider ads;
+    eng::AdService* installedAds = nullptr;
+    std::function<eng::platform::LocalTime()> now;
+    eng::platform::LinkState links;
+};
+
+WorldState::WorldState() : values_(std::make_unique<Values>()) {}
+WorldState::~WorldState() = default;
+
+std::vector<std::string_view> WorldState::names() {
+    return {"GameManager::Score",        "GameManager::Stage",
+            "GameManager::Enable",       "GameManager::InMenu",
+            "GameManager::ReviveNumber", "GameManager::Night",
+            "GameManager::Noon",         "GameManager::InGameOver",
+            "GameManager::ReviveVideo",  "GameManager::InPlayBurger",
+            "MyPlayer::isDead",          "MyPlayer::Direction",
+            "MyPlayer::Turbo",           "ModeManager::Style",
+            "RunMode::daily",            "RunMode::dailySeed",
+            "RunMode::dailyDate",        "RunMode::playback",
+            "RunMode::watchHandler",     "RunMode::bestAvailable",
+            "MapGenerator::placedCounts", "MapGenerator::specialLog",
+            "MapGenerator::runsBegun",   "MapGenerator::worstGenerateMs",
+            "MenuManager::storeData",    "ghostPoseSource",
+            "eng::Engine::current",
+            "eng::Settings",             "eng::LocalAdProvider::local",
+            "eng::AdService::install",   "eng::platform::setNowSource",
+            "eng::platform::LinkState"};
+}
+
+void WorldState::exchange() {
+    Values& v = *values_;
+    using std::swap;
+    swap(v.Score, GameManager::Score);
+    swap(v.Stage, GameManager::Stage);
+    swap(v.Enable, GameManager::Enable);
+    swap(v.InMenu, GameManager::InMenu);
+    swap(v.ReviveNumber, GameManager::ReviveNumber);
+    swap(v.Night, GameManager::Night);
+    swap(v.Noon, GameManager::Noon);
+    swap(v.InGameOver, GameManager::InGameOver);
+    swap(v.ReviveVideo, GameManager::ReviveVideo);
+    swap(v.InPlayBurger, GameManager::InPlayBurger);
+    swap(v.isDead, MyPlayer::isDead);
+    swap(v.Direction, MyPlayer::Direction);
+    swap(v.Turbo, MyPlayer::Turbo);
+    swap(v.Style, ModeManager::Style);
+    swap(v.daily, RunMode::daily);
+    swap(v.dailySeed, RunMode::dailySeed);
+    swap(v.dailyDate, RunMode::dailyDate);
+    swap(v.playback, RunMode::playback);
+    swap(v.watchHandler, RunMode::watchHandler());
+    swap(v.bestAvailable, RunMode::bestAvailable());
+    swap(v.placedCounts, MapGenerator::placedCounts);
+    swap(v.specialLog, MapGenerator::specialLog);
+    swap(v.runsBegun, MapGenerator::runsBegun);
+    swap(v.worstGenerateMs, MapGenerator::worstGenerateMs);
+    swap(v.storeData, MenuManager::storeData);
+    swap(v.ghostPose, ghostPoseSource());
+    v.current = eng::Engine::makeCurrent(v.current);
+    eng::Settings::instance().swapValues(v.settings);
+    swap(v.ads, eng::LocalAdProvider::local());
+    v.installedAds = eng::AdService::install(v.installedAds);
+    eng::platform::swapNowSource(v.now);
+    eng::platform::swapLinkState(v.links);
+}
+
+}  // namespace game
