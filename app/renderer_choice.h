@@ -1,7 +1,7 @@
 #pragma once
 // Which renderer draws the game in its window. The setting `Renderer` says "gpu" (SDL's
-// accelerated renderer, software when it cannot be made), "software" (SDL's software
-// renderer straight into the window's surface, no OpenGL at all) or "auto" (the default):
+// accelerated renderer, software when it cannot be made), "software" (our own rasteriser
+// straight into the window's surface, no OpenGL at all) or "auto" (the default):
 // software when the machine's OpenGL would be a rasteriser running on the CPU, where it
 // costs far more time and memory than drawing into the window surface ourselves, else gpu.
 #include <functional>

@@ -13,6 +13,8 @@
 #include "app/window_pass.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
+#include "engine/core/engine.h"
+#include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
 #include "game/core/replay_start.h"
 #include "game/core/game_manager.h"
@@ -178,7 +180,8 @@ int verifyReplay(const RunnerOptions& options) {
 }
 
 PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
-                        const game::Replay& replay, bool& ok, int32_t* score) {
+                        const game::Replay& replay, bool& ok, int32_t* score,
+                        const eng::PrefStore* viewer) {
     // A replay only shows a run: whatever its events press, no link leaves the game.
     eng::platform::setLinkLaunching(false);
     struct LinksBack {
@@ -187,6 +190,9 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
         }
     } linksBack;
     Session playback(options, replay);
+    if (viewer)
+        for (const char* key : {"MusicVolium", "VoiceVolium", "ReducedFlashing"})
+            playback.engine().prefs().setInt(key, viewer->getInt(key));
     FrameClock clock(playback, replayStart(replay));
     std::unique_ptr<View> view = View::window(playback.engine(), window);
     WindowPass pass(window, playback, view, [&view] { return pollWithoutInput(*view); });

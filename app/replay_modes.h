@@ -12,6 +12,10 @@
 #include "app/window_input.h"
 #include "game/core/replay.h"
 
+namespace eng {
+class PrefStore;
+}
+
 namespace app {
 
 class Session;
@@ -38,9 +42,12 @@ ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& r
 
 // Plays a replay in the window until it ends, a press or key stops it, or the window closes
 // (Closed). The caller's view must be gone: a window has one renderer. A screenshot that
-// cannot be written sets `ok` false; the score reached goes to `score` (if given).
+// cannot be written sets `ok` false; the score reached goes to `score` (if given). With a
+// `viewer` store the playback keeps the viewer's own sound and flashing switches (a replay
+// carries none: they do not change play).
 PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
-                        const game::Replay& replay, bool& ok, int32_t* score);
+                        const game::Replay& replay, bool& ok, int32_t* score,
+                        const eng::PrefStore* viewer = nullptr);
 
 // The front end's part in the watch button while it lives: a request to play the best run
 // back, served between frames, and whether there is a best to play.

@@ -4,8 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
+#include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
-#include "engine/render/soft_canvas.h"
+#include "engine/render/sdl_backend.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_rect.h"
@@ -13,78 +14,67 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace app {
 
+// The renderer owns its draw backend, which owns what it draws into (its surface, or the
+// window's SDL_Renderer); the renderer's textures go before the backend, the backend's
+// before the window it was made for.
 struct View::Impl {
     eng::Engine& engine;
     SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;  // owned unless it belongs to the off-screen target
-    std::unique_ptr<eng::HeadlessTarget> target;
     std::unique_ptr<eng::Renderer> renderer;
 
-    explicit Impl(eng::Engine& e) : engine(e) {}
-    ~Impl() {
-        if (!sdl) return;
-        eng::forgetUiRenderer(sdl);
-        renderer.reset();
-        if (!target) {
-            eng::forgetSoftRenderer(sdl);
-            SDL_DestroyRenderer(sdl);
-        }
-        target.reset();
-    }
-    void start() {
-        renderer = std::make_unique<eng::Renderer>(engine, sdl);
-        eng::Engine& e = engine;
-        renderer->overlay = [&e](SDL_Renderer* r, eng::TextureCache& tc, const eng::Viewport& vp) {
-            eng::drawUi(e, r, tc, vp);
-        };
+    Impl(eng::Engine& e, SDL_Window* w, std::unique_ptr<eng::DrawBackend> backend)
+        : engine(e), window(w),
+          renderer(std::make_unique<eng::Renderer>(e, std::move(backend))) {
+        renderer->overlay = [&e](eng::DrawList& list, eng::TextureCache& tc,
+                                 const eng::Viewport& vp) { eng::drawUi(e, list, tc, vp); };
     }
 };
+
+namespace {
+
+// Our rasteriser draws a frame on a few threads, a band of rows each: the frame's wall time
+// shrinks, its CPU time hardly grows. Half the cores, at most four.
+std::unique_ptr<eng::DrawBackend> withBands(std::unique_ptr<eng::RasterBackend> b) {
+    if (b) b->setThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
+    return b;
+}
+
+}  // namespace
 
 View::View(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 View::~View() = default;
 
 std::unique_ptr<View> View::offscreen(eng::Engine& engine, int w, int h) {
-    auto impl = std::make_unique<Impl>(engine);
-    impl->target = eng::Renderer::makeHeadless(w, h);
-    if (!impl->target || !impl->target->renderer)
-        throw std::runtime_error(std::string("cannot make an off-screen renderer: ") +
+    auto backend = withBands(eng::RasterBackend::offscreen(w, h));
+    if (!backend)
+        throw std::runtime_error(std::string("cannot make an off-screen picture: ") +
                                  SDL_GetError());
-    impl->sdl = impl->target->renderer;
-    impl->start();
-    impl->renderer->resize(w, h);
-    return std::unique_ptr<View>(new View(std::move(impl)));
+    return std::unique_ptr<View>(new View(std::make_unique<Impl>(engine, nullptr, std::move(backend))));
 }
 
 std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
-    auto impl = std::make_unique<Impl>(engine);
-    impl->window = window;
     const RendererChoice& choice = windowRendererChoice();
+    std::unique_ptr<eng::DrawBackend> backend;
     if (!choice.software) {
-        impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        backend = eng::SdlBackend::window(window);
         static bool told = false;
-        if (!impl->sdl && !told) {
+        if (!backend && !told) {
             told = true;
             std::fprintf(stderr, "renderer: no accelerated renderer (%s), software instead\n",
                          SDL_GetError());
         }
     }
-    if (!impl->sdl) {
-        // The software renderer draws into the window's surface. Left to itself, SDL would
-        // make that surface a texture of an OpenGL renderer (its "texture framebuffer"),
-        // which loads the GL driver and pays it for every frame: the hint keeps the plain
-        // window framebuffer (shared memory on X11). SDL reads it once, at the first surface.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!impl->sdl)
-        throw std::runtime_error(std::string("cannot make a renderer for the window: ") +
-                                 SDL_GetError());
-    impl->start();
+    // Our rasteriser, straight into the window's surface.
+    if (!backend) backend = withBands(eng::RasterBackend::window(window));
+    if (!backend)
+        throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+    auto impl = std::make_unique<Impl>(engine, window, std::move(backend));
     // In a window, a sprite drawn at a new size shows its nearest texture for the frames
-    // its own takes on the worker, and textures not drawn for 3 s go when the cache holds
+    // its own takes off the frame, and textures not drawn for 3 s go when the cache holds
     // more than 32 MB (what a style's play draws, its sky's fade layers included, is about
     // 20 MB; the rest keeps the panels shown last).
     eng::TextureCache& tc = impl->renderer->textures();
@@ -102,10 +92,9 @@ void View::resize(int w, int h) {
 
 void View::resizeToOutput() {
     if (!impl_->window) return;
-    int ow = 0, oh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(impl_->sdl, &ow, &oh);
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(impl_->window, &ww, &wh);
-    impl_->renderer->resize(ow, oh);
+    impl_->renderer->resizeToOutput();
     impl_->renderer->setWindowSize(ww, wh);
 }
 
@@ -117,7 +106,7 @@ size_t View::warmScene() {
         const auto* img = o.get<eng::Image>();
         const auto* rect = o.get<eng::UIRect>();
         // Hidden panels (the store, the boards, the game over card) are made when first
-        // shown, on the worker: warming them all here held ~30 MB the budget then freed.
+        // shown, off the frame: warming them all here held ~30 MB the budget then freed.
         if (!img || !rect || img->sprite().empty() || !o.activeInHierarchy()) return;
         const eng::UiRectF box = rect->rect();
         const eng::Vec3 s = o.transform().lossyScale();
@@ -152,11 +141,11 @@ void View::draw() {
 
 void View::drawUnshown() {
     draw();
-    if (impl_->sdl) SDL_RenderFlush(impl_->sdl);
+    impl_->renderer->backend().finish();
 }
 
 void View::present() {
-    if (impl_->window) SDL_RenderPresent(impl_->sdl);
+    if (impl_->window) impl_->renderer->backend().present();
 }
 
 bool View::screenshot(const std::string& pngFile) {

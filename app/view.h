@@ -1,6 +1,6 @@
 #pragma once
-// The picture of the game: the engine's renderer with the user interface drawn over it, on
-// a window's renderer or on an off-screen software target (headless screenshots, --render).
+// The picture of the game: the engine's renderer with the user interface drawn over it, in a
+// window or off screen by our rasteriser (headless screenshots, --render).
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -17,10 +17,10 @@ namespace app {
 
 class View {
 public:
-    // An off-screen software target of w x h pixels; needs no display.
+    // An off-screen picture of w x h pixels drawn by our rasteriser; needs no display.
     static std::unique_ptr<View> offscreen(eng::Engine& engine, int w, int h);
     // Draws into a window with the renderer windowRendererChoice() picked (the setting
-    // `Renderer`): an accelerated one without vertical sync, or the software renderer on the
+    // `Renderer`): SDL's accelerated one without vertical sync, or our rasteriser on the
     // window's surface (also when the accelerated one cannot be made).
     static std::unique_ptr<View> window(eng::Engine& engine, SDL_Window* window);
     ~View();
@@ -29,12 +29,12 @@ public:
     void resize(int w, int h);
     void resizeToOutput();
     void draw();
-    // Queues on the texture worker the art of the scene as it would be drawn now: every
+    // Queues off the frame the art of the scene as it would be drawn now: every
     // live sprite (shown or not) and the sprite of every user-interface image (so panels
     // that appear later do not wait on art); returns how many textures are still being
     // made. Called after each scene load, while the loading page is still shown.
     size_t warmScene();
-    // Turns what the worker finished into textures; returns how many are still being made.
+    // Turns what was made off the frame into textures; returns how many are still being made.
     size_t pumpTextures();
     // For windows that show single frames (screenshots of a headless run): a sprite is
     // drawn on the frame it first shows, made on the spot, never a frame late.

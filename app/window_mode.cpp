@@ -82,7 +82,8 @@ int runWindow(const RunnerOptions& options) {
                 ModeKeeper keep;
                 view.reset();
                 int32_t score = 0;
-                const PassInput r = watchInWindow(window.window, options, *best, ok, &score);
+                const PassInput r = watchInWindow(window.window, options, *best, ok, &score,
+                                                    &engine.prefs());
                 std::printf("watched the best run: score %d\n", int(score));
                 std::fflush(stdout);
                 view = View::window(engine, window.window);

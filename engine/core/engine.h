@@ -20,6 +20,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/clock.h"
+#include "engine/core/engine_parts.h"
 #include "engine/core/load_context.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -73,6 +74,11 @@ public:
     Content& content() { return *content_; }
     Assets& assets() { return *assets_; }
     const EngineOptions& options() const { return options_; }
+    // What another module keeps for this engine (see engine_parts.h).
+    template <class T>
+    T& part() const {
+        return parts_.get<T>();
+    }
 
     // ---- objects ----
     SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -164,6 +170,7 @@ private:
     bool routineReady(const RoutineEntry& e) const;
 
     EngineOptions options_;
+    mutable EngineParts parts_;  // outlives everything below, the scene objects included
     GameClock clock_;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/det_math.h"
 #include "engine/core/scene_object.h"
 
 namespace eng {
@@ -39,9 +40,10 @@ Affine Affine::inverse() const {
 
 Affine Affine::trs(Vec3 p, Vec3 e, Vec3 s) {
     // Rotation R = Ry * Rx * Rz (z applied first), then scale first of all: M = R * S.
-    const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-    const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-    const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+    float cx, sx, cy, sy, cz, sz;
+    det::sincos(e.x * kDegToRad, sx, cx);
+    det::sincos(e.y * kDegToRad, sy, cy);
+    det::sincos(e.z * kDegToRad, sz, cz);
     const float rz[3][3] = {{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}};
     const float rx[3][3] = {{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}};
     const float ry[3][3] = {{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}};

@@ -14,6 +14,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/contact.h"
+#include "engine/core/det_math.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_context.h"
 #include "engine/core/scene_object.h"
@@ -51,7 +52,8 @@ Frame frameOf(const Transform& t) {
 // The xy part of a world matrix seen from a frame rotated by `angle`: R(-angle) * W. It holds
 // the scale, mirroring and any rotation the frame itself does not carry.
 Linear linearIn(const Affine& w, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
+    float s, c;
+    det::sincos(angle, s, c);
     return {c * w.m[0][0] + s * w.m[1][0], c * w.m[0][1] + s * w.m[1][1],
             -s * w.m[0][0] + c * w.m[1][0], -s * w.m[0][1] + c * w.m[1][1]};
 }
@@ -63,7 +65,8 @@ bool sameLinear(const Linear& a, const Linear& b) {
 }
 
 b2Vec2 toFrame(const Frame& f, Vec3 world) {
-    const float c = std::cos(f.angle), s = std::sin(f.angle);
+    float s, c;
+    det::sincos(f.angle, s, c);
     const float dx = world.x - f.p.x, dy = world.y - f.p.y;
     return {c * dx + s * dy, -s * dx + c * dy};
 }
@@ -324,7 +327,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2Shape* shape = nullptr;
         if (c->shape_ == ShapeKind::Circle) {
             const Linear l = linearIn(w, frame.angle);
-            const float sx = std::hypot(l[0], l[2]), sy = std::hypot(l[1], l[3]);
+            const float sx = det::hypot(l[0], l[2]), sy = det::hypot(l[1], l[3]);
             const float r = c->radius_ * std::max(sx, sy);
             const b2Vec2 centre = inFrame(c->offset_);
             if (r > kMinRadius && std::isfinite(r) && centre.IsValid()) {

@@ -230,7 +230,14 @@ bool Assets::hasAnimation(std::string_view name) const {
     return fs::is_regular_file(contentDir_ + "/anim/" + std::string(name) + ".json", ec);
 }
 
-std::string Assets::fontPath(std::string_view name) const {
+const std::string& Assets::fontPath(std::string_view name) const {
+    // The font files do not change while the game runs; each is looked up once.
+    auto it = fontPaths_.find(name);
+    if (it == fontPaths_.end()) it = fontPaths_.emplace(std::string(name), findFont(name)).first;
+    return it->second;
+}
+
+std::string Assets::findFont(std::string_view name) {
     std::error_code ec;
     const bool display = fs::is_regular_file(kDisplayFont, ec);
     const bool plain = fs::is_regular_file(kPlainFont, ec);

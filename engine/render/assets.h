@@ -52,7 +52,7 @@ public:
     Material* material(std::string_view name);  // shared, mutable
     const Material* material(std::string_view name) const;
     bool hasAnimation(std::string_view name) const;     // content/anim/NAME.json
-    std::string fontPath(std::string_view name) const;  // "display" or "plain"
+    const std::string& fontPath(std::string_view name) const;  // "display" or "plain"
 
     static constexpr float kPixelsPerUnit = 100.0f;  // authored SVG pixels per world unit
 
@@ -65,11 +65,13 @@ private:
     mutable std::map<std::string, std::unique_ptr<SpriteInfo>, std::less<>> sprites_;
     mutable std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;
     mutable std::map<std::string, Override, std::less<>> overrides_;
+    mutable std::map<std::string, std::string, std::less<>> fontPaths_;
     mutable bool materialsLoaded_ = false;
     mutable bool overridesLoaded_ = false;
     void loadMaterials() const;
     void loadOverrides() const;
     std::unique_ptr<SpriteInfo> findSprite(const std::string& name) const;
+    static std::string findFont(std::string_view name);
 };
 
 }  // namespace eng

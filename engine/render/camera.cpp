@@ -9,11 +9,10 @@
 namespace eng {
 namespace {
 
-// Every camera in existence. Scenes hold one or two, so a scan is cheaper than a lookup.
-std::vector<Camera*>& allCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+// The live cameras of one engine. Scenes hold one or two, so a scan is cheaper than a lookup.
+struct LiveCameras {
+    std::vector<Camera*> list;
+};
 
 }  // namespace
 
@@ -24,13 +23,22 @@ void Camera::describe(TypeBuilder<Camera>& b) {
     b.field("background", &Camera::background_);
 }
 
-Camera::Camera() {
-    allCameras().push_back(this);
-}
+Camera::Camera() = default;
 
 Camera::~Camera() {
-    auto& all = allCameras();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    onUnlive();
+}
+
+void Camera::onLive() {
+    listedIn_ = &engine();
+    listedIn_->part<LiveCameras>().list.push_back(this);
+}
+
+void Camera::onUnlive() {
+    if (!listedIn_) return;
+    auto& list = listedIn_->part<LiveCameras>().list;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    listedIn_ = nullptr;
 }
 
 Rect2 Camera::view() const {
@@ -41,10 +49,8 @@ Rect2 Camera::view() const {
 
 Camera* Camera::main(Engine& engine) {
     Camera* best = nullptr;
-    for (Camera* c : allCameras()) {
-        if (!c->object() || &c->object()->engine() != &engine || !c->isLive()) continue;
+    for (Camera* c : engine.part<LiveCameras>().list)
         if (!best || c->object()->id() < best->object()->id()) best = c;
-    }
     return best;
 }
 

@@ -43,7 +43,12 @@ public:
 
     static void describe(TypeBuilder<Camera>& b);
 
+    // Listed with the engine's live cameras while live.
+    void onLive() override;
+    void onUnlive() override;
+
 private:
+    const Engine* listedIn_ = nullptr;
     float orthographicSize_ = 5;
     Color background_{0, 0, 0, 1};
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/det_math.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -25,12 +26,12 @@ void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& b) {
 }
 
 float ParticleEmitter::draw(float a, float b) {
-    return a + (b - a) * std::uniform_real_distribution<float>(0, 1)(rng_);
+    return a + (b - a) * rng_.value01();
 }
 
 void ParticleEmitter::build() {
     built_ = true;
-    rng_.seed(uint32_t(seed > 0 ? seed : 1));
+    rng_.seed(uint64_t(seed > 0 ? seed : 1));
     if (sprites.empty() || count <= 0) return;
     particles_.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -73,7 +74,7 @@ void ParticleEmitter::tick(float dt) {
         p.base.y = wrap(p.base.y + p.velocity.y * dt, area.y / 2);
         p.phase += swaySpeed * dt;
         p.angle += p.spin * dt;
-        const float x = p.base.x + sway * std::sin(p.phase);
+        const float x = p.base.x + sway * det::sin(p.phase);
         o->transform().setLocalPosition({x, p.base.y, 0});
         if (p.spin != 0) o->transform().setLocalEuler({0, 0, p.angle});
     }

@@ -8,12 +8,12 @@
 // "velocity" [x, y] and "velocityJitter" [x, y] (units/s), "sway" (units), "swaySpeed"
 // (radians/s), "spin" (max degrees/s), "scaleMin", "scaleMax", "color", "order", "seed".
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 
@@ -57,7 +57,7 @@ private:
     void build();
     float draw(float a, float b);
     std::vector<Particle> particles_;
-    std::minstd_rand rng_;
+    Random rng_;
     bool built_ = false;
 };
 

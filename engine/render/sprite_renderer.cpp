@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/live_sprites.h"
 
 namespace eng {
 
@@ -24,6 +25,21 @@ void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& b) {
     b.field("flipY", &SpriteRenderer::flipY_);
     b.field("gray", &SpriteRenderer::gray_);
     b.field("silhouette", &SpriteRenderer::silhouette_);
+}
+
+SpriteRenderer::~SpriteRenderer() {
+    onUnlive();
+}
+
+void SpriteRenderer::onLive() {
+    listedIn_ = &engine();
+    LiveSprites::of(*listedIn_).add(this);
+}
+
+void SpriteRenderer::onUnlive() {
+    if (!listedIn_) return;
+    LiveSprites::of(*listedIn_).remove(this);
+    listedIn_ = nullptr;
 }
 
 Rect2 SpriteQuad::bounds() const {

@@ -37,6 +37,8 @@ struct SpriteQuad {
 
 class SpriteRenderer : public Component, public Animatable {
 public:
+    ~SpriteRenderer() override;
+
     // ---- what is drawn ----
     const std::string& sprite() const { return sprite_.name; }
     void setSprite(std::string_view name) { sprite_.name = name; }
@@ -94,7 +96,12 @@ public:
 
     static void describe(TypeBuilder<SpriteRenderer>& b);
 
+    // Listed with the engine's live sprites while live (see live_sprites.h).
+    void onLive() override;
+    void onUnlive() override;
+
 private:
+    friend class LiveSprites;
     SpriteName sprite_;
     MaterialName material_;
     Color color_{};
@@ -105,6 +112,8 @@ private:
     bool gray_ = false, silhouette_ = false;
     mutable Material* materialCache_ = nullptr;
     mutable std::string materialCacheName_;
+    const Engine* listedIn_ = nullptr;
+    size_t liveSlot_ = 0;
 };
 
 }  // namespace eng

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "engine/platform/heap.h"
-#include "engine/render/soft_canvas.h"
 #include "engine/render/svg_text.h"
 
 namespace eng {
@@ -49,8 +48,8 @@ int ladder(float pixels) {
     return TextureCache::bucket(64.0f * std::exp2(k / 4.0f));
 }
 
-// Rasterises SVG text at exactly w × h in a look. Touches no shared state, so the warming
-// worker can call it.
+// Rasterises SVG text at exactly w × h in a look. Touches no shared state, so a job off the
+// frame can call it.
 SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVariant v,
                               Uint32 format, bool& opaque) {
     const std::string sized = svg::resized(text, w, h);
@@ -68,39 +67,21 @@ SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVaria
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const Assets& assets)
-    : renderer_(renderer),
+TextureCache::TextureCache(DrawBackend& backend, const Assets& assets,
+                           std::unique_ptr<JobRunner> jobs)
+    : backend_(backend),
       assets_(assets),
-      // The software path reads texels in its targets' own layout (alpha, red, green, blue
-      // from the top byte down); OpenGL takes red first in memory.
-      pixelFormat_(isSoftwareRenderer(renderer) ? SDL_PIXELFORMAT_ARGB8888
-                                                : SDL_PIXELFORMAT_ABGR8888) {}
+      pixelFormat_(backend.textureFormat()),
+      jobs_(jobs ? std::move(jobs) : makeJobRunner()) {}
 
 TextureCache::~TextureCache() {
-    stopWorker();
+    jobs_.reset();  // a job still running writes to done_
+    for (Job& j : done_)
+        if (j.surface) SDL_FreeSurface(j.surface);
     clear();
 }
 
-void TextureCache::stopWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    jobsChanged_.notify_all();
-    if (worker_.joinable()) worker_.join();
-    stop_ = false;
-    for (Job& j : done_)
-        if (j.surface) SDL_FreeSurface(j.surface);
-    jobs_.clear();
-    done_.clear();
-    queued_.clear();
-    outstanding_ = 0;
-}
-
 void TextureCache::clear() {
-    for (auto& [name, rec] : records_)
-        for (Entry& e : rec.entries)
-            if (e.texture) destroyTexture(e.texture);
     records_.clear();
     bytes_ = 0;
 }
@@ -165,20 +146,18 @@ const TextureCache::Entry* TextureCache::upload(std::string_view name, Record& r
     e.width = w;
     e.height = h;
     e.opaque = opaque;
-    e.texture = makeTexture(renderer_, s);
+    e.texture = backend_.makeTexture(s);
     SDL_FreeSurface(s);
     if (!e.texture) {
         std::fprintf(stderr, "roofhop: no texture for sprite '%.*s': %s\n", int(name.size()),
                      name.data(), SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     e.bytes = size_t(w) * size_t(h) * 4;
     e.lastUsed = frame_;
     e.scene = scene_;
     bytes_ += e.bytes;
-    rec.entries.push_back(e);
+    rec.entries.push_back(std::move(e));
     return &rec.entries.back();
 }
 
@@ -197,10 +176,10 @@ const TextureCache::Entry* TextureCache::touch(const Entry* e) {
     return e;
 }
 
-SDL_Texture* TextureCache::sprite(std::string_view name, int pixelWidth, int pixelHeight,
-                                  SpriteVariant variant) {
+const Texture* TextureCache::sprite(std::string_view name, int pixelWidth, int pixelHeight,
+                                    SpriteVariant variant) {
     const Entry* e = entry(name, pixelWidth, pixelHeight, variant);
-    return e ? e->texture : nullptr;
+    return e ? e->texture.get() : nullptr;
 }
 
 // A texture can be drawn for a size bucket when it is large enough (or already at the cap)
@@ -228,7 +207,7 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
     }
     if (best) return touch(best);
     // The first texture of a sprite is made at its exact bucket (drawn 1:1, which the
-    // software renderer copies fastest); a sprite whose size changes moves up the ladder.
+    // rasteriser copies fastest); a sprite whose size changes moves up the ladder.
     const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
     if (const Entry* e = find(*rec, w, h, variant)) return touch(e);
     if (standIns_ && any) {
@@ -310,7 +289,6 @@ void TextureCache::trim() {
     });
     for (Idle& i : idle) {
         if (bytes_ <= budget_) break;
-        if (i.it->texture) destroyTexture(i.it->texture);
         bytes_ -= i.it->bytes;
         freedSinceRelease_ += i.it->bytes;
         i.rec->entries.erase(i.it);
@@ -335,7 +313,7 @@ void TextureCache::prewarm(const std::vector<std::string>& names, float pixelsPe
 
 void TextureCache::prewarmAsync(const std::vector<std::string>& names, float pixelsPerUnit,
                                 SpriteVariant variant) {
-    // The catalogue and the files are read here; the worker only rasterises.
+    // The catalogue and the files are read here; the jobs only rasterise.
     for (const std::string& n : names) {
         const SpriteInfo* info = assets_.sprite(n);
         Record* rec = info ? record(n) : nullptr;
@@ -348,49 +326,33 @@ void TextureCache::prewarmAsync(const std::vector<std::string>& names, float pix
 
 void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int h,
                            SpriteVariant v) {
-    {
+    auto key = std::make_tuple(std::string(name), w, h, int(v));
+    if (queued_.count(key)) return;
+    queued_.insert(std::move(key));
+    ++outstanding_;
+    jobs_->post([this, job = Job{std::string(name), rec.text, w, h, v, nullptr, false}]() mutable {
+        job.surface =
+            rasteriseSurface(job.text, job.width, job.height, job.variant, pixelFormat_, job.opaque);
+        job.text.clear();
+        job.text.shrink_to_fit();
         std::lock_guard lock(mutex_);
-        auto key = std::make_tuple(std::string(name), w, h, int(v));
-        if (queued_.count(key)) return;
-        queued_.insert(std::move(key));
-        jobs_.push_back({std::string(name), rec.text, w, h, v, nullptr, false});
-        ++outstanding_;
-    }
-    jobsChanged_.notify_one();
-    if (worker_.joinable()) return;
-    worker_ = std::thread([this] {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex_);
-                jobsChanged_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (stop_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job.surface =
-                rasteriseSurface(job.text, job.width, job.height, job.variant, pixelFormat_,
-                                 job.opaque);
-            job.text.clear();
-            job.text.shrink_to_fit();
-            std::lock_guard lock(mutex_);
-            done_.push_back(std::move(job));
-            doneChanged_.notify_all();
-        }
+        done_.push_back(std::move(job));
     });
 }
 
 size_t TextureCache::pump() {
     ++frame_;
     trim();
+    jobs_->runDue();
     std::vector<Job> ready;
     {
         std::lock_guard lock(mutex_);
         if (done_.empty()) return 0;
         ready.swap(done_);
-        outstanding_ -= ready.size();
-        for (const Job& j : ready) queued_.erase(std::make_tuple(j.name, j.width, j.height, int(j.variant)));
     }
+    outstanding_ -= ready.size();
+    for (const Job& j : ready)
+        queued_.erase(std::make_tuple(j.name, j.width, j.height, int(j.variant)));
     size_t made = 0;
     for (Job& j : ready) {
         Record* rec = record(j.name);
@@ -412,15 +374,11 @@ size_t TextureCache::pump() {
 }
 
 size_t TextureCache::warming() const {
-    std::lock_guard lock(mutex_);
     return outstanding_;
 }
 
 void TextureCache::finishPrewarm() {
-    {
-        std::unique_lock lock(mutex_);
-        doneChanged_.wait(lock, [this] { return done_.size() == outstanding_; });
-    }
+    jobs_->runAll();
     const long frame = frame_;
     pump();
     frame_ = frame;  // waiting is not a frame

@@ -1,25 +1,26 @@
 #pragma once
-// Sprite textures for one SDL_Renderer: each SVG is rasterised at the pixel size it is drawn
+// Sprite textures of one draw backend: each SVG is rasterised at the pixel size it is drawn
 // at (rounded up to a multiple of 8 px, at most 2048) and kept, in its normal, gray or
 // silhouette look. Textures not drawn for a while are freed when the cache is over its
 // memory budget; in a window, a sprite drawn at a new size can be shown with one of its
-// other sizes while the new one is rasterised on a worker thread (stand-ins).
+// other sizes while the new one is rasterised off the frame (stand-ins). Work off the frame
+// goes to a job runner (job_runner.h): a worker thread, or slices of the frames where there
+// are no threads; the textures come out the same.
 #include <SDL2/SDL.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <list>
 #include <map>
-#include <set>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "engine/render/assets.h"
+#include "engine/render/draw_backend.h"
+#include "engine/render/job_runner.h"
 
 namespace eng {
 
@@ -34,27 +35,29 @@ public:
     static constexpr size_t kReleaseBytes = size_t(8) << 20;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<Texture> texture;
         int width = 0, height = 0;
         SpriteVariant variant = SpriteVariant::Normal;
         bool opaque = false;  // every pixel fully opaque: it hides what is behind it
         long lastUsed = 0;    // the cache's frame when it was last asked for
         long scene = 0;       // the scene (see beginScene) it was last asked for in
         size_t bytes = 0;     // pixel memory (4 bytes a pixel)
-        mutable bool nearest = false;  // sampled nearest-texel (set while drawn 1:1)
     };
 
-    TextureCache(SDL_Renderer* renderer, const Assets& assets);
+    // Jobs off the frame go to `jobs` (null: makeJobRunner()'s, a worker thread if the
+    // program has threads). The backend must outlive the cache.
+    TextureCache(DrawBackend& backend, const Assets& assets,
+                 std::unique_ptr<JobRunner> jobs = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    DrawBackend& backend() const { return backend_; }
 
     // The texture of a sprite for a pixel size, rasterised on first use for its size bucket;
     // null for an unknown sprite or one that cannot be rasterised.
-    SDL_Texture* sprite(std::string_view name, int pixelWidth, int pixelHeight,
-                        SpriteVariant variant = SpriteVariant::Normal);
+    const Texture* sprite(std::string_view name, int pixelWidth, int pixelHeight,
+                          SpriteVariant variant = SpriteVariant::Normal);
     const Entry* entry(std::string_view name, int pixelWidth, int pixelHeight,
                        SpriteVariant variant = SpriteVariant::Normal);
     // For drawing a sprite at a size that may change every frame (animated scale): reuses
@@ -65,14 +68,14 @@ public:
                          SpriteVariant variant);
 
     // With stand-ins on, forDraw() answers a miss of a sprite that has a texture of another
-    // size with the nearest of those and rasterises the wanted size on the worker; only a
+    // size with the nearest of those and rasterises the wanted size off the frame; only a
     // sprite with no texture at all is rasterised on the spot.
     void setStandIns(bool on) { standIns_ = on; }
-    // With this on too, a sprite with no texture at all is made on the worker as well and
+    // With this on too, a sprite with no texture at all is made off the frame as well and
     // not drawn for the frames that takes (a panel or a puff first shown a frame or two
     // late), instead of stalling the frame while it is rasterised.
     void setFirstOnWorker(bool on) { firstOnWorker_ = on; }
-    // Queues the sprite's texture for the size drawn (as forDraw picks it) on the worker,
+    // Queues the sprite's texture for the size drawn (as forDraw picks it) off the frame,
     // unless it is there or queued already. For sprites about to be shown.
     void warm(std::string_view name, float pixelWidth, float pixelHeight, SpriteVariant variant);
 
@@ -94,17 +97,17 @@ public:
     void prewarm(const std::vector<std::string>& names, float pixelsPerUnit,
                  SpriteVariant variant = SpriteVariant::Normal);
 
-    // The same on a worker thread: returns at once; pump() (called by every draw) turns
-    // what is done into textures on this thread. Sprites drawn before their turn are
+    // The same off the frame: returns at once; pump() (called by every draw) turns what is
+    // done into textures on this thread. Sprites drawn before their turn are
     // rasterised on the spot as usual. A new call queues behind what still waits.
     void prewarmAsync(const std::vector<std::string>& names, float pixelsPerUnit,
                       SpriteVariant variant = SpriteVariant::Normal);
-    // Makes textures of what the worker has finished, counts a frame and frees what the
+    // Makes textures of what the jobs have finished, counts a frame and frees what the
     // budget asks for; returns how many textures were made.
     size_t pump();
-    // Sprites queued for the worker not yet turned into textures.
+    // Sprites queued off the frame not yet turned into textures.
     size_t warming() const;
-    // Waits for the worker, then pumps everything.
+    // Waits for the jobs (or runs them now, without threads), then pumps everything.
     void finishPrewarm();
     // How many textures the budget has freed.
     size_t evictions() const { return evictions_; }
@@ -137,12 +140,11 @@ private:
     const Entry* rasterise(std::string_view name, Record& rec, int w, int h, SpriteVariant v);
     const Entry* upload(std::string_view name, Record& rec, SDL_Surface* s, int w, int h,
                         SpriteVariant v, bool opaque);
-    void stopWorker();
     void enqueue(std::string_view name, const Record& rec, int w, int h, SpriteVariant v);
     void trim();
     const Entry* touch(const Entry* e);
 
-    SDL_Renderer* renderer_;
+    DrawBackend& backend_;
     const Assets& assets_;
     const Uint32 pixelFormat_;  // of rasterised pixels, as the renderer draws them best
     std::map<std::string, Record, std::less<>> records_;
@@ -153,15 +155,12 @@ private:
     long idleFrames_ = 0, frame_ = 0, scene_ = 0;
     size_t freedSinceRelease_ = 0;  // bytes freed since the heap last gave pages back
 
-    // Background warming: the worker takes jobs_ in order and moves them to done_.
-    mutable std::mutex mutex_;
-    std::condition_variable doneChanged_, jobsChanged_;
-    std::deque<Job> jobs_;
+    // Warming off the frame: each job rasterises one texture into done_.
+    mutable std::mutex mutex_;  // guards done_
     std::vector<Job> done_;
     std::set<std::tuple<std::string, int, int, int>, std::less<>> queued_;  // not yet pumped
     size_t outstanding_ = 0;  // jobs not yet pumped
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
+    std::unique_ptr<JobRunner> jobs_;  // last: stopped before what its jobs write to
 };
 
 }  // namespace eng

@@ -69,7 +69,6 @@ void Button::onUnlive() {
     pressed_ = false;
     if (!registeredIn_) return;
     ui_detail::eraseOne(ui_detail::registry(*registeredIn_).buttons, this);
-    ui_detail::forgetIfEmpty(*registeredIn_);
     registeredIn_ = nullptr;
 }
 
@@ -133,7 +132,6 @@ void Button::routePresses(Engine& e) {
     auto& reg = ui_detail::registry(e);
     if (reg.routedFrame == e.frameCount()) return;
     reg.routedFrame = e.frameCount();
-    reg.routing = true;
     for (const Input::UiPress& press : e.input().uiPresses()) {
         if (press.down) {
             // A pointer press takes over from a key holding a button down.
@@ -156,8 +154,6 @@ void Button::routePresses(Engine& e) {
             if (b && b->isLive() && b->interactable() && b->hit(press.pos)) b->click();
         }
     }
-    reg.routing = false;
-    ui_detail::forgetIfEmpty(e);
 }
 
 }  // namespace eng

@@ -34,9 +34,7 @@ bool takesPress(Engine& e, Button* b) {
 }  // namespace
 
 bool Focus::canTake(Engine& e, Button* b) {
-    const bool ok = takesPress(e, b);
-    ui_detail::forgetIfEmpty(e);
-    return ok;
+    return takesPress(e, b);
 }
 
 std::vector<Button*> Focus::candidates(Engine& e) {
@@ -61,33 +59,26 @@ std::vector<Button*> Focus::candidates(Engine& e) {
         for (size_t i = row; i < end; ++i) out.push_back(list[i].b);
         row = end;
     }
-    ui_detail::forgetIfEmpty(e);
     return out;
 }
 
 Button* Focus::current(Engine& e) {
     Button* b = ui_detail::registry(e).focused.get();
-    const bool ok = takesPress(e, b);
-    ui_detail::forgetIfEmpty(e);
-    return ok ? b : nullptr;
+    return takesPress(e, b) ? b : nullptr;
 }
 
 bool Focus::ringShown(Engine& e) {
-    const bool shown = ui_detail::registry(e).ringShown && current(e);
-    ui_detail::forgetIfEmpty(e);
-    return shown;
+    return ui_detail::registry(e).ringShown && current(e);
 }
 
 void Focus::set(Engine& e, Button* b) {
     auto& reg = ui_detail::registry(e);
     reg.focused.reset(b);
     reg.ringShown = b != nullptr;
-    ui_detail::forgetIfEmpty(e);
 }
 
 void Focus::hideRing(Engine& e) {
     ui_detail::registry(e).ringShown = false;
-    ui_detail::forgetIfEmpty(e);
 }
 
 Button* Focus::move(Engine& e, Move m, Button* start) {
@@ -143,26 +134,19 @@ void Focus::hold(Engine& e, Button* b) {
     if (Button* old = reg.held.get()) old->setHeld(false);
     reg.held.reset(b);
     if (b) b->setHeld(true);
-    ui_detail::forgetIfEmpty(e);
 }
 
 Button* Focus::held(Engine& e) {
-    Button* b = ui_detail::registry(e).held.get();
-    ui_detail::forgetIfEmpty(e);
-    return b;
+    return ui_detail::registry(e).held.get();
 }
 
 bool Focus::release(Engine& e) {
     auto& reg = ui_detail::registry(e);
     Button* b = reg.held.get();
     reg.held.reset(nullptr);
-    if (!b) {
-        ui_detail::forgetIfEmpty(e);
-        return false;
-    }
+    if (!b) return false;
     b->setHeld(false);
     const bool clicks = takesPress(e, b);
-    ui_detail::forgetIfEmpty(e);
     if (clicks) b->click();
     return clicks;
 }

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/ui/text_textures.h"
-#include "engine/render/soft_canvas.h"
 
 namespace eng {
 
@@ -98,14 +96,6 @@ SurfacePtr blankSurface(int w, int h) {
     return SurfacePtr(s);
 }
 
-SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = makeTexture(r, s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
-}
-
 Text::Align readAlign(const Json& j, LoadContext& ctx) {
     std::string s;
     FieldCodec<std::string>::read(s, j, ctx);
@@ -128,41 +118,19 @@ Text::VAlign readVAlign(const Json& j, LoadContext& ctx) {
 
 namespace ui_detail {
 
-static std::unordered_map<SDL_Renderer*, std::shared_ptr<bool>>& tokens() {
-    static std::unordered_map<SDL_Renderer*, std::shared_ptr<bool>> map;
-    return map;
-}
-
-std::shared_ptr<bool> rendererToken(SDL_Renderer* r) {
-    auto& t = tokens()[r];
-    if (!t) t = std::make_shared<bool>(true);
-    return t;
-}
-
-void dropRendererToken(SDL_Renderer* r) {
-    auto it = tokens().find(r);
-    if (it == tokens().end()) return;
-    *it->second = false;
-    tokens().erase(it);
-}
-
 void TextTextures::release() {
-    if (rendererAlive && *rendererAlive) {
-        if (fill) destroyTexture(fill);
-        if (outline) destroyTexture(outline);
-    }
-    fill = outline = nullptr;
-    renderer = nullptr;
-    rendererAlive.reset();
+    fill.reset();
+    outline.reset();
+    backend = 0;
     w = h = margin = 0;
 }
 
-bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, float pxPerUnit) {
+bool prepareText(Text& label, const std::string& fontFile, DrawBackend& backend, float pxPerUnit) {
     TextTextures& t = label.textures();
     if (label.text().empty() || label.size() <= 0 || pxPerUnit <= 0) return false;
-    const bool same = t.renderer == r && t.rendererAlive && *t.rendererAlive &&
-                      t.text == label.text() && t.font == label.font() && t.size == label.size() &&
-                      t.outlineWidth == label.outline() && t.align == label.align();
+    const bool same = t.backend == backend.serial() && t.text == label.text() && t.font == label.font() &&
+                      t.size == label.size() && t.outlineWidth == label.outline() &&
+                      t.align == label.align();
     // Grow when drawn noticeably larger than rendered; shrink only when far smaller
     // (drawing a little smaller than rendered looks fine and saves re-rendering).
     if (same && !t.empty() && pxPerUnit <= t.pxPerUnit * 1.1f && pxPerUnit >= t.pxPerUnit / 1.5f)
@@ -170,8 +138,7 @@ bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, floa
     if (same && t.empty()) return false;  // rendered before and came out empty
 
     t.release();
-    t.renderer = r;
-    t.rendererAlive = rendererToken(r);
+    t.backend = backend.serial();
     t.text = label.text();
     t.font = label.font();
     t.size = label.size();
@@ -228,8 +195,8 @@ bool prepareText(Text& label, const std::string& fontFile, SDL_Renderer* r, floa
             SDL_BlitSurface(edges[i].get(), nullptr, edgeSurface.get(), &odst);
         }
     }
-    t.fill = toTexture(r, fillSurface.get());
-    if (edgeSurface) t.outline = toTexture(r, edgeSurface.get());
+    t.fill = backend.makeTexture(fillSurface.get());
+    if (edgeSurface) t.outline = backend.makeTexture(edgeSurface.get());
     return t.fill != nullptr;
 }
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
-#include "engine/render/soft_canvas.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/image.h"
@@ -23,8 +21,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr int kCornerSegments = 8;  // per rounded corner
-
-UiDrawStats gStats;
 
 uint8_t channel(float v) {
     return uint8_t(std::lround(clamp01(v) * 255.0f));
@@ -48,14 +44,6 @@ float columnLength(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
 
-const std::string& fontFile(const Assets& assets, const std::string& font) {
-    // The font files do not change while the game runs; look each up once.
-    static std::map<std::string, std::string, std::less<>> files;
-    auto it = files.find(font);
-    if (it == files.end()) it = files.emplace(font, assets.fontPath(font)).first;
-    return it->second;
-}
-
 // The point where a ray from the centre of the square [-1, 1]^2 at angle theta (degrees,
 // clockwise from straight up) leaves it.
 Vec2 squareEdge(float thetaDeg) {
@@ -67,13 +55,13 @@ Vec2 squareEdge(float thetaDeg) {
 
 class Painter {
 public:
-    Painter(Engine& e, SDL_Renderer* r, TextureCache& cache, const Viewport& vp)
-        : engine_(e), sdl_(r), cache_(cache), vp_(vp), k_(float(vp.h) / kCanvasHeight),
+    Painter(Engine& e, DrawList& list, TextureCache& cache, const Viewport& vp)
+        : engine_(e), list_(list), cache_(cache), vp_(vp), k_(float(vp.h) / kCanvasHeight),
           clip_(vp.rect()) {
-        SDL_RendererInfo info;
-        software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        softDraw_ = software_ && softTarget(r) != nullptr;
+        list_.setClip(clip_);
     }
+
+    const UiDrawStats& stats() const { return stats_; }
 
     void canvas(Canvas& c) {
         SceneObject& root = *c.object();
@@ -84,7 +72,6 @@ public:
         auto child = [&](SceneObject& o) { visit(o, frame, alpha, false, 0); };
         ui_detail::forEachShadowChild(root, child);
         ui_detail::forEachOtherChild(root, child);
-        flush();
     }
 
     // The keyboard focus ring: a dark band with a bright band inside it, a few units outside
@@ -97,13 +84,12 @@ public:
         if (r.w <= 0 || r.h <= 0) return;
         constexpr float kGap = 4, kBright = 6, kDark = 4;
         auto grown = [&](float by) { return UiRectF{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; };
-        begin(nullptr);
+        texture_ = nullptr;
         const UiRectF inner = grown(kGap);
         const UiRectF mid = grown(kGap + kBright);
         const UiRectF outer = grown(kGap + kBright + kDark);
         band(Quad{&f.toCanvas, outer, toSdl({0.17f, 0.13f, 0.2f, 0.9f})}, mid, outer);
         band(Quad{&f.toCanvas, mid, toSdl({1.0f, 0.83f, 0.23f, 1})}, inner, mid);
-        flush();
     }
 
 private:
@@ -135,7 +121,7 @@ private:
                 if (sy > 0) own.local.h = std::max(0.0f, own.local.h - trim / sy);
             }
             if (!onScreen(own)) {
-                ++gStats.culled;
+                ++stats_.culled;
             } else {
                 if (image && image->isLive()) drawImage(*image, own, alpha, dim);
                 if (text && text->isLive()) drawText(*text, own, alpha, dim);
@@ -148,13 +134,11 @@ private:
             const SDL_Rect outer = clip_;
             SDL_Rect inner = screenBounds(f);
             if (!SDL_IntersectRect(&outer, &inner, &inner)) return;
-            flush();
             clip_ = inner;
-            SDL_RenderSetClipRect(sdl_, &clip_);
+            list_.setClip(clip_);
             ui_detail::forEachOtherChild(o, [&](SceneObject& c) { visit(c, f, alpha, dim, 0); });
-            flush();
             clip_ = outer;
-            SDL_RenderSetClipRect(sdl_, &clip_);
+            list_.setClip(clip_);
             return;
         }
         ui_detail::forEachOtherChild(o, [&](SceneObject& c) { visit(c, f, alpha, dim, 0); });
@@ -202,76 +186,39 @@ private:
         SDL_Color color;
     };
 
-    int vertex(const Quad& q, Vec2 p) {
+    SDL_Vertex corner(const Quad& q, Vec2 p) const {
         SDL_Vertex v;
         v.position = toScreen(*q.m, p);
         v.color = q.color;
         v.tex_coord = {q.uvRect.w != 0 ? (p.x - q.uvRect.x) / q.uvRect.w : 0,
                        q.uvRect.h != 0 ? 1.0f - (p.y - q.uvRect.y) / q.uvRect.h : 0};
-        verts_.push_back(v);
-        return int(verts_.size()) - 1;
+        return v;
     }
-
-    void begin(SDL_Texture* tex) {
-        if (tex != batchTexture_ || verts_.size() > 4000) flush();
-        batchTexture_ = tex;
-    }
-
-    void flush() {
-        if (!verts_.empty() &&
-            (!softDraw_ || !softGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()),
-                                         indices_.data(), int(indices_.size()), clip_))) {
-            if (software_) softFinish(sdl_);  // what was recorded lies under this
-            SDL_RenderGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()),
-                               indices_.data(), int(indices_.size()));
-        }
-        verts_.clear();
-        indices_.clear();
-        batchTexture_ = nullptr;
-    }
+    int vertex(const Quad& q, Vec2 p) { return list_.vertex(corner(q, p)); }
+    void beginTriangles() { list_.beginTriangles(texture_, BlendMode::Blend, Sampling::Linear); }
 
     void rect(const Quad& q, const UiRectF& r) {
-        if (software_ && !softDraw_) {
-            // SDL's software triangle filler maps textures wrongly and reads out of bounds
-            // on triangles of about 1000 x 600 px and more (a full-screen page), so there
-            // large rectangles go as fans of four triangles on cells of at most 256 px.
-            const float sx = columnLength(q.m->a, q.m->b) * k_;
-            const float sy = columnLength(q.m->c, q.m->d) * k_;
-            const int nx = std::clamp(int(std::ceil(r.w * sx / 256.0f)), 1, 16);
-            const int ny = std::clamp(int(std::ceil(r.h * sy / 256.0f)), 1, 16);
-            if (nx > 1 || ny > 1) {
-                for (int j = 0; j < ny; ++j)
-                    for (int i = 0; i < nx; ++i) {
-                        const float x0 = r.x + r.w * i / nx, x1 = r.x + r.w * (i + 1) / nx;
-                        const float y0 = r.y + r.h * j / ny, y1 = r.y + r.h * (j + 1) / ny;
-                        const int a = vertex(q, {x0, y0}), b = vertex(q, {x1, y0});
-                        const int c = vertex(q, {x1, y1}), d = vertex(q, {x0, y1});
-                        const int m = vertex(q, {(x0 + x1) / 2, (y0 + y1) / 2});
-                        indices_.insert(indices_.end(), {a, b, m, b, c, m, c, d, m, d, a, m});
-                    }
-                return;
-            }
-        }
-        const int a = vertex(q, {r.x, r.y});
-        const int b = vertex(q, {r.xMax(), r.y});
-        const int c = vertex(q, {r.xMax(), r.yMax()});
-        const int d = vertex(q, {r.x, r.yMax()});
-        indices_.insert(indices_.end(), {a, b, c, a, c, d});
+        const SDL_Vertex corners[4] = {corner(q, {r.x, r.y}), corner(q, {r.xMax(), r.y}),
+                                       corner(q, {r.xMax(), r.yMax()}),
+                                       corner(q, {r.x, r.yMax()})};
+        list_.quad(texture_, BlendMode::Blend, Sampling::Linear, corners);
     }
 
     // A fan from the centre over a closed outline.
     void fan(const Quad& q, Vec2 centre, const std::vector<Vec2>& outline, bool closed) {
         if (outline.size() < 2) return;
+        beginTriangles();
         const int c = vertex(q, centre);
-        const int first = int(verts_.size());
+        const int first = c + 1;
         for (Vec2 p : outline) vertex(q, p);
         const int n = int(outline.size());
-        for (int i = 0; i + 1 < n; ++i)
-            indices_.insert(indices_.end(), {c, first + i, first + i + 1});
-        if (closed) indices_.insert(indices_.end(), {c, first + n - 1, first});
+        for (int i = 0; i + 1 < n; ++i) list_.triangle(c, first + i, first + i + 1);
+        if (closed) list_.triangle(c, first + n - 1, first);
     }
 
-    void roundedRect(const Quad& q, const UiRectF& r, float radius) {
+    // The outline of a rectangle with its corners rounded (counter-clockwise from the right
+    // edge's bottom end), the radius at most half the shorter side.
+    static std::vector<Vec2> roundedOutline(const UiRectF& r, float radius) {
         radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
         const Vec2 centres[4] = {{r.xMax() - radius, r.y + radius},
                                  {r.xMax() - radius, r.yMax() - radius},
@@ -280,26 +227,7 @@ private:
         std::vector<Vec2> outline;
         outline.reserve(4 * (kCornerSegments + 1));
         for (int corner = 0; corner < 4; ++corner) {
-            const float start = -90.0f + 90.0f * float(corner);  // counter-clockwise, degrees
-            for (int s = 0; s <= kCornerSegments; ++s) {
-                const float a = (start + 90.0f * float(s) / kCornerSegments) * kPi / 180.0f;
-                outline.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
-            }
-        }
-        fan(q, r.center(), outline, true);
-    }
-
-    // The outline of a rectangle with corners rounded to a pill (radius half the shorter side).
-    static std::vector<Vec2> pillOutline(const UiRectF& r) {
-        const float radius = std::min(r.w, r.h) * 0.5f;
-        const Vec2 centres[4] = {{r.xMax() - radius, r.y + radius},
-                                 {r.xMax() - radius, r.yMax() - radius},
-                                 {r.x + radius, r.yMax() - radius},
-                                 {r.x + radius, r.y + radius}};
-        std::vector<Vec2> outline;
-        outline.reserve(4 * (kCornerSegments + 1));
-        for (int corner = 0; corner < 4; ++corner) {
-            const float start = -90.0f + 90.0f * float(corner);
+            const float start = -90.0f + 90.0f * float(corner);  // degrees
             for (int s = 0; s <= kCornerSegments; ++s) {
                 const float a = (start + 90.0f * float(s) / kCornerSegments) * kPi / 180.0f;
                 outline.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
@@ -308,20 +236,32 @@ private:
         return outline;
     }
 
+    void roundedRect(const Quad& q, const UiRectF& r, float radius) {
+        fan(q, r.center(), roundedOutline(r, radius), true);
+    }
+
+    // The outline of a rectangle with corners rounded to a pill (radius half the shorter side).
+    static std::vector<Vec2> pillOutline(const UiRectF& r) {
+        return roundedOutline(r, std::min(r.w, r.h) * 0.5f);
+    }
+
     // The band between two pill outlines, the inner inside the outer.
     void band(const Quad& q, const UiRectF& inner, const UiRectF& outer) {
         const std::vector<Vec2> in = pillOutline(inner);
         const std::vector<Vec2> out = pillOutline(outer);
         const int n = int(in.size());
-        const int first = int(verts_.size());
+        beginTriangles();
+        int first = -1;
         for (int i = 0; i < n; ++i) {
-            vertex(q, in[size_t(i)]);
+            const int k = vertex(q, in[size_t(i)]);
+            if (first < 0) first = k;
             vertex(q, out[size_t(i)]);
         }
         for (int i = 0; i < n; ++i) {
             const int a = first + 2 * i, b = a + 1;
             const int c = first + 2 * ((i + 1) % n), d = c + 1;
-            indices_.insert(indices_.end(), {a, b, d, a, d, c});
+            list_.triangle(a, b, d);
+            list_.triangle(a, d, c);
         }
     }
 
@@ -374,7 +314,7 @@ private:
         UiRectF r = f.local;
         if (r.w <= 0 || r.h <= 0) return;
 
-        SDL_Texture* tex = nullptr;
+        const Texture* tex = nullptr;
         if (!spriteName.empty()) {
             if (img.preserveAspect()) fitAspect(r, spriteName);
             const float sx = columnLength(f.toCanvas.a, f.toCanvas.b);
@@ -383,16 +323,16 @@ private:
                 spriteName, std::max(1.0f, r.w * sx * k_), std::max(1.0f, r.h * sy * k_),
                 gray ? SpriteVariant::Gray : SpriteVariant::Normal);
             if (!entry || !entry->texture) {
-                ++gStats.missing;
+                ++stats_.missing;
                 return;
             }
-            tex = entry->texture;
+            tex = entry->texture.get();
         } else if (gray) {
             color = desaturated(color);
         }
 
-        ++gStats.images;
-        begin(tex);
+        ++stats_.images;
+        texture_ = tex;
         const Quad q{&f.toCanvas, r, toSdl(color)};
         const float amount = img.fillAmount();
         switch (img.fill()) {
@@ -448,15 +388,16 @@ private:
         color.a *= alpha;
         if (dim) color = dimmed(color);
         if (color.a <= 0) return;
-        const std::string& file = fontFile(engine_.assets(), label.font());
+        const std::string& file = engine_.assets().fontPath(label.font());
         if (file.empty()) return;
         // Rendered at least at the size it has unscaled, so pop-in animations that grow
         // from nothing reuse one texture.
         const float scale = std::sqrt(std::fabs(f.toCanvas.determinant()));
         auto& tt = label.textures();
         const int before = tt.renders;
-        if (!ui_detail::prepareText(label, file, sdl_, k_ * std::max(scale, 1.0f))) return;
-        if (tt.renders != before) ++gStats.textRenders;
+        if (!ui_detail::prepareText(label, file, cache_.backend(), k_ * std::max(scale, 1.0f)))
+            return;
+        if (tt.renders != before) ++stats_.textRenders;
 
         const float ppu = tt.pxPerUnit;
         const float m = float(tt.margin) / ppu;
@@ -471,59 +412,37 @@ private:
         if (label.valign() == Text::VAlign::Bottom) y = r.y;
         const UiRectF box{x - m, y - m, bw + 2 * m, bh + 2 * m};
 
-        ++gStats.texts;
+        ++stats_.texts;
         if (tt.outline) {
-            begin(tt.outline);
+            texture_ = tt.outline.get();
             rect(Quad{&f.toCanvas, box, toSdl({1, 1, 1, color.a})}, box);
         }
-        begin(tt.fill);
+        texture_ = tt.fill.get();
         rect(Quad{&f.toCanvas, box, toSdl(color)}, box);
     }
 
     Engine& engine_;
-    SDL_Renderer* sdl_;
+    DrawList& list_;
     TextureCache& cache_;
-    bool software_ = false;
-    bool softDraw_ = false;  // software, drawing batches itself (see soft_canvas.h)
     const Viewport& vp_;
     float k_;
-    SDL_Rect clip_;  // the clip rectangle in effect
-    std::vector<SDL_Vertex> verts_;
-    std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
+    SDL_Rect clip_;                     // the clip rectangle in effect
+    const Texture* texture_ = nullptr;  // of what is being drawn; null: colour alone
+    UiDrawStats stats_;
 };
 
 }  // namespace
 
-void drawUi(Engine& engine, SDL_Renderer* renderer, TextureCache& textures,
-            const Viewport& viewport) {
-    gStats = {};
-    if (!renderer || viewport.w <= 0 || viewport.h <= 0) return;
-    SDL_Rect oldClip;
-    const bool clipped = SDL_RenderIsClipEnabled(renderer);
-    SDL_RenderGetClipRect(renderer, &oldClip);
-    const SDL_Rect clip = viewport.rect();
-    SDL_RenderSetClipRect(renderer, &clip);
-    SDL_BlendMode oldBlend;
-    SDL_GetRenderDrawBlendMode(renderer, &oldBlend);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-
-    Painter painter(engine, renderer, textures, viewport);
+UiDrawStats drawUi(Engine& engine, DrawList& list, TextureCache& textures,
+                   const Viewport& viewport) {
+    if (viewport.w <= 0 || viewport.h <= 0) return {};
+    const SDL_Rect clipBefore = list.clip();
+    Painter painter(engine, list, textures, viewport);
     for (Canvas* c : ui_detail::orderedCanvases(engine)) painter.canvas(*c);
     if (Focus::ringShown(engine))
         if (const Button* b = Focus::current(engine)) painter.focusRing(*b);
-
-    SDL_SetRenderDrawBlendMode(renderer, oldBlend);
-    SDL_RenderSetClipRect(renderer, clipped ? &oldClip : nullptr);
-    softFinish(renderer);
-}
-
-const UiDrawStats& lastUiDrawStats() {
-    return gStats;
-}
-
-void forgetUiRenderer(SDL_Renderer* renderer) {
-    ui_detail::dropRendererToken(renderer);
+    list.setClip(clipBefore);
+    return painter.stats();
 }
 
 }  // namespace eng

@@ -1,9 +1,9 @@
 #pragma once
 // Drawing of the user interface over the scene: every live canvas by sort order (then
 // creation), each tree depth-first in child order, with group alpha, scale and rotation.
-// A child named "Shadow" is drawn behind its parent's own image and text.
-#include <SDL2/SDL.h>
-
+// A child named "Shadow" is drawn behind its parent's own image and text. It goes into the
+// frame's draw list, after the scene's sprites.
+#include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 
@@ -11,7 +11,7 @@ namespace eng {
 
 class Engine;
 
-// What the last drawUi() did.
+// What one drawUi() did.
 struct UiDrawStats {
     int images = 0;       // images drawn
     int texts = 0;        // text labels drawn
@@ -20,12 +20,9 @@ struct UiDrawStats {
     int missing = 0;      // images naming a sprite that has no texture
 };
 
-void drawUi(Engine& engine, SDL_Renderer* renderer, TextureCache& textures,
-            const Viewport& viewport);
-const UiDrawStats& lastUiDrawStats();
-
-// Call before destroying an SDL_Renderer the interface has drawn with: the text textures
-// made for it are dropped, not destroyed a second time.
-void forgetUiRenderer(SDL_Renderer* renderer);
+// Adds the interface to the list, clipped to the viewport, with textures of the cache's
+// backend (text labels too).
+UiDrawStats drawUi(Engine& engine, DrawList& list, TextureCache& textures,
+                   const Viewport& viewport);
 
 }  // namespace eng

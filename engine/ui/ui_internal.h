@@ -1,6 +1,7 @@
 #pragma once
-// Bookkeeping shared by the user-interface parts: the live canvases and buttons of each
-// engine, and the walk over the trees in draw order.
+// Bookkeeping shared by the user-interface parts: the live canvases and buttons of an
+// engine (kept with the engine, see engine_parts.h), and the walk over the trees in draw
+// order.
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -17,7 +18,6 @@ struct Registry {
     std::vector<Canvas*> canvases;
     std::vector<Button*> buttons;
     long routedFrame = -1;
-    bool routing = false;  // presses are being routed: the entry must stay
     // Keyboard focus (see focus.h).
     Ref<Button> focused;
     Ref<Button> held;
@@ -25,9 +25,6 @@ struct Registry {
 };
 
 Registry& registry(const Engine& e);
-// Drops the engine's entry once nothing is registered in it any more, so a later engine at
-// the same address starts afresh.
-void forgetIfEmpty(const Engine& e);
 
 // Live canvases by sort order, then creation.
 std::vector<Canvas*> orderedCanvases(const Engine& e);

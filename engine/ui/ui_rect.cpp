@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
+#include "engine/core/det_math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -30,8 +30,9 @@ bool Affine2D::invert(Affine2D& out) const {
 }
 
 Affine2D Affine2D::trs(Vec2 t, float degrees, Vec2 s) {
-    const float r = degrees * kDegToRad;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Presses are routed through these frames, so the rotation is the same in every build.
+    float sn, cs;
+    det::sincos(degrees * kDegToRad, sn, cs);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
@@ -39,19 +40,8 @@ Affine2D Affine2D::trs(Vec2 t, float degrees, Vec2 s) {
 
 namespace ui_detail {
 
-static std::unordered_map<const Engine*, Registry>& registries() {
-    static std::unordered_map<const Engine*, Registry> map;
-    return map;
-}
-
 Registry& registry(const Engine& e) {
-    return registries()[&e];
-}
-void forgetIfEmpty(const Engine& e) {
-    auto it = registries().find(&e);
-    if (it != registries().end() && !it->second.routing && it->second.canvases.empty() &&
-        it->second.buttons.empty())
-        registries().erase(it);
+    return e.part<Registry>();
 }
 
 std::vector<Canvas*> orderedCanvases(const Engine& e) {
@@ -79,7 +69,6 @@ void Canvas::onLive() {
 void Canvas::onUnlive() {
     if (!registeredIn_) return;
     ui_detail::eraseOne(ui_detail::registry(*registeredIn_).canvases, this);
-    ui_detail::forgetIfEmpty(*registeredIn_);
     registeredIn_ = nullptr;
 }
 

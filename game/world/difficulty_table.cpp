@@ -1,6 +1,7 @@
 #include "game/world/difficulty_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <set>
@@ -13,7 +14,15 @@ using namespace flight;
 
 namespace {
 constexpr float kCeiling = 5.5f;
+
+// A number from a chunk's name, the same in every build (std::hash is not: each C++ library
+// has its own, and its width follows size_t): FNV-1a over the name's bytes.
+uint64_t nameSeed(const std::string& name) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (unsigned char c : name) h = (h ^ c) * 0x100000001B3ull;
+    return h;
 }
+}  // namespace
 
 int StageSetShare::flights() const {
     int n = 0;
@@ -56,7 +65,7 @@ ChunkShare flyChunk(const std::string& contentDir, const HeroRecipe& hero,
         const float exit = left + kHalfBlock * 2 * float(blocks) - 0.5f;
 
         HumanPilot pilot(contentDir, hero, options.pilot,
-                         options.seed * 1000003u + uint64_t(i) * 7919u + std::hash<std::string>{}(chunk));
+                         options.seed * 1000003u + uint64_t(i) * 7919u + nameSeed(chunk));
         bool through = false;
         for (long f = 0; f < long(options.maxSeconds * 60) && !world.dead(); ++f) {
             world.step(pilot.frame(world.hero, stages));

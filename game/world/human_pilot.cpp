@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/det_math.h"
 #include "game/world/flight_mirror.h"
 
 namespace game {
@@ -23,8 +24,8 @@ HumanPilot::HumanPilot(std::string contentDir, const HeroRecipe& recipe,
     settings_.rereadFrames = std::max(1, settings_.rereadFrames);
 }
 
-// Normally distributed, mean 0 and deviation 1 (Box-Muller on a splitmix64 stream, so the
-// same seed gives the same flights everywhere).
+// Normally distributed, mean 0 and deviation 1 (Box-Muller on a splitmix64 stream, with our
+// own log and cos, so the same seed gives the same flights in every build).
 double HumanPilot::gaussian() {
     auto uniform = [this] {
         uint64_t z = (random_ += 0x9E3779B97F4A7C15ull);
@@ -34,7 +35,9 @@ double HumanPilot::gaussian() {
         return (double(z >> 11) + 0.5) / double(1ull << 53);  // (0, 1)
     };
     const double u1 = uniform(), u2 = uniform();
-    return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
+    // In float: the draw only moves taps by whole frames. u1 > 0 stays above 0 as a float.
+    const float radius = std::sqrt(-2 * eng::det::log(float(u1)));
+    return double(radius * eng::det::cos(float(2 * M_PI * u2)));
 }
 
 std::vector<long> HumanPilot::pendingTaps() const {

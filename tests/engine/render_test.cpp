@@ -1,12 +1,14 @@
-// Render layer: sprites drawn through the main camera into a 320 × 180 software target and
-// read back pixel by pixel.
+// Render layer: sprites drawn through the main camera into a 320 × 180 picture of our
+// rasteriser and read back pixel by pixel.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/content.h"
@@ -15,15 +17,21 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/assets.h"
 #include "engine/render/camera.h"
+#include "engine/render/live_sprites.h"
+#include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_rect.h"
+#include "tests/engine/recording_backend.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-using Pixel = HeadlessTarget::Pixel;
+using Pixel = RasterBackend::Pixel;
 
 constexpr int kW = 320, kH = 180;
 // The camera sees 10 units of height: 18 px per unit, and 160/9 units of width.
@@ -73,7 +81,6 @@ protected:
     }
     void TearDown() override {
         renderer_.reset();
-        target_.reset();
         engine_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -98,9 +105,10 @@ protected:
     }
     Renderer& renderer(int w = kW, int h = kH) {
         if (!renderer_) {
-            target_ = Renderer::makeHeadless(w, h);
-            EXPECT_NE(target_, nullptr) << SDL_GetError();
-            renderer_ = std::make_unique<Renderer>(engine(), target_->renderer);
+            auto backend = RasterBackend::offscreen(w, h);
+            EXPECT_NE(backend, nullptr) << SDL_GetError();
+            target_ = backend.get();
+            renderer_ = std::make_unique<Renderer>(engine(), std::move(backend));
         }
         return *renderer_;
     }
@@ -126,8 +134,8 @@ protected:
 
     fs::path dir_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<HeadlessTarget> target_;
     std::unique_ptr<Renderer> renderer_;
+    RasterBackend* target_ = nullptr;  // the renderer's
 };
 
 // ---- draw order ------------------------------------------------------------------------------
@@ -636,14 +644,18 @@ TEST_F(RenderTest, OverlayDrawsLastWithTheViewport) {
     sprite("red")->setSize({20, 12});
     int calls = 0;
     Viewport seen{};
-    renderer().overlay = [&](SDL_Renderer* sdl, TextureCache& cache, const Viewport& v) {
+    renderer().overlay = [&](DrawList& list, TextureCache& cache, const Viewport& v) {
         ++calls;
         seen = v;
-        SDL_Texture* t = cache.sprite("blue", 32, 32);
+        const Texture* t = cache.sprite("blue", 32, 32);
         ASSERT_NE(t, nullptr);
         const SDL_FPoint p = v.fromCanvas(0, 720);
-        const SDL_FRect dst{p.x, p.y, 40, 40};
-        SDL_RenderCopyF(sdl, t, nullptr, &dst);
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex q[4] = {{{p.x, p.y}, white, {0, 0}},
+                                 {{p.x + 40, p.y}, white, {1, 0}},
+                                 {{p.x + 40, p.y + 40}, white, {1, 1}},
+                                 {{p.x, p.y + 40}, white, {0, 1}}};
+        list.quad(t, BlendMode::Blend, Sampling::Linear, q);
     };
     draw();
     EXPECT_EQ(calls, 1);
@@ -681,8 +693,176 @@ TEST_F(RenderTest, ScreenshotWritesAReadablePng) {
     EXPECT_FALSE(renderer().screenshot((dir_ / "no such dir" / "shot.png").string()));
 }
 
-TEST_F(RenderTest, NameIsTheSdlRenderersName) {
+TEST_F(RenderTest, NameIsTheBackendsName) {
     EXPECT_EQ(renderer().name(), "software");
+}
+
+// ---- the frame's draw list -------------------------------------------------------------------
+
+TEST_F(RenderTest, SpritesAreListedWhileLiveAndDrawnOnlyThen) {
+    camera();
+    SpriteRenderer* a = sprite("red", {-2, 0, 0});
+    SceneObject* parent = engine().create("Parent");
+    SceneObject* child = engine().create("Child", parent);
+    child->transform().setLocalPosition({2, 0, 0});
+    SpriteRenderer* b = child->add<SpriteRenderer>();
+    b->setSprite("blue");
+    SceneObject* late = nullptr;
+    SpriteRenderer* c = nullptr;
+    using Live = std::set<const SpriteRenderer*>;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<Live()> want;
+    };
+    const Step steps[] = {
+        {"both", [] {}, [&] { return Live{a, b}; }},
+        {"one disabled", [&] { a->setEnabled(false); }, [&] { return Live{b}; }},
+        {"the other's parent inactive", [&] { parent->setActive(false); }, [] { return Live{}; }},
+        {"both back",
+         [&] {
+             a->setEnabled(true);
+             parent->setActive(true);
+         },
+         [&] { return Live{a, b}; }},
+        {"one added to an inactive object",
+         [&] {
+             late = engine().create("Late");
+             late->setActive(false);
+             c = late->add<SpriteRenderer>();
+             c->setSprite("white");
+         },
+         [&] { return Live{a, b}; }},
+        {"that object active", [&] { late->setActive(true); }, [&] { return Live{a, b, c}; }},
+        {"a removed object (at the end of its frame)",
+         [&] {
+             engine().destroy(child);
+             engine().frame(1.0f / 60);
+         },
+         [&] { return Live{a, c}; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        const auto& all = LiveSprites::of(engine()).all();
+        const Live want = s.want();
+        EXPECT_EQ(Live(all.begin(), all.end()), want);
+        EXPECT_EQ(all.size(), want.size());  // each once
+        draw();
+        EXPECT_EQ(renderer().stats().drawn, int(want.size()));
+        EXPECT_TRUE(near(at(-2, 0), want.count(a) ? kRed : kBackground));
+    }
+}
+
+TEST_F(RenderTest, SpritesOfOneObjectDrawInComponentOrderWhicheverBecameLiveLast) {
+    camera();
+    SceneObject* o = engine().create("Two");
+    SpriteRenderer* first = o->add<SpriteRenderer>();
+    first->setSprite("red");
+    SpriteRenderer* second = o->add<SpriteRenderer>();
+    second->setSprite("blue");
+    draw();
+    EXPECT_TRUE(near(at(0, 0), kBlue));
+    first->setEnabled(false);
+    first->setEnabled(true);  // listed after the second now
+    draw();
+    EXPECT_TRUE(near(at(0, 0), kBlue));
+    EXPECT_EQ(renderer().stats().drawn, 2);
+}
+
+TEST_F(RenderTest, TheInterfaceJoinsTheLastSpriteBatchWhenItDrawsTheSameTexture) {
+    camera();
+    sprite("red");  // 18 px across: a 24 px texture
+    SceneObject* canvas = engine().create("Canvas");
+    canvas->add<Canvas>();
+    SceneObject* icon = engine().create("Icon", canvas);
+    auto* rect = icon->add<UIRect>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->size = {80, 80};  // 20 px across at 320 x 180: the same texture serves
+    icon->transform().setLocalPosition({100, 100, 0});
+    Image* image = icon->add<Image>();
+    renderer().overlay = [&](DrawList& list, TextureCache& cache, const Viewport& v) {
+        drawUi(engine(), list, cache, v);
+    };
+    struct Case {
+        const char* sprite;
+        int batches;
+        Rgb icon;
+    };
+    for (const Case& c : {Case{"red", 1, kRed}, Case{"blue", 2, kBlue}}) {
+        SCOPED_TRACE(c.sprite);
+        image->setSprite(c.sprite);
+        draw();
+        EXPECT_EQ(renderer().stats().batches, c.batches);
+        EXPECT_TRUE(near(at(0, 0), kRed));
+        const SDL_FPoint p = renderer().viewport().fromCanvas(100, 100);
+        EXPECT_TRUE(near(target_->pixel(int(p.x), int(p.y)), c.icon));
+    }
+}
+
+TEST_F(RenderTest, NearestSamplingWhereTheBackendGainsByItAndTheTextureIsDrawn1To1) {
+    struct Case {
+        const char* what;
+        bool nearestIsCheaper;
+        float degrees, scale;
+        Sampling want;
+    };
+    const Case cases[] = {
+        {"upright at its own size", true, 0, 1, Sampling::Nearest},
+        {"turned", true, 30, 1, Sampling::Linear},
+        {"scaled", true, 0, 0.9f, Sampling::Linear},
+        {"a backend that samples nearest anyway", false, 0, 1, Sampling::Linear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine_.reset();
+        camera();
+        SpriteRenderer* s = sprite("red");
+        s->setSize({24 / kPpu, 24 / kPpu});  // 24 px: the texture's own size
+        s->transform().setLocalEuler({0, 0, c.degrees});
+        s->transform().setLocalScale({c.scale, c.scale, 1});
+        DrawBackend::Traits traits;
+        traits.nearestIsCheaper = c.nearestIsCheaper;
+        Renderer r(engine(), std::make_unique<RecordingBackend>(traits));
+        r.draw();
+        ASSERT_EQ(r.drawList().batches(), 1);
+        const DrawCommand& batch = r.drawList().commands().back();
+        EXPECT_EQ(batch.sampling, c.want);
+        EXPECT_EQ(batch.texture->width(), 24);
+    }
+}
+
+TEST_F(RenderTest, HolesAreCutOnlyForABackendThatLeavesThemOut) {
+    camera();
+    sprite("red", {0, 0, 5})->setSize({8, 4});     // behind
+    sprite("blue", {0, 0, 0})->setSize({4, 2});    // opaque, upright, in front
+    draw();
+    EXPECT_EQ(renderer().stats().holes, 1);
+    const DrawCommand& back = renderer().drawList().commands()[1];  // after the background
+    ASSERT_EQ(back.kind, DrawCommand::Kind::Triangles);
+    EXPECT_EQ(back.holeCount, 1u);
+    EXPECT_TRUE(near(at(0, 0), kBlue));
+    EXPECT_TRUE(near(at(3, 0), kRed));
+
+    Renderer other(engine(), std::make_unique<RecordingBackend>());
+    other.draw();
+    EXPECT_EQ(other.stats().holes, 0);
+    for (const DrawCommand& c : other.drawList().commands()) EXPECT_EQ(c.holeCount, 0u);
+}
+
+TEST_F(RenderTest, EachEngineHasItsOwnCamerasAndARemovedOneIsGone) {
+    Camera* mine = camera();
+    EngineOptions o;
+    o.contentDir = dir_.string();
+    Engine other(o);
+    SceneObject* theirs = other.create("Camera");
+    theirs->add<Camera>();
+    EXPECT_EQ(Camera::main(engine()), mine);
+    EXPECT_EQ(Camera::main(other), theirs->get<Camera>());
+    other.destroy(theirs);
+    other.frame(1.0f / 60);
+    EXPECT_EQ(Camera::main(other), nullptr);
+    EXPECT_EQ(Camera::main(engine()), mine);
 }
 
 // ---- looks --------------------------------------------------------------------------------
@@ -909,13 +1089,11 @@ TEST_F(RenderTest, SizeBucketsRoundUpToEightAndCap) {
 TEST_F(RenderTest, TexturesAreRasterisedOncePerBucket) {
     Renderer& r = renderer();
     TextureCache& cache = r.textures();
-    SDL_Texture* a = cache.sprite("halves", 100, 50);
+    const Texture* a = cache.sprite("halves", 100, 50);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cache.sprite("halves", 97, 49), a);  // the same bucket: 104 × 56
-    int w = 0, h = 0;
-    SDL_QueryTexture(a, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(w, 104);
-    EXPECT_EQ(h, 56);  // exactly the bucket, stretched to it
+    EXPECT_EQ(a->width(), 104);
+    EXPECT_EQ(a->height(), 56);  // exactly the bucket, stretched to it
     EXPECT_NE(cache.sprite("halves", 120, 50), a);
     EXPECT_NE(cache.sprite("halves", 100, 50, SpriteVariant::Gray), a);
     EXPECT_EQ(cache.rasterCount(), 3u);

@@ -1,16 +1,14 @@
 // The software path's triangle drawing: coverage (quads meet without seams or double
 // blending), texel mapping, blending and modulation, the wide and the per-pixel loops
-// agreeing byte for byte, clipping and bad geometry; and the glue that draws an SDL
-// software renderer's batches with it.
+// agreeing byte for byte, clipping and bad geometry, and the same drawn in bands of rows
+// on several threads. (The backend that draws draw lists with it: draw_backend_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/render/soft_bands.h"
-#include "engine/render/soft_canvas.h"
 #include "engine/render/soft_raster.h"
 
 namespace eng::soft {
@@ -367,53 +365,6 @@ TEST(SoftBands, DrawsTheSameBytesOnAnyNumberOfThreadsInTheOrderRecorded) {
             ASSERT_EQ(b.px, once.px);
         }
     }
-}
-
-TEST(SoftCanvas, DrawsASoftwareRenderersBatchesInOrderAndLeavesOthersToSdl) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(r, nullptr);
-    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
-    const std::vector<SDL_Vertex> v = quad(4, 4, 12, 12, {255, 255, 255, 255});
-    const SDL_Rect all{0, 0, 16, 16};
-
-    // Without a named target the batch is SDL's to draw.
-    SDL_Texture* readable = makeTexture(r, blue);
-    ASSERT_NE(readable, nullptr);
-    EXPECT_FALSE(softGeometry(r, readable, v.data(), 6, nullptr, 0, all));
-
-    setSoftTarget(r, target);
-    EXPECT_EQ(softTarget(r), target);
-    // A red fill queued in SDL first, then the batch over its middle.
-    SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
-    SDL_RenderClear(r);
-    EXPECT_TRUE(softGeometry(r, readable, v.data(), 6, nullptr, 0, all));
-    auto pixel = [&](int x, int y) {
-        Uint8 cr, cg, cb, ca;
-        SDL_GetRGBA(static_cast<Uint32*>(target->pixels)[y * target->w + x], target->format, &cr,
-                    &cg, &cb, &ca);
-        return std::array<int, 3>{cr, cg, cb};
-    };
-    EXPECT_EQ(pixel(0, 0), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(pixel(8, 8), (std::array<int, 3>{0, 0, 255}));
-    // The texture's own alpha modulation applies, as in SDL.
-    SDL_SetTextureAlphaMod(readable, 0);
-    const std::vector<SDL_Vertex> whole = quad(0, 0, 16, 16, {255, 255, 255, 255});
-    EXPECT_TRUE(softGeometry(r, readable, whole.data(), 6, nullptr, 0, all));
-    EXPECT_EQ(pixel(0, 0), (std::array<int, 3>{255, 0, 0}));
-
-    // A texture SDL keeps to itself cannot be read: left to SDL.
-    SDL_Texture* closed = SDL_CreateTextureFromSurface(r, blue);
-    EXPECT_FALSE(softGeometry(r, closed, v.data(), 6, nullptr, 0, all));
-
-    destroyTexture(closed);
-    destroyTexture(readable);
-    forgetSoftRenderer(r);
-    SDL_FreeSurface(blue);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
 }
 
 }  // namespace

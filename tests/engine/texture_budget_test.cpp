@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_cache.h"
@@ -39,16 +40,20 @@ protected:
         EngineOptions o;
         o.contentDir = dir_.string();
         engine_ = std::make_unique<Engine>(o);
-        target_ = Renderer::makeHeadless(320, 180);
+        makeRenderer();
         ASSERT_NE(target_, nullptr);
-        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
     }
     void TearDown() override {
         renderer_.reset();
-        target_.reset();
         engine_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
+    }
+    // A fresh renderer drawing into a 320 x 180 picture of its own.
+    void makeRenderer() {
+        auto backend = RasterBackend::offscreen(320, 180);
+        target_ = backend.get();
+        renderer_ = std::make_unique<Renderer>(*engine_, std::move(backend));
     }
     TextureCache& cache() { return renderer_->textures(); }
     SpriteRenderer* sprite(const std::string& name, Vec3 pos = {}) {
@@ -66,8 +71,8 @@ protected:
 
     fs::path dir_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<HeadlessTarget> target_;
     std::unique_ptr<Renderer> renderer_;
+    RasterBackend* target_ = nullptr;  // the renderer's
 };
 
 constexpr size_t kTexture = 64 * 64 * 4;  // one 64 x 64 texture
@@ -87,7 +92,7 @@ TEST_F(TextureBudgetTest, OverBudgetTheLongestIdleTexturesGoFirstAndDrawnOnesSta
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        makeRenderer();
         TextureCache& tc = cache();
         tc.setBudget(c.budget, 3);
         ASSERT_NE(tc.sprite("red", 64, 64), nullptr);  // made first, idle longest
@@ -114,7 +119,7 @@ TEST_F(TextureBudgetTest, OverBudgetTheLongestIdleTexturesGoFirstAndDrawnOnesSta
 TEST_F(TextureBudgetTest, StandInsShowTheNearestSizeWhileTheWantedOneIsMade) {
     for (const bool standIns : {false, true}) {
         SCOPED_TRACE(standIns ? "stand-ins" : "no stand-ins");
-        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        makeRenderer();
         TextureCache& tc = cache();
         tc.setStandIns(standIns);
         const auto* small = tc.forDraw("red", 64, 64, SpriteVariant::Normal);
@@ -215,7 +220,7 @@ TEST_F(TextureBudgetTest, OverBudgetWhatTheLastSceneAloneUsedGoesAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        makeRenderer();
         TextureCache& tc = cache();
         tc.setBudget(c.budget, 1000);
         ASSERT_NE(tc.sprite("red", 64, 64), nullptr);
@@ -277,7 +282,7 @@ TEST_F(TextureBudgetTest, OverBudgetOldSizesOfAGrowingSpriteGoBeforeIdleOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        makeRenderer();
         TextureCache& tc = cache();
         tc.setBudget(c.budget, c.idleFrames);
         ASSERT_NE(tc.sprite("blue", 64, 64), nullptr);
@@ -303,11 +308,76 @@ TEST_F(TextureBudgetTest, OverBudgetOldSizesOfAGrowingSpriteGoBeforeIdleOnes) {
     }
 }
 
-// The pixels of the off-screen target.
-std::vector<Uint32> pixels(SDL_Renderer* r, int w, int h) {
-    std::vector<Uint32> out(size_t(w) * size_t(h));
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+// The pixels of the off-screen picture, as ARGB words.
+std::vector<Uint32> pixels(RasterBackend& b) {
+    SDL_Surface* s = b.surface();
+    std::vector<Uint32> out(size_t(s->w) * size_t(s->h));
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, out.data(), s->w * 4);
     return out;
+}
+
+TEST_F(TextureBudgetTest, JobsOnAWorkerOrInSlicesOfFramesMakeTheSameTextures) {
+    std::ofstream(dir_ / "art" / "mix.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"60\">"
+           "<rect width=\"50\" height=\"60\" fill=\"#ff8000\"/>"
+           "<circle cx=\"60\" cy=\"30\" r=\"25\" fill=\"#3050ff\" fill-opacity=\"0.6\"/></svg>";
+    const std::vector<std::string> names{"mix", "red", "blue", "white"};
+    // Each sprite at its natural size for 80 px a unit, drawn 1:1 into a picture of its own.
+    const auto picture = [&](TextureCache& tc, RasterBackend& out) {
+        DrawList list;
+        list.clear({0, 0, 0, 255});
+        float x = 0;
+        for (const std::string& n : names) {
+            const SpriteInfo* info = engine_->assets().sprite(n);
+            const Texture* t = tc.sprite(n, TextureCache::bucket(info->size.x * 80),
+                                         TextureCache::bucket(info->size.y * 80));
+            if (!t) {
+                ADD_FAILURE() << n;
+                continue;
+            }
+            const float w = float(t->width()), h = float(t->height());
+            const SDL_Color c{255, 255, 255, 255};
+            const SDL_Vertex q[4] = {{{x, 0}, c, {0, 0}}, {{x + w, 0}, c, {1, 0}},
+                                     {{x + w, h}, c, {1, 1}}, {{x, h}, c, {0, 1}}};
+            list.quad(t, BlendMode::Blend, Sampling::Nearest, q);
+            x += w;
+        }
+        out.draw(list);
+        return pixels(out);
+    };
+    struct Run {
+        std::vector<Uint32> pixels;
+        size_t rastered = 0;
+        int pumps = 0;  // frames until everything was made
+    };
+    // A worker is waited for; slices are pumped frame by frame.
+    const auto run = [&](std::unique_ptr<JobRunner> jobs, bool wait) {
+        auto backend = RasterBackend::offscreen(320, 180);
+        TextureCache tc(*backend, engine_->assets(), std::move(jobs));
+        tc.prewarmAsync(names, 80);
+        EXPECT_EQ(tc.warming(), names.size());
+        Run r;
+        if (wait) tc.finishPrewarm();
+        while (tc.warming() > 0 && r.pumps < 100) {
+            const size_t before = tc.warming();
+            const size_t made = tc.pump();
+            EXPECT_EQ(before - tc.warming(), made);
+            ++r.pumps;
+        }
+        EXPECT_EQ(tc.warming(), 0u);
+        r.rastered = tc.rasterCount();
+        r.pixels = picture(tc, *backend);
+        EXPECT_EQ(tc.rasterCount(), r.rastered);  // drawing made nothing more
+        return r;
+    };
+    const Run worker = run(std::make_unique<WorkerThread>(), true);
+    const Run slices = run(std::make_unique<FrameSlices>(std::chrono::microseconds(0)), false);
+    EXPECT_EQ(worker.rastered, names.size());
+    EXPECT_EQ(slices.rastered, names.size());
+    EXPECT_EQ(slices.pumps, int(names.size()));  // one job a frame, on the frame's thread
+    EXPECT_EQ(slices.pixels, worker.pixels);
+    EXPECT_GT(std::count(worker.pixels.begin(), worker.pixels.end(), 0xffff8000u), 1000);
 }
 
 TEST_F(TextureBudgetTest, AStarvedBudgetStillDrawsEveryFrameCompletely) {
@@ -318,7 +388,7 @@ TEST_F(TextureBudgetTest, AStarvedBudgetStillDrawsEveryFrameCompletely) {
     SpriteRenderer* blue = sprite("blue", {3, 1, 0});
     SpriteRenderer* white = sprite("white", {0, -2, 0});
     const auto play = [&](size_t budget) {
-        renderer_ = std::make_unique<Renderer>(*engine_, target_->renderer);
+        makeRenderer();
         renderer_->resize(320, 180);
         cache().setBudget(budget, 2);
         std::vector<std::vector<Uint32>> frames;
@@ -329,7 +399,7 @@ TEST_F(TextureBudgetTest, AStarvedBudgetStillDrawsEveryFrameCompletely) {
             white->setEnabled(f % 20 < 10);                      // shown, hidden, shown...
             if (f == 45) cache().beginScene();
             renderer_->draw();
-            frames.push_back(pixels(target_->renderer, 320, 180));
+            frames.push_back(pixels(*target_));
         }
         return frames;
     };

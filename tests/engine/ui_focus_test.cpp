@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/ui_picture.h"
 
 using namespace eng;
 
@@ -188,18 +189,15 @@ TEST_F(FocusTest, APointerReleaseDoesNotClickAButtonHeldByAKey) {
 
 TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedButtonOnly) {
     constexpr int kW = 640, kH = 360;  // 0.5 px per canvas unit
-    auto target = Renderer::makeHeadless(kW, kH);
-    ASSERT_TRUE(target && target->renderer) << SDL_GetError();
-    auto cache = std::make_unique<TextureCache>(target->renderer, engine.assets());
+    auto target = RasterBackend::offscreen(kW, kH);
+    ASSERT_TRUE(target) << SDL_GetError();
+    auto cache = std::make_unique<TextureCache>(*target, engine.assets());
     const Viewport vp{0, 0, kW, kH};
     Button* b = button("B", {640, 360}, {200, 100});  // 540..740 x 310..410
     b->object()->add<Image>()->setColor({0, 0, 1, 1});
     frame();
     auto draw = [&] {
-        SDL_SetRenderDrawColor(target->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(target->renderer);
-        drawUi(engine, target->renderer, *cache, vp);
-        SDL_RenderFlush(target->renderer);
+        drawUiFrame(engine, *target, *cache, vp);
     };
     auto at = [&](Vec2 p) {
         const SDL_FPoint s = vp.fromCanvas(p.x, p.y);
@@ -221,7 +219,6 @@ TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedButtonOnly) {
     Focus::hideRing(engine);
     draw();
     EXPECT_EQ(at(band).r, 0);
-    forgetUiRenderer(target->renderer);
 }
 
 }  // namespace

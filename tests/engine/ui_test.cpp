@@ -19,7 +19,9 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/text_textures.h"
+#include "tests/engine/ui_picture.h"
 
 using namespace eng;
 
@@ -502,29 +504,26 @@ TEST_F(UITest, ContentRejectsBadValuesNamingTheField) {
 
 struct UIDraw : UITest {
     static constexpr int kW = 640, kH = 360;  // half the canvas: 0.5 px per canvas unit
-    std::unique_ptr<HeadlessTarget> target;
+    std::unique_ptr<RasterBackend> target;
+    UiDrawStats stats;
     std::unique_ptr<TextureCache> cache;
     Viewport viewport{0, 0, kW, kH};
 
     void SetUp() override {
         UITest::SetUp();
-        target = Renderer::makeHeadless(kW, kH);
-        ASSERT_TRUE(target && target->renderer) << SDL_GetError();
-        cache = std::make_unique<TextureCache>(target->renderer, engine.assets());
+        target = RasterBackend::offscreen(kW, kH);
+        ASSERT_TRUE(target) << SDL_GetError();
+        cache = std::make_unique<TextureCache>(*target, engine.assets());
     }
     void TearDown() override {
-        forgetUiRenderer(target->renderer);
         cache.reset();
         target.reset();
     }
     void draw() {
-        SDL_SetRenderDrawColor(target->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(target->renderer);
-        drawUi(engine, target->renderer, *cache, viewport);
-        SDL_RenderFlush(target->renderer);
+        stats = drawUiFrame(engine, *target, *cache, viewport);
     }
     // The pixel at a canvas point.
-    HeadlessTarget::Pixel at(Vec2 canvasPoint) const {
+    RasterBackend::Pixel at(Vec2 canvasPoint) const {
         const SDL_FPoint p = viewport.fromCanvas(canvasPoint.x, canvasPoint.y);
         return target->pixel(int(p.x), int(p.y));
     }
@@ -608,8 +607,8 @@ TEST_F(UIDraw, RadialFillFollowsTheRectangleCorners) {
 
 TEST_F(UIDraw, CanvasScalesIntoTheLetterboxedViewport) {
     // A 400 x 300 output shows a 400 x 225 viewport with bars of 37 px above and below.
-    target = Renderer::makeHeadless(400, 300);
-    cache = std::make_unique<TextureCache>(target->renderer, engine.assets());
+    target = RasterBackend::offscreen(400, 300);
+    cache = std::make_unique<TextureCache>(*target, engine.assets());
     viewport = Viewport::letterbox(400, 300);
     ASSERT_EQ(viewport.y, 37);
     element("Corner", canvas, {0, 0}, {0, 0}, {0, 0}, {128, 72})
@@ -737,7 +736,7 @@ TEST_F(UIDraw, TextRendersWithTheDisplayFont) {
                 }
         return k;
     };
-    auto white = [](HeadlessTarget::Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; };
+    auto white = [](RasterBackend::Pixel p) { return p.r > 128 && p.g > 128 && p.b > 128; };
     const Ink centred = ink(white);
     ASSERT_GT(centred.count, 500);
     // Centred on the rectangle's middle (320, 180 in output pixels), about 60 px tall.
@@ -762,13 +761,72 @@ TEST_F(UIDraw, TextRendersWithTheDisplayFont) {
     draw();
     EXPECT_EQ(label->textures().renders, renders);
     EXPECT_EQ(ink(white).count, 0);
-    EXPECT_GT(ink([](HeadlessTarget::Pixel p) { return p.r > 128 && p.g < 30; }).count, 500);
+    EXPECT_GT(ink([](RasterBackend::Pixel p) { return p.r > 128 && p.g < 30; }).count, 500);
 
     // A new text is.
     label->setText("8");
     draw();
     EXPECT_EQ(label->textures().renders, renders + 1);
-    EXPECT_LT(ink([](HeadlessTarget::Pixel p) { return p.r > 128; }).count, centred.count);
+    EXPECT_LT(ink([](RasterBackend::Pixel p) { return p.r > 128; }).count, centred.count);
+}
+
+TEST_F(UIDraw, ALabelIsMadeAgainForANewBackendAndOutlivesAGoneOne) {
+    SceneObject* o = box("Label", canvas, {640, 360}, {600, 200});
+    auto* label = o->add<Text>();
+    label->setText("88");
+    label->setSize(120);
+    label->setOutline(4);
+    const auto lit = [&] {
+        int n = 0;
+        for (int y = 0; y < kH; y += 2)
+            for (int x = 0; x < kW; x += 2) n += target->pixel(x, y).r > 128;
+        return n;
+    };
+    draw();
+    const int shown = lit();
+    ASSERT_GT(shown, 100);
+    EXPECT_EQ(label->textures().renders, 1);
+    draw();
+    EXPECT_EQ(label->textures().renders, 1);  // kept while nothing changes
+
+    // Another backend (the first still there): made again with it, the old textures freed.
+    auto second = RasterBackend::offscreen(kW, kH);
+    auto secondCache = std::make_unique<TextureCache>(*second, engine.assets());
+    stats = drawUiFrame(engine, *second, *secondCache, viewport);
+    EXPECT_EQ(label->textures().renders, 2);
+    EXPECT_EQ(stats.textRenders, 1);
+    EXPECT_EQ(target->textureCount(), 0u);
+    EXPECT_EQ(second->textureCount(), 2u);  // the glyphs and their outline
+
+    // That backend goes while the label stays: its textures are left without pixels, and the
+    // next backend makes its own (here the first again).
+    secondCache.reset();
+    second.reset();
+    EXPECT_EQ(label->textures().fill->backend(), nullptr);
+    draw();
+    EXPECT_EQ(label->textures().renders, 3);
+    EXPECT_EQ(lit(), shown);
+}
+
+TEST(UIRegistry, ANewEngineStartsWithoutTheFocusOfAGoneOne) {
+    for (int round = 0; round < 3; ++round) {  // later engines may well take the same address
+        SCOPED_TRACE(round);
+        auto engine = std::make_unique<Engine>();
+        EXPECT_EQ(Focus::current(*engine), nullptr);
+        EXPECT_FALSE(Focus::ringShown(*engine));
+        SceneObject* c = engine->create("Canvas");
+        c->add<Canvas>();
+        SceneObject* o = engine->create("B", c);
+        auto* r = o->add<UIRect>();
+        r->size = {200, 100};
+        Button* b = o->add<Button>();
+        Focus::set(*engine, b);
+        EXPECT_EQ(Focus::current(*engine), b);
+        EXPECT_TRUE(Focus::ringShown(*engine));
+        // A second engine alive beside it has no focus of its own.
+        Engine beside;
+        EXPECT_EQ(Focus::current(beside), nullptr);
+    }
 }
 
 TEST_F(UIDraw, OutlinedTextInManySizesRendersWholeWhenTheFontsAreRecycled) {
@@ -849,7 +907,8 @@ struct UIDrawSprite : ::testing::Test {
     static constexpr int kW = 640, kH = 360;
     std::filesystem::path dir;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<HeadlessTarget> target;
+    std::unique_ptr<RasterBackend> target;
+    UiDrawStats stats;
     std::unique_ptr<TextureCache> cache;
     Viewport viewport{0, 0, kW, kH};
     SceneObject* canvas = nullptr;
@@ -865,14 +924,13 @@ struct UIDrawSprite : ::testing::Test {
         EngineOptions options;
         options.contentDir = dir.string();
         engine = std::make_unique<Engine>(options);
-        target = Renderer::makeHeadless(kW, kH);
-        ASSERT_TRUE(target && target->renderer);
-        cache = std::make_unique<TextureCache>(target->renderer, engine->assets());
+        target = RasterBackend::offscreen(kW, kH);
+        ASSERT_TRUE(target);
+        cache = std::make_unique<TextureCache>(*target, engine->assets());
         canvas = engine->create("Canvas");
         canvas->add<Canvas>();
     }
     void TearDown() override {
-        forgetUiRenderer(target->renderer);
         cache.reset();
         target.reset();
         engine.reset();
@@ -889,12 +947,9 @@ struct UIDrawSprite : ::testing::Test {
         return img;
     }
     void draw() {
-        SDL_SetRenderDrawColor(target->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(target->renderer);
-        drawUi(*engine, target->renderer, *cache, viewport);
-        SDL_RenderFlush(target->renderer);
+        stats = drawUiFrame(*engine, *target, *cache, viewport);
     }
-    HeadlessTarget::Pixel at(Vec2 c) const {
+    RasterBackend::Pixel at(Vec2 c) const {
         const SDL_FPoint p = viewport.fromCanvas(c.x, c.y);
         return target->pixel(int(p.x), int(p.y));
     }
@@ -906,7 +961,7 @@ TEST_F(UIDrawSprite, StretchesTintsFillsAndKeepsAspect) {
     EXPECT_GT(at({500, 500}).r, 200);  // the left half of the art is red
     EXPECT_LT(at({500, 500}).g, 40);
     EXPECT_GT(at({780, 200}).g, 200);  // stretched over the whole square
-    EXPECT_EQ(lastUiDrawStats().images, 1);
+    EXPECT_EQ(stats.images, 1);
 
     img->setColor({0.5f, 1, 1, 1});  // the tint multiplies the art
     draw();
@@ -942,7 +997,7 @@ TEST_F(UIDrawSprite, StretchesTintsFillsAndKeepsAspect) {
     img->setSprite("no/such");
     draw();
     EXPECT_LT(at({500, 500}).r, 10);
-    EXPECT_EQ(lastUiDrawStats().missing, 1);
+    EXPECT_EQ(stats.missing, 1);
 }
 
 }  // namespace
@@ -987,9 +1042,9 @@ TEST_F(UIDraw, AGrayMaterialDesaturatesWhatItTints) {
 struct UIDrawFullSize : UIDraw {
     void SetUp() override {
         UITest::SetUp();
-        target = Renderer::makeHeadless(1280, 720);
-        ASSERT_TRUE(target && target->renderer) << SDL_GetError();
-        cache = std::make_unique<TextureCache>(target->renderer, engine.assets());
+        target = RasterBackend::offscreen(1280, 720);
+        ASSERT_TRUE(target) << SDL_GetError();
+        cache = std::make_unique<TextureCache>(*target, engine.assets());
         viewport = Viewport{0, 0, 1280, 720};
     }
 };
