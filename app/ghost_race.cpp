@@ -55,7 +55,9 @@ std::optional<game::Replay> GhostRace::read(const std::string& file) {
 std::optional<game::Replay> GhostRace::pick(std::string& name) {
     eng::Engine& engine = live_.engine();
     if (engine.prefs().getInt("HideGhosts") == 1) return std::nullopt;
-    if (const auto& c = challenge()) return *c;
+    // The shared run being beaten flies beside every run on its town.
+    const auto& c = challenge();
+    if (c && game::RunMode::challenge && c->seed == game::RunMode::challengeSeed) return *c;
     if (!options_.ghostFile.empty()) return read(options_.ghostFile);
     if (!game::RunMode::daily || !live_.recorder()) return std::nullopt;
     const std::string file = live_.recorder()->bestFile(true);

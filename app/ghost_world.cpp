@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "app/run_clock.h"
 #include "app/session.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
@@ -37,38 +35,17 @@ std::string characterName(eng::Engine& engine) {
 
 GhostWorld::GhostWorld(const RunnerOptions& options, game::Replay replay, std::string name,
                        int serial)
-    : replay_(std::move(replay)) {
-    game::EnteredWorld in(world_);
-    session_ = std::make_unique<Session>(options, replay_);
-    // Its requests (refused or settled at once, as in any playback) stay out of the game's
-    // account of its own.
-    eng::Settings::instance().set("net.history", false);
-    clock_ = std::make_unique<FrameClock>(*session_, replayStart(replay_));
-    loadsAtStart_ = session_->engine().sceneLoads();
+    : world_(std::make_unique<PlaybackWorld>(options, std::move(replay))) {
+    PlaybackWorld::Inside in(*world_);
+    loadsAtStart_ = in.session().engine().sceneLoads();
     pose_.serial = serial;
-    pose_.name = name.empty() ? characterName(session_->engine()) : std::move(name);
-    readPose();
+    pose_.name = name.empty() ? characterName(in.session().engine()) : std::move(name);
+    readPose(in.session());
 }
 
-GhostWorld::~GhostWorld() {
-    if (!session_) return;
-    game::EnteredWorld in(world_);
-    clock_.reset();
-    session_.reset();
-}
-
-void GhostWorld::step() {
-    session_->beginFrame();
-    session_->runFrame(kFrameTime);
-    pose_.frames = ++frames_;
-}
-
-bool GhostWorld::runOver() {
-    if (session_->over()) {
-        if (session_->limitReached()) stoppedBy_ = *session_->limitReached();
-        return true;
-    }
-    eng::Engine& engine = session_->engine();
+bool GhostWorld::runOver(PlaybackWorld::Inside& in) {
+    if (in.over()) return true;
+    eng::Engine& engine = in.session().engine();
     if (engine.sceneLoads() != loadsAtStart_) return true;  // it restarted: the run was over
     if (!game::MyPlayer::isDead || !game::GameManager::InGameOver) return false;
     // Dead, and the revive offer's ring has filled: no revive comes any more.
@@ -79,32 +56,37 @@ bool GhostWorld::runOver() {
 }
 
 void GhostWorld::follow(bool liveFlying, bool liveTimeRan) {
-    if (!session_) return;
-    game::EnteredWorld in(world_);
-    eng::Engine& engine = session_->engine();
-    bool over = runOver();
-    for (int i = 0; i < kBoardingFrames && !tookOff_ && !over; ++i) {
-        step();
-        tookOff_ = game::GameManager::Enable;
-        over = runOver();
-    }
-    if (tookOff_ && liveFlying && liveTimeRan && !over) {
-        step();
-        over = runOver();
-        for (int i = 0; i < kIdleFrames && !over && engine.deltaTime() <= 0; ++i) {
-            step();
-            over = runOver();
+    if (!world_) return;
+    bool over;
+    {
+        PlaybackWorld::Inside in(*world_);
+        eng::Engine& engine = in.session().engine();
+        over = runOver(in);
+        for (int i = 0; i < kBoardingFrames && !tookOff_ && !over; ++i) {
+            in.step();
+            tookOff_ = game::GameManager::Enable;
+            over = runOver(in);
         }
+        if (tookOff_ && liveFlying && liveTimeRan && !over) {
+            in.step();
+            over = runOver(in);
+            for (int i = 0; i < kIdleFrames && !over && engine.deltaTime() <= 0; ++i) {
+                in.step();
+                over = runOver(in);
+            }
+        }
+        pose_.frames = world_->frames();
+        if (!over) readPose(in.session());
     }
     if (over) {
-        end();
-        return;
+        // The pose keeps where it ended; the world goes, and its memory with it.
+        pose_.phase = game::GhostPose::Phase::Ended;
+        world_.reset();
     }
-    readPose();
 }
 
-void GhostWorld::readPose() {
-    eng::SceneObject* hero = session_->engine().findByName("Player");
+void GhostWorld::readPose(Session& ghost) {
+    eng::SceneObject* hero = ghost.engine().findByName("Player");
     pose_.score = game::GameManager::Score;
     if (!hero) {
         pose_.phase = game::GhostPose::Phase::Waiting;
@@ -134,13 +116,6 @@ void GhostWorld::readPose() {
         part.scale = child->transform().localScale();
         pose_.parts.push_back(std::move(part));
     }
-}
-
-void GhostWorld::end() {
-    // The pose keeps where it ended; the world goes (its memory with it).
-    pose_.phase = game::GhostPose::Phase::Ended;
-    clock_.reset();
-    session_.reset();
 }
 
 }  // namespace app

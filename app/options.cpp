@@ -131,6 +131,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.verifyFile = value();
         } else if (a == "--ghost") {
             o.ghostFile = value();
+        } else if (a == "--open") {
+            o.openLink = value();
         } else if (a == "--daily") {
             o.daily = true;
         } else if (a == "--battery-saver") {
@@ -199,6 +201,10 @@ flags:
   --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
                          score it claims. It says what the run started from and who
                          flew it; it cannot tell whose hands gave the inputs
+  --open LINK            start the game with a shared run's link: it is verified, then
+                         its card offers to watch it or to beat it (BEAT IT: its town,
+                         your characters and stock, the run beside you as a ghost).
+                         In a window, --replay LINK does the same
   --ghost FILE|LINK      fly this replay (a file, or a shared run's link) as a ghost
                          beside every run: it follows its own taps in a world of its
                          own and changes nothing of the run played

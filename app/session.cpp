@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ghost_race.h"
+#include "app/shared_runs.h"
 #include "app/renderer_choice.h"
 #include "app/run_clock.h"
 #include "app/view.h"
@@ -17,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
@@ -123,6 +125,11 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), false);
     installRunStart();
     ghosts_ = std::make_unique<GhostRace>(*this, options_);
+    shared_ = std::make_unique<SharedRuns>(*this, options_);
+    // A shared run opened with the game (the command line's link, or the page's fragment).
+    const std::string link =
+        !options_.openLink.empty() ? options_.openLink : eng::platform::pageFragment();
+    if (!link.empty()) shared_->open(link);
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
     try {
@@ -184,9 +191,11 @@ void Session::installRunStart() {
         const long loadFrame = frames_ + 1;
         recorder_->end(engine, loadFrame, game::GameManager::Score, ending_,
                        game::GameManager::InGameOver);
-        const uint64_t seed = game::RunMode::daily ? game::RunMode::dailySeed
-                                                   : game::runSeed(options_.seed,
-                                                                   engine.sceneLoads());
+        // A shared run being beaten flies its own town; a daily run the day's.
+        const uint64_t seed = game::RunMode::daily       ? game::RunMode::dailySeed
+                              : game::RunMode::challenge ? game::RunMode::challengeSeed
+                                                         : game::runSeed(options_.seed,
+                                                                         engine.sceneLoads());
         engine.random().seed(seed);
             const int32_t date = game::RunMode::daily
                                  ? game::RunMode::dailyDate
@@ -261,6 +270,7 @@ bool Session::recordMissing() const {
 }
 
 Session::~Session() {
+    shared_.reset();
     ghosts_.reset();
     answersInstalled_.reset();
     if (engine_) {
@@ -365,6 +375,7 @@ void Session::runFrame(float realDt) {
     }
     // The ghost takes its step after the game's, in a world of its own.
     if (ghosts_) ghosts_->afterFrame();
+    if (shared_) shared_->afterFrame();
 }
 
 std::vector<std::string> Session::screenshotsDue() const {

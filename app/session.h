@@ -21,6 +21,7 @@ namespace app {
 
 class View;
 class GhostRace;
+class SharedRuns;
 
 // Prints one of the runner's messages: a line on stderr.
 void printLine(const std::string& text);
@@ -84,6 +85,8 @@ public:
     RunRecorder* recorder() { return recorder_.get(); }
     // The ghosts flying beside the runs of a live session (null in a playback).
     GhostRace* ghosts() { return ghosts_.get(); }
+    // Shared runs: SHARE, and a run opened from a link (null in a playback).
+    SharedRuns* sharedRuns() { return shared_.get(); }
     // The state the run is in after the last frame run (and after the one before it).
     const game::Replay::End& ending() const { return ending_; }
     // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<eng::LocalAdProvider::Answers> answers_;
     std::unique_ptr<AnswersInstalled> answersInstalled_;
     std::unique_ptr<GhostRace> ghosts_;
+    std::unique_ptr<SharedRuns> shared_;
 };
 
 }  // namespace app

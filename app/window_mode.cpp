@@ -11,6 +11,7 @@
 #include "app/replay_modes.h"
 #include "app/sdl_window.h"
 #include "app/session.h"
+#include "app/shared_runs.h"
 #include "app/view.h"
 #include "app/window_input.h"
 #include "app/window_pass.h"
@@ -70,15 +71,26 @@ int runWindow(const RunnerOptions& options) {
             if (f) std::fclose(f);
         }
     } logClose{frameLog};
+    SharedRuns* shared = session.sharedRuns();
+    const auto sharedWatch = [shared] { return shared && shared->watchRequested(); };
     WindowPass pass(window.window, session, view, [&input] { return input.poll(); },
-                    [&watch] { return watch.requested; }, frameLog);
+                    [&watch, &sharedWatch] { return watch.requested || sharedWatch(); },
+                    frameLog);
     // As headless: a content error met while playing ends the run, the report is written.
     try {
         for (;;) {
             if (runPaced(pass) == PassInput::Closed) break;
-            if (!watch.requested) break;  // the run is over
-            watch.requested = false;
-            if (auto best = bestRunOf(session)) {
+            if (!watch.requested && !sharedWatch()) break;  // the run is over
+            // The shared run of the card, or the best run of the game-over panel.
+            std::optional<game::Replay> best;
+            if (sharedWatch()) {
+                shared->clearWatchRequest();
+                if (shared->replay()) best = *shared->replay();
+            } else {
+                watch.requested = false;
+                best = bestRunOf(session);
+            }
+            if (best) {
                 ModeKeeper keep;
                 view.reset();
                 int32_t score = 0;

@@ -12,7 +12,19 @@
 
 namespace game {
 
+void RunMode::startChallenge(uint64_t seed, int32_t score, bool todaysDaily,
+                             int64_t unixSeconds) {
+    if (todaysDaily)
+        startDaily(unixSeconds);
+    else
+        daily = false;
+    challenge = true;
+    challengeSeed = seed;
+    challengeScore = score;
+}
+
 void RunMode::startDaily(int64_t unixSeconds) {
+    challenge = false;
     daily = true;
     dailySeed = game::dailySeedAt(unixSeconds);
     dailyDate = utcDateOf(unixSeconds);
@@ -62,9 +74,14 @@ void RunModeButtons::onFirstFrame() {
 void RunModeButtons::showMode() {
     if (DailyCaption) DailyCaption->setText(RunMode::daily ? "ENDLESS" : "DAILY");
     if (SeedText) {
-        SeedText->setText(RunMode::daily ? "DAILY RUN  SEED " + std::to_string(RunMode::dailySeed) +
-                                               "  BEST " + std::to_string(RunMode::dailyBest())
-                                         : "");
+        if (RunMode::challenge)
+            SeedText->setText("BEAT " + std::to_string(RunMode::challengeScore) + "  SEED " +
+                              std::to_string(RunMode::challengeSeed));
+        else
+            SeedText->setText(RunMode::daily ? "DAILY RUN  SEED " +
+                                                   std::to_string(RunMode::dailySeed) + "  BEST " +
+                                                   std::to_string(RunMode::dailyBest())
+                                             : "");
     }
 }
 
@@ -81,7 +98,7 @@ void RunModeButtons::onFrame() {
 
 void RunModeButtons::Daily() {
     if (GameManager::Enable) return;  // only from the main menu, before the run starts
-    if (RunMode::daily)
+    if (RunMode::daily || RunMode::challenge)
         RunMode::startEndless();
     else
         RunMode::startDaily(int64_t(std::time(nullptr)));

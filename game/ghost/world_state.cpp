@@ -15,6 +15,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
 #include "game/ghost/ghost_pose.h"
+#include "game/share/share_hooks.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
 #include "game/world/map_generator.h"
@@ -34,7 +35,9 @@ struct WorldState::Values {
     // ModeManager
     int32_t Style = 0;
     // RunMode
-    bool daily = false, playback = false;
+    bool daily = false, playback = false, challenge = false;
+    uint64_t challengeSeed = 0;
+    int32_t challengeScore = 0;
     uint64_t dailySeed = 0;
     int32_t dailyDate = 0;
     std::function<void()> watchHandler;
@@ -48,6 +51,8 @@ struct WorldState::Values {
     StoreData storeData{};
     // The ghost shown in this world: none (a ghost's own world shows no ghost).
     std::function<const GhostPose*()> ghostPose;
+    // The share controls' front end: none (only the player's own world shares).
+    ShareHooks shareHooks;
     // The program's services as this world sees them.
     eng::Engine* current = nullptr;
     nlohmann::json settings = nlohmann::json::object();
@@ -70,10 +75,13 @@ std::vector<std::string_view> WorldState::names() {
             "MyPlayer::Turbo",           "ModeManager::Style",
             "RunMode::daily",            "RunMode::dailySeed",
             "RunMode::dailyDate",        "RunMode::playback",
+            "RunMode::challenge",        "RunMode::challengeSeed",
+            "RunMode::challengeScore",
             "RunMode::watchHandler",     "RunMode::bestAvailable",
             "MapGenerator::placedCounts", "MapGenerator::specialLog",
             "MapGenerator::runsBegun",   "MapGenerator::worstGenerateMs",
             "MenuManager::storeData",    "ghostPoseSource",
+            "shareHooks",
             "eng::Engine::current",
             "eng::Settings",             "eng::LocalAdProvider::local",
             "eng::AdService::install",   "eng::platform::setNowSource",
@@ -101,6 +109,9 @@ void WorldState::exchange() {
     swap(v.dailySeed, RunMode::dailySeed);
     swap(v.dailyDate, RunMode::dailyDate);
     swap(v.playback, RunMode::playback);
+    swap(v.challenge, RunMode::challenge);
+    swap(v.challengeSeed, RunMode::challengeSeed);
+    swap(v.challengeScore, RunMode::challengeScore);
     swap(v.watchHandler, RunMode::watchHandler());
     swap(v.bestAvailable, RunMode::bestAvailable());
     swap(v.placedCounts, MapGenerator::placedCounts);
@@ -109,6 +120,7 @@ void WorldState::exchange() {
     swap(v.worstGenerateMs, MapGenerator::worstGenerateMs);
     swap(v.storeData, MenuManager::storeData);
     swap(v.ghostPose, ghostPoseSource());
+    swap(v.shareHooks, shareHooks());
     v.current = eng::Engine::makeCurrent(v.current);
     eng::Settings::instance().swapValues(v.settings);
     swap(v.ads, eng::LocalAdProvider::local());

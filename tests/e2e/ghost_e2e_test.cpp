@@ -10,37 +10,22 @@
 #include "game/core/replay.h"
 #include "game/share/share_link.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/scripted_game.h"
 
 namespace {
 
 using e2e::runRoofhop;
-using e2e::TempDir;
+using e2e::kPlay;
+using e2e::taps;
 namespace fs = std::filesystem;
 
 // Canvas points of the controls a script presses.
-const std::string kPlay = "press 640 350";
 const std::string kVideoRevive = "press 940 210";
 const std::string kPause = "press 78 646";
 const std::string kResume = "press 640 394";
 
-std::string taps(double from, double to, double every) {
-    std::string s;
-    for (double t = from; t < to; t += every) s += std::to_string(t) + " tap\n";
-    return s;
-}
-
-class E2EGhost : public ::testing::Test {
+class E2EGhost : public e2e::ScriptedGameTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
-    std::string file(const std::string& name) const { return dir.file(name); }
-    std::string script(const std::string& text) {
-        const std::string f = file("script-" + std::to_string(++scripts) + ".txt");
-        e2e::writeFile(f, text);
-        return f;
-    }
     // Runs headless and returns the report (failing the test when the run fails).
     nlohmann::json run(std::vector<std::string> args, const std::string& report) {
         args.insert(args.end(), {"--headless", "--report", file(report)});
@@ -63,8 +48,6 @@ protected:
         return f;
     }
 
-    TempDir dir;
-    int scripts = 0;
     std::string lastErr;
 };
 

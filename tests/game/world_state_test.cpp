@@ -144,6 +144,7 @@ TEST(WorldState, HoldsEveryClassLevelValueTheGameDeclares) {
         {"game/core/run_mode.cpp:handler", "RunMode::watchHandler"},
         {"game/core/run_mode.cpp:check", "RunMode::bestAvailable"},
         {"game/ghost/ghost_pose.cpp:source", "ghostPoseSource"},
+        {"game/share/share_hooks.cpp:hooks", "shareHooks"},
     };
     // Values only the player's own world ever has, and why.
     const std::map<std::string, std::string> playerOnly = {

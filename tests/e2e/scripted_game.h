@@ -1,0 +1,44 @@
+#pragma once
+// A fixture for end-to-end tests that play the game's own content from input scripts: a
+// temporary directory, script files written into it, and taps at a steady beat.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace e2e {
+
+// Canvas point of the main menu's play button.
+inline const std::string kPlay = "press 640 350";
+
+// Script lines of a tap every `every` seconds from `from` up to `to`.
+inline std::string taps(double from, double to, double every) {
+    std::string s;
+    for (double t = from; t < to; t += every) s += std::to_string(t) + " tap\n";
+    return s;
+}
+
+class ScriptedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::filesystem::path(ROOFHOP_CONTENT_DIR) / "scenes" /
+                                     "index.json"))
+            GTEST_SKIP() << "the game content has no scenes yet";
+    }
+    std::string file(const std::string& name) const { return dir.file(name); }
+    // Writes a script file and returns its name.
+    std::string script(const std::string& text) {
+        const std::string f = file("script-" + std::to_string(++scripts_) + ".txt");
+        writeFile(f, text);
+        return f;
+    }
+
+    TempDir dir;
+
+private:
+    int scripts_ = 0;
+};
+
+}  // namespace e2e
