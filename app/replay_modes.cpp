@@ -121,14 +121,14 @@ std::string withCommas(long n) {
     return (n < 0 ? "-" : "") + out;
 }
 
+}  // namespace
+
 std::string dateText(int32_t d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", int(d / 10000), int(d / 100 % 100),
                   int(d % 100));
     return buf;
 }
-
-}  // namespace
 
 std::optional<Verdict> judgeBeforeSimulating(const game::Replay& replay) {
     if (const std::string why = game::replay_start::check(replay.start); !why.empty())

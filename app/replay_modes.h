@@ -61,6 +61,8 @@ Verdict judge(const game::Replay& replay, const ReplayOutcome& outcome,
 // Reads a replay file, or the replay of a shared run's link, of this game version; nothing
 // (after one line saying why) when it is refused.
 std::optional<game::Replay> readReplay(const std::string& fileOrLink);
+// A YYYYMMDD date as the messages write it: 2026-06-01.
+std::string dateText(int32_t yyyymmdd);
 // How the messages name a file or a link ("shared link" for a link, whose text is long).
 std::string shownName(const std::string& fileOrLink);
 

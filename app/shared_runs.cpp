@@ -48,12 +48,6 @@ std::string wrapped(const std::string& line, size_t width) {
     return out;
 }
 
-std::string dateWords(int32_t d) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", int(d / 10000), int(d / 100 % 100),
-                  int(d % 100));
-    return buf;
-}
 
 }  // namespace
 
@@ -139,7 +133,7 @@ void SharedRuns::finishVerification() {
     }
     card_->phase = game::SharedRunView::Phase::Verified;
     card_->headline = std::to_string(replay_->score) + " \u2014 VERIFIED";
-    std::string detail = replay_->daily ? "DAILY RUN OF " + dateWords(replay_->date)
+    std::string detail = replay_->daily ? "DAILY RUN OF " + dateText(replay_->date)
                                         : "ENDLESS RUN";
     detail += "  \u00b7  SEED " + std::to_string(replay_->seed);
     // What a verification cannot say about whose hands flew it, it says in its words.
