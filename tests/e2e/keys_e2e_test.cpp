@@ -30,8 +30,9 @@ const std::string kPromptNo = "press 762 190";
 const std::string kStore = "press 1190 85";
 const std::string kStoreClose = "press 100 596";
 const std::string kAchievements = "press 340 85";
-const std::string kFlashSwitch = "press 697 466";
-const std::string kBatterySwitch = "press 811 466";
+const std::string kFlashSwitch = "press 640 466";
+const std::string kBatterySwitch = "press 738 466";
+const std::string kGhostSwitch = "press 836 466";
 
 struct Case {
     const char* what;
@@ -159,22 +160,28 @@ TEST_F(E2EKeys, TabAndArrowsReachAButtonThatEnterPresses) {
 
 TEST_F(E2EKeys, TheSettingsSwitchesStoreTheirPreferenceByPressOrKey) {
     // On the settings card Tab first shows the close button (the top of the card); Down goes
-    // to the battery saver below it, Left to the fewer-flashes switch.
+    // to the ghost switch below it, Left to the battery saver, Left again to fewer flashes.
     const Case cases[] = {
         {"fewer flashes", "2.6 " + kSettings + "\n", 3.6, kFlashSwitch,
-         {"key tab\nkey down\nkey left\nkey enter"}, "", 4.2,
+         {"key tab\nkey down\nkey left\nkey left\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["ReducedFlashing"], 1);
              EXPECT_FALSE(r["prefs"].contains("BatterySaver"));
          }},
         {"battery saver", "2.6 " + kSettings + "\n", 3.6, kBatterySwitch,
-         {"key tab\nkey down\nkey enter"}, "", 4.2,
+         {"key tab\nkey down\nkey left\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["BatterySaver"], 1);
              EXPECT_FALSE(r["prefs"].contains("ReducedFlashing"));
          }},
+        {"hide ghosts", "2.6 " + kSettings + "\n", 3.6, kGhostSwitch,
+         {"key tab\nkey down\nkey enter"}, "", 4.2,
+         [](const Json& r) {
+             EXPECT_EQ(r["prefs"]["HideGhosts"], 1);
+             EXPECT_FALSE(r["prefs"].contains("BatterySaver"));
+         }},
         {"fewer flashes off again", "2.6 " + kSettings + "\n3.0 " + kFlashSwitch + "\n", 3.6,
-         kFlashSwitch, {"key tab\nkey down\nkey left\nkey space"}, "", 4.2,
+         kFlashSwitch, {"key tab\nkey down\nkey left\nkey left\nkey space"}, "", 4.2,
          [](const Json& r) { EXPECT_EQ(r["prefs"]["ReducedFlashing"], 0); }},
     };
     for (const Case& c : cases) check(c);
