@@ -9,6 +9,7 @@
 #include "app/run_clock.h"
 #include "app/sdl_window.h"
 #include "app/session.h"
+#include "app/shared_runs.h"
 #include "app/view.h"
 #include "app/window_mode.h"
 #include "app/window_pass.h"
@@ -204,7 +205,15 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
             playback.engine().prefs().setInt(key, viewer->getInt(key));
     FrameClock clock(playback, replayStart(replay));
     std::unique_ptr<View> view = View::window(playback.engine(), window);
-    WindowPass pass(window, playback, view, [&view] { return pollWithoutInput(*view); });
+    // A press ends the playback, but one on its SHARE button shares it and the playback goes on.
+    const auto poll = [&view, &playback, &replay] {
+        std::optional<eng::Vec2> press;
+        const PassInput in = pollWithoutInput(*view, &press);
+        if (in == PassInput::Stop && press && shareWatched(playback, replay, *press))
+            return PassInput::Go;
+        return in;
+    };
+    WindowPass pass(window, playback, view, poll);
     const PassInput result = runPaced(pass);
     ok = pass.ok() && ok;
     if (score) *score = game::GameManager::Score;

@@ -13,6 +13,8 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/share_sheet.h"
 #include "game/core/run_mode.h"
+#include "engine/ui/ui_rect.h"
+#include "game/share/share_buttons.h"
 #include "game/share/share_link.h"
 
 namespace app {
@@ -167,20 +169,39 @@ std::string SharedRuns::shareRun() {
             return "NO RUN TO SHARE";
     }
     if (!rec->lastRun()) return "NO RUN TO SHARE";
+    return shareReplay(*rec->lastRun());
+}
+
+std::string shareReplay(const game::Replay& run) {
     std::string problem;
     const std::string base = game::share::baseAddress(
         eng::Settings::instance().text("share.base_url"), eng::platform::pageAddress(), &problem);
     if (!problem.empty()) printLine(problem);
-    const game::Replay& run = *rec->lastRun();
     const std::string link = game::share::makeLink(base, game::formatReplay(run));
-    std::printf("shared run: %s\n", link.c_str());
+    const auto result = eng::platform::shareLink(link, "Roofhop: " + std::to_string(run.score));
+    // Said on the terminal too, where it can be copied by hand when no clipboard took it.
+    const char* how = result == eng::platform::ShareResult::Copied        ? "copied"
+                      : result == eng::platform::ShareResult::SheetOpened ? "share sheet"
+                                                                          : "not copied";
+    std::printf("shared run (%s): %s\n", how, link.c_str());
     std::fflush(stdout);
-    switch (eng::platform::shareLink(link, "Roofhop: " + std::to_string(run.score))) {
+    switch (result) {
         case eng::platform::ShareResult::Copied: return "LINK COPIED";
         case eng::platform::ShareResult::SheetOpened: return "";
         case eng::platform::ShareResult::Failed: break;
     }
     return "LINK NOT COPIED";
+}
+
+bool shareWatched(Session& playback, const game::Replay& replay, eng::Vec2 canvasPoint) {
+    eng::Engine& engine = playback.engine();
+    eng::SceneObject* button = engine.findByName("WatchShareButton");
+    const auto* rect = button ? button->get<eng::UIRect>() : nullptr;
+    if (!rect || !button->activeInHierarchy() || !rect->contains(canvasPoint)) return false;
+    const std::string notice = shareReplay(replay);
+    eng::SceneObject* o = engine.findByName("ShareButtons");
+    if (auto* buttons = o ? o->get<game::ShareButtons>() : nullptr) buttons->showNotice(notice);
+    return true;
 }
 
 }  // namespace app

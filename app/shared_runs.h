@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/replay_modes.h"
+#include "engine/core/math.h"
 #include "game/core/replay.h"
 #include "game/share/share_hooks.h"
 
@@ -18,6 +19,13 @@ namespace app {
 
 class PlaybackWorld;
 class Session;
+
+// Makes the link of a replay and hands it on; the notice to show ("LINK COPIED"), empty
+// when the share sheet took it.
+std::string shareReplay(const game::Replay& run);
+// A viewer's press at this canvas point over a playback: true when it was on the playback's
+// SHARE button, which then shared the replay played back.
+bool shareWatched(Session& playback, const game::Replay& replay, eng::Vec2 canvasPoint);
 
 class SharedRuns {
 public:

@@ -83,7 +83,8 @@ int runWindow(const RunnerOptions& options) {
             if (!watch.requested && !sharedWatch()) break;  // the run is over
             // The shared run of the card, or the best run of the game-over panel.
             std::optional<game::Replay> best;
-            if (sharedWatch()) {
+            const bool sharedOne = sharedWatch();
+            if (sharedOne) {
                 shared->clearWatchRequest();
                 if (shared->replay()) best = *shared->replay();
             } else {
@@ -96,7 +97,8 @@ int runWindow(const RunnerOptions& options) {
                 int32_t score = 0;
                 const PassInput r = watchInWindow(window.window, options, *best, ok, &score,
                                                     &engine.prefs());
-                std::printf("watched the best run: score %d\n", int(score));
+                std::printf("watched the %s run: score %d\n", sharedOne ? "shared" : "best",
+                            int(score));
                 std::fflush(stdout);
                 view = View::window(engine, window.window);
                 input.setView(*view);

@@ -11,6 +11,7 @@ namespace game {
 
 void ShareButtons::describe(eng::TypeBuilder<ShareButtons>& t) {
     t.field("ShareButton", &ShareButtons::ShareButton)
+        .field("WatchShareButton", &ShareButtons::WatchShareButton)
         .field("Notice", &ShareButtons::Notice)
         .field("NoticeText", &ShareButtons::NoticeText)
         .field("NoticeSeconds", &ShareButtons::NoticeSeconds)
@@ -31,6 +32,7 @@ void ShareButtons::onFirstFrame() {
     if (Notice) Notice->setActive(false);
     // A playback only shows a run: nothing in it shares anything.
     if (ShareButton) ShareButton->setInteractable(!RunMode::playback && shareHooks().shareRun);
+    if (WatchShareButton) WatchShareButton->setActive(RunMode::playback);
     showCard();
 }
 
@@ -45,9 +47,12 @@ void ShareButtons::onFrame() {
 
 void ShareButtons::Share() {
     if (RunMode::playback || !shareHooks().shareRun) return;
-    const std::string notice = shareHooks().shareRun();
-    if (notice.empty() || !Notice) return;
-    if (NoticeText) NoticeText->setText(notice);
+    showNotice(shareHooks().shareRun());
+}
+
+void ShareButtons::showNotice(const std::string& text) {
+    if (text.empty() || !Notice) return;
+    if (NoticeText) NoticeText->setText(text);
     Notice->setActive(true);
     noticeLeft_ = NoticeSeconds;
 }

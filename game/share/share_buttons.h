@@ -22,6 +22,7 @@ public:
 
     // ---- authored ----
     eng::Ref<eng::Button> ShareButton;
+    eng::Ref<eng::SceneObject> WatchShareButton;  // over a playback
     eng::Ref<eng::SceneObject> Notice;
     eng::Ref<eng::Text> NoticeText;
     float NoticeSeconds = 1.8f;
@@ -36,6 +37,8 @@ public:
     virtual void WatchShared();
     virtual void BeatShared();
     virtual void CloseShared();
+    // Shows the notice for a while (the front end's word after sharing a playback).
+    void showNotice(const std::string& text);
 
 private:
     void showCard();

@@ -47,9 +47,10 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         const auto r = runRoofhop(dir, args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        const auto shared = linesStarting(r.out, "shared run: ");
+        // Headless there is no clipboard: the link is said on the terminal only.
+        const auto shared = linesStarting(r.out, "shared run (not copied): ");
         EXPECT_EQ(shared.size(), 1u) << r.out;
-        return shared.empty() ? "" : shared[0].substr(std::string("shared run: ").size());
+        return shared.empty() ? "" : shared[0].substr(shared[0].find(": ") + 2);
     }
 
 };

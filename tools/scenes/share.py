@@ -3,8 +3,8 @@
 - The ghost: a figure at the root with the hero's parts (its sprites come from the ghost's
   own world each frame), drawn just behind the player's hero, a puff for where its run
   ended, and a small name/score tag on the canvas under every panel.
-- The game-over panel's final view gains SHARE (left of the score card); a short notice
-  ("LINK COPIED") shows over the panel.
+- The game-over panel's final view gains SHARE (left of the score card), and so does the
+  screen of a playback (bottom right); a short notice ("LINK COPIED") shows over them.
 - The card of a shared run opened from a link: whether it verified, what it was, WATCH and
   BEAT IT, and a close button.
 
@@ -66,6 +66,17 @@ def share_button():
                          [text("SHARE", 26, outline=3)])])
 
 
+def watch_share_button():
+    # Shown over a playback only; the front end serves a press on it (a playback takes no
+    # input of the viewer's).
+    b = button("WatchShareButton", "round", "blue", (-96, 130), (116, 116), "/ShareButtons",
+               "Share", anchor=(1, 0), icon="ui/icon_share", icon_size=0.55, children=[
+                   ui("Caption", (0.5, 0.5), (0.5, 0.5), (0, -84), (200, 40),
+                      [text("SHARE", 26, outline=3)])])
+    b["active"] = False
+    return b
+
+
 def share_notice():
     return ui("ShareNotice", (0.5, 0.5), (0.5, 0.5), (0, -24), (360, 64),
               [{"type": "Image", "sprite": ART + "pill"}],
@@ -105,7 +116,7 @@ def install(objects):
     canvas = find(objects, "Canvas")
     # The tag first: under every panel.
     canvas["children"].insert(0, ghost_tag())
-    canvas["children"] += [share_notice(), shared_run_card()]
+    canvas["children"] += [watch_share_button(), share_notice(), shared_run_card()]
     over = find(canvas["children"], "GameOverMenu")
     final = find(over["children"], "FinalGroup")
     final["children"].append(share_button())
@@ -114,6 +125,7 @@ def install(objects):
     objects.append({"name": "ShareButtons", "components": [{
         "type": "ShareButtons",
         "ShareButton": C + "GameOverMenu/FinalGroup/ShareButton",
+        "WatchShareButton": C + "WatchShareButton",
         "Notice": C + "ShareNotice",
         "NoticeText": C + "ShareNotice/Label",
         "Card": C + "SharedRunCard",
