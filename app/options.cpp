@@ -78,6 +78,11 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.inputFile = value();
         } else if (a == "--autoplay") {
             o.autoplay = true;
+            // "--autoplay human": the pilot that flies as a person would.
+            if (i + 1 < args.size() && args[i + 1] == "human") {
+                o.humanPilot = true;
+                ++i;
+            }
         } else if (a == "--seed") {
             o.seed = toSeed(value());
             seedGiven = true;
@@ -179,7 +184,9 @@ flags:
                            down, space, enter, tab)
                            T drag X0 Y0 X1 Y1 D | T send OBJECT MESSAGE [INT]
                          T is seconds of frame time since launch (frame n at n/60 s)
-  --autoplay             let the game fly the hero by itself
+  --autoplay [human]     let the game fly the hero by itself; with "human", the pilot
+                         that flies as a person would (it looks 5 times a second and its
+                         taps land a reaction time late, a little early or late)
   --seed N               seed of the random draws (default 1)
   --prefs FILE           the preference store file (window default: the user's store;
                          headless default: an in-memory store)

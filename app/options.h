@@ -23,6 +23,7 @@ struct RunnerOptions {
     std::optional<double> seconds;  // run seconds x 60 frames, then exit
     std::string inputFile;
     bool autoplay = false;
+    bool humanPilot = false;  // --autoplay human: the human-like pilot flies
     // The launch's seed: --seed, else 1 headless (the same run every time), else from the
     // clock in the window (each launch flies a town of its own; its replays keep the seed).
     uint64_t seed = 1;

@@ -330,10 +330,12 @@ void Session::beginFrame() {
     // --autoplay: the game flies the hero by itself (and restarts after a death).
     if (options_.autoplay) {
         const uint64_t start = SDL_GetPerformanceCounter();
-        game::autopilotFrame(*engine_, [this](const std::string& object,
-                                              const std::string& message) {
-            sendMessage(object, message);
-        });
+        game::autopilotFrame(
+            *engine_,
+            [this](const std::string& object, const std::string& message) {
+                sendMessage(object, message);
+            },
+            options_.humanPilot ? game::PilotStyle::Human : game::PilotStyle::Planner);
         pilotMs_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 /
                     double(SDL_GetPerformanceFrequency());
     }
