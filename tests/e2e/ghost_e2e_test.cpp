@@ -140,6 +140,41 @@ TEST_F(E2EGhost, TheGhostEndsWhereItsRunEnded) {
     EXPECT_LT(r["ghost"]["frames"].get<long>(), g.end);
 }
 
+TEST_F(E2EGhost, ARunWithSeveralVideoRevivesPlaysBackTheSameAndAsAGhost) {
+    // Three deaths, each revived by a video; with the next video still loading when the
+    // second is asked for, the service has none for it (the replay says so) and the run ends.
+    const std::string revives = script(
+        "3 " + kPlay + "\n" + taps(3.5, 6, 0.4) + "6.2 send Player Die\n8 " + kVideoRevive +
+        "\n" + taps(15.5, 18, 0.4) + "18.2 send Player Die\n20 " + kVideoRevive + "\n" +
+        taps(27.5, 30, 0.4) + "30.2 send Player Die\n32 " + kVideoRevive + "\n" +
+        taps(39.5, 42, 0.4));
+    const struct {
+        const char* loadMs;
+        const char* watched;
+    } cases[] = {{"2000", "3 rewarded videos watched"}, {"12000", "1 rewarded video watched"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loadMs);
+        const std::string f = file(std::string("videos-") + c.loadMs + ".replay");
+        run({"--seconds", "44", "--seed", "5", "--input", revives, "--record", f, "--setting",
+             std::string("ads.video_load_ms=") + c.loadMs},
+            "videos.json");
+        const game::Replay r = game::loadReplay(f, ROOFHOP_VERSION);
+        // Verified whatever this launch's own ad service would do.
+        const auto v = runRoofhop(dir, {"--verify", f, "--setting", "ads.video_ready=false"});
+        EXPECT_EQ(v.exitCode, 0) << v.out;
+        EXPECT_NE(v.out.find(c.watched), std::string::npos) << v.out;
+        const auto watched = runRoofhop(dir, {"--replay", f, "--headless"});
+        EXPECT_EQ(watched.out, f + ": score " + std::to_string(r.score) + "\n");
+        // As a ghost beside a long run, it reaches its score and ends.
+        const auto g = run({"--seconds", "60", "--seed", "5", "--ghost", f, "--input",
+                            script("3 " + kPlay + "\n" + taps(3.5, 59, 0.42))},
+                           "beside.json");
+        ASSERT_TRUE(g["ghost"].is_object()) << g.dump();
+        EXPECT_EQ(g["ghost"]["score"], r.score);
+        EXPECT_EQ(g["ghost"]["phase"], "ended");
+    }
+}
+
 TEST_F(E2EGhost, TheOwnBestDailyRunFliesOnTheDailyRunUnlessGhostsAreHidden) {
     const std::string prefs = file("store/prefs.sqlite3");
     fs::create_directories(file("store"));
