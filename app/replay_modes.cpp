@@ -15,6 +15,7 @@
 #include "app/window_pass.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
 #include "game/core/game_manager.h"
@@ -199,7 +200,10 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
     // (its presses open no link, it sees no ghost and shares nothing of the player's).
     game::WorldState world;
     game::EnteredWorld in(world);
-    Session playback(options, replay);
+    // It plays its sound: its own, through the device the game shares with it (the game's
+    // own sound is muted meanwhile by the caller).
+    Session playback(options, replay, /*realAudio=*/true);
+    playback.engine().audio().prepareClips();
     if (viewer)
         for (const char* key : {"MusicVolium", "VoiceVolium", "ReducedFlashing"})
             playback.engine().prefs().setInt(key, viewer->getInt(key));

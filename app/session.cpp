@@ -149,7 +149,7 @@ int Session::failed(const std::string& message) {
     return 1;
 }
 
-Session::Session(const RunnerOptions& options, const game::Replay& playback)
+Session::Session(const RunnerOptions& options, const game::Replay& playback, bool realAudio)
     : options_(options), playback_(&playback) {
     options_.autoplay = false;
     options_.inputFile.clear();
@@ -161,7 +161,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     eng::EngineOptions eo;
     eo.contentDir = options_.contentDir;
     eo.seed = playback.seed;
-    eo.realAudio = false;
+    eo.realAudio = realAudio;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
     // A new player's store with the values the run began with written over it.
     game::replay_start::apply(playback.start, engine_->prefs(), replayStart(playback));

@@ -59,8 +59,9 @@ public:
     Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath);
     // Plays a replay back: an in-memory store holding the values the run started with, the
     // game scene loaded on the run's clock and seed, and the recorded events fed frame by
-    // frame. Nothing of the player's own data is read or written.
-    Session(const RunnerOptions& options, const game::Replay& playback);
+    // frame. Nothing of the player's own data is read or written. With realAudio the
+    // playback is heard (a playback in the window).
+    Session(const RunnerOptions& options, const game::Replay& playback, bool realAudio = false);
     ~Session();
 
     eng::Engine& engine() { return *engine_; }

@@ -16,6 +16,7 @@
 #include "app/window_input.h"
 #include "app/window_pass.h"
 #include "app/window_size.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
@@ -95,8 +96,12 @@ int runWindow(const RunnerOptions& options) {
                 ModeKeeper keep;
                 view.reset();
                 int32_t score = 0;
+                // The playback is heard instead of the game (which reloads after it).
+                const bool wasMuted = engine.audio().muted();
+                engine.audio().setMuted(true);
                 const PassInput r = watchInWindow(window.window, options, *best, ok, &score,
                                                     &engine.prefs());
+                engine.audio().setMuted(wasMuted);
                 std::printf("watched the %s run: score %d\n", sharedOne ? "shared" : "best",
                             int(score));
                 std::fflush(stdout);
