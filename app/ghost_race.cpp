@@ -6,8 +6,8 @@
 #include "app/session.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
-#include "game/core/game_manager.h"
-#include "game/core/run_mode.h"
+#include "game/core/run_view.h"
+#include "game/core/stored_keys.h"
 #include "game/ghost/ghost_pose.h"
 #include "game/share/share_link.h"
 
@@ -54,19 +54,19 @@ std::optional<game::Replay> GhostRace::read(const std::string& file) {
 
 std::optional<game::Replay> GhostRace::pick(std::string& name) {
     eng::Engine& engine = live_.engine();
-    if (engine.prefs().getInt("HideGhosts") == 1) return std::nullopt;
+    if (engine.prefs().getInt(game::keys::kHideGhosts) == 1) return std::nullopt;
+    const game::RunView run = game::runView();
     // The shared run being beaten flies beside every run on its town.
     const auto& c = challenge();
-    if (c && game::RunMode::challenge && c->seed == game::RunMode::challengeSeed) return *c;
+    if (c && run.challenge && c->seed == run.challengeSeed) return *c;
     if (!options_.ghostFile.empty()) return read(options_.ghostFile);
-    if (!game::RunMode::daily || !live_.recorder()) return std::nullopt;
+    if (!run.daily || !live_.recorder()) return std::nullopt;
     const std::string file = live_.recorder()->bestFile(true);
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return std::nullopt;
     std::optional<game::Replay> best = read(file);
     // The best of another day flies another town: it is no ghost for today's.
-    if (!best || !best->daily || best->date != game::RunMode::dailyDate ||
-        best->seed != game::RunMode::dailySeed)
+    if (!best || !best->daily || best->date != run.dailyDate || best->seed != run.dailySeed)
         return std::nullopt;
     name = "YOUR BEST";
     return best;
@@ -85,7 +85,7 @@ void GhostRace::afterFrame() {
         return;
     }
     if (ghost_)
-        ghost_->follow(game::GameManager::Enable, engine.deltaTime() > 0);
+        ghost_->follow(game::runView().flying, engine.deltaTime() > 0);
 }
 
 }  // namespace app

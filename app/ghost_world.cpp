@@ -8,9 +8,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
-#include "game/core/game_manager.h"
+#include "game/core/run_view.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/menu_manager.h"
-#include "game/player/my_player.h"
 #include "game/store/store_system.h"
 
 namespace app {
@@ -22,7 +22,7 @@ constexpr const char* kParts[] = {"Wings", "Body", "JetEffect"};
 
 // The character's name as its store lists it, or "GHOST" when the store names none.
 std::string characterName(eng::Engine& engine) {
-    const int32_t n = engine.prefs().getInt("PlayerSelect");
+    const int32_t n = engine.prefs().getInt(game::keys::kPlayerSelect);
     eng::SceneObject* o = engine.findByName("StoreSystem");
     const auto* store = o ? o->get<game::StoreSystem>() : nullptr;
     if (store && n >= 0 && size_t(n) < store->PlayersNames.size() &&
@@ -47,8 +47,8 @@ bool GhostWorld::runOver(PlaybackWorld::Inside& in) {
     if (in.over()) return true;
     eng::Engine& engine = in.session().engine();
     if (engine.sceneLoads() != loadsAtStart_) return true;  // it restarted: the run was over
-    if (!game::MyPlayer::isDead || !game::GameManager::InGameOver) return false;
-    // Dead, and the revive offer's ring has filled: no revive comes any more.
+    if (!game::runView().gameOver) return false;
+    // On the game-over panel, and the revive offer's ring has filled: no revive comes.
     eng::SceneObject* o = engine.findByName("MenuManager");
     const auto* menus = o ? o->get<game::MenuManager>() : nullptr;
     return menus && menus->ReviveCircle && menus->ReviveCircle->fillAmount() >= 1 &&
@@ -64,7 +64,7 @@ void GhostWorld::follow(bool liveFlying, bool liveTimeRan) {
         over = runOver(in);
         for (int i = 0; i < kBoardingFrames && !tookOff_ && !over; ++i) {
             in.step();
-            tookOff_ = game::GameManager::Enable;
+            tookOff_ = game::runView().flying;
             over = runOver(in);
         }
         if (tookOff_ && liveFlying && liveTimeRan && !over) {
@@ -87,14 +87,15 @@ void GhostWorld::follow(bool liveFlying, bool liveTimeRan) {
 
 void GhostWorld::readPose(Session& ghost) {
     eng::SceneObject* hero = ghost.engine().findByName("Player");
-    pose_.score = game::GameManager::Score;
+    const game::RunView run = game::runView();
+    pose_.score = run.score;
     if (!hero) {
         pose_.phase = game::GhostPose::Phase::Waiting;
         return;
     }
-    pose_.phase = game::MyPlayer::isDead    ? game::GhostPose::Phase::Down
-                  : game::GameManager::Enable ? game::GhostPose::Phase::Flying
-                                              : game::GhostPose::Phase::Waiting;
+    pose_.phase = run.gameOver ? game::GhostPose::Phase::Down
+                  : run.flying ? game::GhostPose::Phase::Flying
+                               : game::GhostPose::Phase::Waiting;
     const eng::Transform& t = hero->transform();
     pose_.position = t.position();
     pose_.angle = t.worldAngleZ();

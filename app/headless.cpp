@@ -69,7 +69,7 @@ int runHeadless(const RunnerOptions& options) {
             if (watch.requested) {
                 watch.requested = false;
                 if (auto best = bestRunOf(session)) {
-                    ModeKeeper keep;
+                    game::RunModeKeeper keep;
                     const int32_t score = simulateReplay(options, *best).score;
                     std::printf("watched the best run: score %d\n", int(score));
                     std::fflush(stdout);

@@ -156,7 +156,10 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
         throw FlagError("--screenshot " + o.screenshots.back().file + ": missing its --at T");
     if (o.daily && seedGiven)
         throw FlagError("--daily: takes the day's seed; it cannot be used with --seed");
-    if (!seedGiven && !o.headless)
+    // Only a game played in a window flies a town of its own; the tools (the difficulty
+    // table above all, which flies with the seed) answer the same every time, like a headless run.
+    const bool tool = o.difficulty || o.validateContent || !o.renderSoundsDir.empty() || o.probeGl;
+    if (!seedGiven && !o.headless && !tool)
         o.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     if (!o.replayFile.empty() && !o.verifyFile.empty())
         throw FlagError("--replay and --verify: use one of them");
@@ -187,7 +190,8 @@ flags:
   --autoplay [human]     let the game fly the hero by itself; with "human", the pilot
                          that flies as a person would (it looks 5 times a second and its
                          taps land a reaction time late, a little early or late)
-  --seed N               seed of the random draws (default 1)
+  --seed N               seed of the random draws (default: from the clock for a game in
+                         a window, 1 headless and for the tools)
   --prefs FILE           the preference store file (window default: the user's store;
                          headless default: an in-memory store)
   --pref KEY=VALUE       write a preference before start-up; repeatable;

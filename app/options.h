@@ -24,8 +24,9 @@ struct RunnerOptions {
     std::string inputFile;
     bool autoplay = false;
     bool humanPilot = false;  // --autoplay human: the human-like pilot flies
-    // The launch's seed: --seed, else 1 headless (the same run every time), else from the
-    // clock in the window (each launch flies a town of its own; its replays keep the seed).
+    // The launch's seed: --seed, else 1 headless and for the tools (the same answer every
+    // time), else from the clock for a game in the window (each launch flies a town of its
+    // own; its replays keep the seed).
     uint64_t seed = 1;
     std::optional<std::string> prefsFile;  // absent: window default store, headless in memory
     std::vector<std::pair<std::string, eng::PrefStore::Value>> prefs;  // in flag order

@@ -8,6 +8,7 @@
 #include "engine/platform/safe_file.h"
 #include "engine/store/pref_store.h"
 #include "game/core/replay_start.h"
+#include "game/core/stored_keys.h"
 
 namespace app {
 
@@ -53,7 +54,7 @@ void RunRecorder::begin(eng::Engine& engine, uint64_t seed, bool daily, int32_t 
     current_.clock = engine.clock().state();
     current_.pilot = pilot_;
     current_.start = game::replay_start::capture(engine.prefs(), eng::platform::now());
-    playedAtStart_ = engine.prefs().getInt("GamePlayed");
+    playedAtStart_ = engine.prefs().getInt(game::keys::kGamePlayed);
 }
 
 void RunRecorder::add(long launchFrame, ReplayEvent e) {
@@ -118,7 +119,7 @@ void RunRecorder::unkeepable(long launchFrame, const std::string& why) {
 }
 
 bool RunRecorder::runPlayed(eng::Engine& engine) const {
-    return active_ && engine.prefs().getInt("GamePlayed") != playedAtStart_;
+    return active_ && engine.prefs().getInt(game::keys::kGamePlayed) != playedAtStart_;
 }
 
 void RunRecorder::end(eng::Engine& engine, long launchFrame, int32_t score,

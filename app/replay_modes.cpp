@@ -18,17 +18,12 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
-#include "game/core/game_manager.h"
 #include "game/core/replay_start.h"
-#include "game/core/run_mode.h"
+#include "game/core/stored_keys.h"
 #include "game/ghost/world_state.h"
 #include "game/share/share_link.h"
 
 namespace app {
-
-namespace {
-
-}  // namespace
 
 std::string shownName(const std::string& fileOrLink) {
     return game::share::looksLikeLink(fileOrLink) ? "shared link" : fileOrLink;
@@ -46,45 +41,23 @@ std::optional<game::Replay> readReplay(const std::string& fileOrLink) {
     }
 }
 
-WatchHooks::WatchHooks(Session& session) {
-    game::RunMode::watchHandler() = [this] { requested = true; };
-    game::RunMode::bestAvailable() = [&session] {
-        RunRecorder* rec = session.recorder();
-        if (!rec) return false;
-        const std::string best = rec->bestFile(game::RunMode::daily);
-        if (best.empty()) return false;
-        std::error_code ec;
-        return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
-    };
-}
-
-WatchHooks::~WatchHooks() {
-    game::RunMode::watchHandler() = nullptr;
-    game::RunMode::bestAvailable() = nullptr;
-}
+WatchHooks::WatchHooks(Session& session)
+    : hooks_([this] { requested = true; },
+             [&session] {
+                 RunRecorder* rec = session.recorder();
+                 if (!rec) return false;
+                 const std::string best = rec->bestFile(game::runView().daily);
+                 if (best.empty()) return false;
+                 std::error_code ec;
+                 return std::filesystem::exists(best, ec) || rec->runPlayed(session.engine());
+             }) {}
 
 std::optional<game::Replay> bestRunOf(Session& session) {
     session.endRun(/*beforeThisFrame=*/true);
     const std::string file =
-        session.recorder() ? session.recorder()->bestFile(game::RunMode::daily) : "";
+        session.recorder() ? session.recorder()->bestFile(game::runView().daily) : "";
     if (file.empty()) return std::nullopt;
     return readReplay(file);
-}
-
-ModeKeeper::ModeKeeper()
-    : watch_(std::exchange(game::RunMode::watchHandler(), nullptr)),
-      available_(std::exchange(game::RunMode::bestAvailable(), nullptr)),
-      daily_(game::RunMode::daily),
-      seed_(game::RunMode::dailySeed),
-      date_(game::RunMode::dailyDate) {}
-
-ModeKeeper::~ModeKeeper() {
-    game::RunMode::playback = false;
-    game::RunMode::watchHandler() = std::move(watch_);
-    game::RunMode::bestAvailable() = std::move(available_);
-    game::RunMode::daily = daily_;
-    game::RunMode::dailySeed = seed_;
-    game::RunMode::dailyDate = date_;
 }
 
 ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& replay) {
@@ -101,7 +74,7 @@ ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& r
 
 ReplayOutcome outcomeOf(Session& playback) {
     ReplayOutcome out;
-    out.score = game::GameManager::Score;
+    out.score = game::runView().score;
     out.ending = playback.ending();
     out.frames = playback.frames();
     out.runFrames = playback.runFrames();
@@ -188,7 +161,7 @@ int verifyReplay(const RunnerOptions& options) {
         return v.code;
     };
     if (const auto early = judgeBeforeSimulating(replay)) return say(*early);
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     return say(judge(replay, simulateReplay(options, replay),
                      game::share::looksLikeLink(options.verifyFile) ? "link" : "file"));
 }
@@ -205,7 +178,8 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
     Session playback(options, replay, /*realAudio=*/true);
     playback.engine().audio().prepareClips();
     if (viewer)
-        for (const char* key : {"MusicVolium", "VoiceVolium", "ReducedFlashing"})
+        for (std::string_view key :
+             {game::keys::kMusicVolium, game::keys::kVoiceVolium, game::keys::kReducedFlashing})
             playback.engine().prefs().setInt(key, viewer->getInt(key));
     FrameClock clock(playback, replayStart(replay));
     std::unique_ptr<View> view = View::window(playback.engine(), window);
@@ -220,7 +194,7 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
     WindowPass pass(window, playback, view, poll);
     const PassInput result = runPaced(pass);
     ok = pass.ok() && ok;
-    if (score) *score = game::GameManager::Score;
+    if (score) *score = game::runView().score;
     return result;
 }
 
@@ -235,7 +209,7 @@ int runReplay(const RunnerOptions& options) {
     const std::optional<game::Replay> read = readReplay(options.replayFile);
     if (!read) return 2;
     const game::Replay& replay = *read;
-    ModeKeeper keep;
+    game::RunModeKeeper keep;
     if (game::share::looksLikeLink(options.replayFile)) {
         // Headless, a shared run is verified first: what it shows is what it proves.
         const std::string name = shownName(options.replayFile);

@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "app/options.h"
 #include "app/window_input.h"
 #include "game/core/replay.h"
+#include "game/core/run_view.h"
 
 namespace eng {
 class PrefStore;
@@ -78,31 +78,15 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
 // The front end's part in the watch button while it lives: a request to play the best run
 // back, served between frames, and whether there is a best to play.
 struct WatchHooks {
-    bool requested = false;
     explicit WatchHooks(Session& session);
-    ~WatchHooks();
-    WatchHooks(const WatchHooks&) = delete;
-    WatchHooks& operator=(const WatchHooks&) = delete;
+    bool requested = false;
+
+private:
+    game::WatchButtonHooks hooks_;
 };
 
 // Ends the run on screen and reads the best run of its kind; nothing (after one line) when
 // there is none or the file is refused.
 std::optional<game::Replay> bestRunOf(Session& session);
-
-// While it lives a playback may run: the watch button of the replay does nothing, and when
-// it goes the game on screen has its own kind of run (and watch button) back.
-struct ModeKeeper {
-    ModeKeeper();
-    ~ModeKeeper();
-    ModeKeeper(const ModeKeeper&) = delete;
-    ModeKeeper& operator=(const ModeKeeper&) = delete;
-
-private:
-    std::function<void()> watch_;
-    std::function<bool()> available_;
-    bool daily_;
-    uint64_t seed_;
-    int32_t date_;
-};
 
 }  // namespace app

@@ -20,9 +20,9 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/store/pref_store.h"
-#include "game/core/game_manager.h"
-#include "game/core/run_mode.h"
 #include "game/core/replay_start.h"
+#include "game/core/run_view.h"
+#include "game/core/stored_keys.h"
 #include "game/world/autopilot.h"
 
 namespace app {
@@ -90,6 +90,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
     eo.realAudio = realAudio;
+    eo.compactContent = !options_.headless;  // a window keeps its memory small
     const std::string prefsPath = eo.prefsPath;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
     // Two games on one store would each save over the other's progress: the second one
@@ -105,13 +106,12 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
             engine_->prefs().setString(key, std::get<std::string>(value));
     }
     if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
-    batterySaver_ = options_.batterySaver || engine_->prefs().getInt("BatterySaver") == 1;
+    batterySaver_ =
+        options_.batterySaver || engine_->prefs().getInt(game::keys::kBatterySaver) == 1;
 
     // Each game scene load starts a run of its own: its random draws come from a seed of
     // that run, and the recorder keeps what it needs to play the run again.
-    game::RunMode::daily = false;
-    game::RunMode::playback = false;
-    if (options_.daily) game::RunMode::startDaily(int64_t(std::time(nullptr)));
+    game::startLaunchRuns(options_.daily, int64_t(std::time(nullptr)));
     const game::Pilot pilot = options_.autoplay            ? game::Pilot::Autopilot
                               : !options_.inputFile.empty() ? game::Pilot::Script
                                                             : game::Pilot::Player;
@@ -135,9 +135,10 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     try {
         engine_->loadSceneNow(0);
         // While the start-up scene waits, the game scene's file is parsed and the sound
-        // clips are made on worker threads, so the game scene's load waits for neither.
+        // clips are made on worker threads, so the game scene's load waits for neither
+        // (a silent run plays no samples and makes none).
         engine_->content().prefetchScene(1);
-        engine_->audio().prepareClips();
+        if (engine_->audio().playNeedsSamples()) engine_->audio().prepareClips();
     } catch (const std::exception& e) {
         startError_ = e.what();
     }
@@ -166,10 +167,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback, boo
     // A new player's store with the values the run began with written over it.
     game::replay_start::apply(playback.start, engine_->prefs(), replayStart(playback));
     batterySaver_ = options_.batterySaver;
-    game::RunMode::daily = playback.daily;
-    game::RunMode::dailySeed = playback.seed;
-    game::RunMode::dailyDate = playback.date;
-    game::RunMode::playback = true;
+    game::startPlayback(playback.daily, playback.seed, playback.date);
     // The ad service answers as it did in the run, whatever this launch's service would.
     answers_ = std::make_unique<ReplayedAnswers>(playback, frames_);
     answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), true);
@@ -189,26 +187,24 @@ void Session::installRunStart() {
         eng::Engine& engine = *engine_;
         // The load is part of the frame being run; the run's frames count from it.
         const long loadFrame = frames_ + 1;
-        recorder_->end(engine, loadFrame, game::GameManager::Score, ending_,
-                       game::GameManager::InGameOver);
+        const game::RunView run = game::runView();
+        recorder_->end(engine, loadFrame, run.score, ending_, run.gameOver);
         // A shared run being beaten flies its own town; a daily run the day's.
-        const uint64_t seed = game::RunMode::daily       ? game::RunMode::dailySeed
-                              : game::RunMode::challenge ? game::RunMode::challengeSeed
-                                                         : game::runSeed(options_.seed,
-                                                                         engine.sceneLoads());
+        const uint64_t seed = run.daily       ? run.dailySeed
+                              : run.challenge ? run.challengeSeed
+                                              : game::runSeed(options_.seed, engine.sceneLoads());
         engine.random().seed(seed);
-            const int32_t date = game::RunMode::daily
-                                 ? game::RunMode::dailyDate
-                                 : game::utcDateOf(int64_t(std::time(nullptr)));
-        recorder_->begin(engine, seed, game::RunMode::daily, date, loadFrame);
+        const int32_t date =
+            run.daily ? run.dailyDate : game::utcDateOf(int64_t(std::time(nullptr)));
+        recorder_->begin(engine, seed, run.daily, date, loadFrame);
     };
 }
 
 void Session::endRun(bool beforeThisFrame) {
-    if (recorder_)
-        recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_,
-                       game::GameManager::Score, beforeThisFrame ? endingBefore_ : ending_,
-                       game::GameManager::InGameOver);
+    if (!recorder_) return;
+    const game::RunView run = game::runView();
+    recorder_->end(*engine_, beforeThisFrame ? frames_ - 1 : frames_, run.score,
+                   beforeThisFrame ? endingBefore_ : ending_, run.gameOver);
 }
 
 namespace {
@@ -354,14 +350,14 @@ void Session::runFrame(float realDt) {
             ending_.heroX = p.x;
             ending_.heroY = p.y;
         }
-        ending_.burgers = game::GameManager::InPlayBurger;
+        ending_.burgers = game::runView().burgers;
     }
     if (frames_ % long(60 * kFrameRate) == 0)
         record_.objectsByMinute.push_back(engine_->objectCount());
     // Live play: the hero flying and the time running (menus, pauses and the game-over
     // panel are idle). A replay's limit counts these.
-    if (game::GameManager::Enable && !game::GameManager::InGameOver &&
-        engine_->clock().timeScale() > 0) {
+    if (const game::RunView run = game::runView();
+        run.flying && !run.gameOver && engine_->clock().timeScale() > 0) {
         ++runFrames_;
         if (recorder_) recorder_->runFrame();
     }

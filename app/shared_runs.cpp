@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/share_sheet.h"
-#include "game/core/run_mode.h"
+#include "game/core/run_view.h"
 #include "engine/ui/ui_rect.h"
 #include "game/share/share_buttons.h"
 #include "game/share/share_link.h"
@@ -152,7 +152,7 @@ void SharedRuns::beat() {
     const int64_t now = int64_t(std::time(nullptr));
     const bool today = replay_->daily && replay_->date == game::utcDateOf(now);
     GhostRace::setChallenge(*replay_);
-    game::RunMode::startChallenge(replay_->seed, replay_->score, today, now);
+    game::startChallenge(replay_->seed, replay_->score, today, now);
     card_.reset();
     live_.engine().loadScene(1);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/assets.h"
+#include "engine/render/job_runner.h"
 #include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_backend.h"
@@ -37,9 +38,11 @@ struct View::Impl {
 namespace {
 
 // Our rasteriser draws a frame on a few threads, a band of rows each: the frame's wall time
-// shrinks, its CPU time hardly grows. Half the cores, at most four.
+// shrinks, its CPU time hardly grows. Half the cores, at most four; one where the build has
+// no threads.
 std::unique_ptr<eng::DrawBackend> withBands(std::unique_ptr<eng::RasterBackend> b) {
-    if (b) b->setThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
+    if (b && eng::threadsAvailable())
+        b->setThreads(std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4));
     return b;
 }
 
@@ -74,13 +77,16 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
         throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
     auto impl = std::make_unique<Impl>(engine, window, std::move(backend));
     // In a window, a sprite drawn at a new size shows its nearest texture for the frames
-    // its own takes off the frame, and textures not drawn for 3 s go when the cache holds
-    // more than 32 MB (what a style's play draws, its sky's fade layers included, is about
-    // 20 MB; the rest keeps the panels shown last).
+    // its own takes off the frame, and textures not drawn for 1 s go when the cache holds
+    // more than 20 MB: about what a style's play draws, its sky's fade layers included (a
+    // panel shown again, or a sky fade after a long flight, waits a frame or two for its
+    // art instead of keeping every panel's pixels resident; the loading page and the night
+    // and noon skies warmed for the first picture are gone before the run's zoom asks for
+    // the day sky's larger sizes).
     eng::TextureCache& tc = impl->renderer->textures();
     tc.setStandIns(true);
     tc.setFirstOnWorker(true);
-    tc.setBudget(size_t(32) << 20, 180);
+    tc.setBudget(size_t(20) << 20, 60);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
     view->resizeToOutput();
     return view;

@@ -93,7 +93,7 @@ int runWindow(const RunnerOptions& options) {
                 best = bestRunOf(session);
             }
             if (best) {
-                ModeKeeper keep;
+                game::RunModeKeeper keep;
                 view.reset();
                 int32_t score = 0;
                 // The playback is heard instead of the game (which reloads after it).

@@ -162,10 +162,16 @@ protected:
     // The level a source's sound is heard at before the scale of a one-shot.
     static float audibleVolume(const AudioSource& s) { return s.mute() ? 0 : s.volume(); }
 
-private:
+    // A clip already made by clip() (or taken from the preparing worker by it), or null.
+    const AudioClip* madeClip(std::string_view name) const {
+        auto it = clips_.find(name);
+        return it == clips_.end() ? nullptr : it->second.get();
+    }
     std::string recipePath(std::string_view name) const {
         return contentDir_ + "/sound/" + std::string(name) + ".json";
     }
+
+private:
     void record(const AudioSource& source, const AudioClip& clip, float volume, bool loop) {
         Played p{clock_ ? *clock_ : 0.0, clip.name,
                  source.object() ? source.object()->name() : std::string(), volume};
@@ -190,6 +196,29 @@ class SilentAudio : public AudioBase {
 public:
     using AudioBase::AudioBase;
     std::string backendName() const override { return "silent"; }
+    bool playNeedsSamples() const override { return false; }
+
+    const AudioClip* clipToPlay(std::string_view name) override {
+        if (const AudioClip* made = madeClip(name)) return made;
+        auto it = checked_.find(name);
+        if (it != checked_.end()) return it->second.get();
+        std::unique_ptr<AudioClip> c;
+        if (hasClip(name)) {
+            try {
+                c = std::make_unique<AudioClip>(checkRecipeFile(recipePath(name), std::string(name)));
+            } catch (const RecipeError& e) {
+                throw ContentError(std::string("sound clip '") + std::string(name) + "': " +
+                                   e.what());
+            }
+        }
+        const AudioClip* raw = c.get();
+        checked_.emplace(std::string(name), std::move(c));
+        return raw;
+    }
+
+private:
+    // Recipes checked for playing, without samples (null: no such recipe).
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> checked_;
 };
 
 // Real output through SDL2_mixer: mono 44.1 kHz 16-bit, the format the clips are made in,
@@ -355,7 +384,7 @@ void AudioSource::playOneShot(std::string_view name, float volumeScale) {
     // Like a switched-off speaker, a source that is not live plays nothing.
     if (!isLive() || name.empty()) return;
     AudioSystem& audio = engine().audio();
-    const AudioClip* c = audio.clip(name);
+    const AudioClip* c = audio.clipToPlay(name);
     if (!c) {
         static std::set<std::string, std::less<>> told;
         if (told.insert(std::string(name)).second)
@@ -373,7 +402,7 @@ void AudioSource::play() {
         return;
     }
     AudioSystem& audio = engine().audio();
-    if (const AudioClip* c = audio.clip(clip_.name)) audio.playLoop(*this, *c);
+    if (const AudioClip* c = audio.clipToPlay(clip_.name)) audio.playLoop(*this, *c);
 }
 
 void AudioSource::stop() {

@@ -34,11 +34,18 @@ public:
     // The clip of that name (content/sound/NAME.json), synthesised on first use; null if
     // there is no such recipe. A recipe that cannot be synthesised throws ContentError.
     virtual const AudioClip* clip(std::string_view name) = 0;
+    // The clip as playing it needs it: the same as clip() where sound is heard; the silent
+    // backend only records what plays, so it checks the recipe (the same faults throw) and
+    // makes no samples, unless the clip was made already.
+    virtual const AudioClip* clipToPlay(std::string_view name) { return clip(name); }
     virtual bool hasClip(std::string_view name) const = 0;
     // Synthesises every clip of content/sound on a worker thread, one after the other, so
     // that a later first use takes it ready made (or waits only for the rest of it). The
     // clips are the same as when made on first use; an error waits for that use.
     virtual void prepareClips() {}
+    // Whether playing a clip needs its samples (not for the silent backend): only then does
+    // making them ahead pay.
+    virtual bool playNeedsSamples() const { return true; }
 
     virtual void playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) = 0;
     virtual void playLoop(AudioSource& source, const AudioClip& clip) = 0;

@@ -502,7 +502,16 @@ AudioClip finish(const std::vector<float>& mix, double peakDb, const std::string
 
 // ---- one-shots ------------------------------------------------------------------------------
 
-AudioClip synthOneShot(const Json& r, const std::string& name) {
+// With render false a recipe is read and checked as for making it, and the clip comes back
+// with no samples.
+AudioClip unrendered(const std::string& name) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = kSynthRate;
+    return clip;
+}
+
+AudioClip synthOneShot(const Json& r, const std::string& name, bool render) {
     checkKeys(r, name, {"kind", "peak", "seed", "voices"});
     const double peakDb = number(r, "peak", -3, name, -40, 0);
     Noise noise(uint64_t(number(r, "seed", 1, name, 0, 4294967295.0)));
@@ -549,6 +558,7 @@ AudioClip synthOneShot(const Json& r, const std::string& name) {
         total = std::max(total, p.at + p.step * double(p.freqs.size() - 1) + p.length + e.release);
         plan.push_back(std::move(p));
     }
+    if (!render) return unrendered(name);
     std::vector<float> mix(size_t(std::ceil(total * kRate)), 0.0f);
     for (const Planned& p : plan) {
         for (size_t k = 0; k < p.freqs.size(); ++k) {
@@ -624,7 +634,7 @@ Pattern parsePattern(const std::string& text, const Instrument& inst, const std:
     return p;
 }
 
-AudioClip synthMusic(const Json& r, const std::string& name) {
+AudioClip synthMusic(const Json& r, const std::string& name, bool render) {
     checkKeys(r, name,
               {"kind", "peak", "seed", "tempo", "stepsPerBeat", "instruments", "patterns", "song"});
     const double peakDb = number(r, "peak", -3, name, -40, 0);
@@ -713,6 +723,7 @@ AudioClip synthMusic(const Json& r, const std::string& name) {
         }
     }
 
+    if (!render) return unrendered(name);
     const long total = std::lround(totalSteps * stepSamples);
     std::vector<float> mix(size_t(total), 0.0f);
     for (const Placed& pl : placed) {
@@ -756,19 +767,21 @@ double noteFrequency(const std::string& note) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-AudioClip synthesise(const nlohmann::json& recipe, const std::string& name) {
+namespace {
+
+AudioClip synthesiseAs(const nlohmann::json& recipe, const std::string& name, bool render) {
     if (!recipe.is_object()) fail(name, "a recipe is an object");
     std::string kind = "oneshot";
     if (auto it = recipe.find("kind"); it != recipe.end()) {
         if (!it->is_string()) fail(name + ".kind", "expected a text");
         kind = it->get<std::string>();
     }
-    if (kind == "oneshot") return synthOneShot(recipe, name);
-    if (kind == "music") return synthMusic(recipe, name);
+    if (kind == "oneshot") return synthOneShot(recipe, name, render);
+    if (kind == "music") return synthMusic(recipe, name, render);
     fail(name + ".kind", "expected \"oneshot\" or \"music\"");
 }
 
-AudioClip synthesiseFile(const std::string& path, const std::string& name) {
+AudioClip synthesiseFileAs(const std::string& path, const std::string& name, bool render) {
     Json j;
     try {
         j = readJsonFile(path, /*comments=*/false);
@@ -776,10 +789,24 @@ AudioClip synthesiseFile(const std::string& path, const std::string& name) {
         throw RecipeError(e.what());
     }
     try {
-        return synthesise(j, name);
+        return synthesiseAs(j, name, render);
     } catch (const RecipeError& e) {
         throw RecipeError(path + ": " + e.what());
     }
+}
+
+}  // namespace
+
+AudioClip synthesise(const nlohmann::json& recipe, const std::string& name) {
+    return synthesiseAs(recipe, name, true);
+}
+
+AudioClip synthesiseFile(const std::string& path, const std::string& name) {
+    return synthesiseFileAs(path, name, true);
+}
+
+AudioClip checkRecipeFile(const std::string& path, const std::string& name) {
+    return synthesiseFileAs(path, name, false);
 }
 
 // ---- WAV files --------------------------------------------------------------------------------

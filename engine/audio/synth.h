@@ -21,6 +21,10 @@ constexpr int kSynthRate = 44100;
 AudioClip synthesise(const nlohmann::json& recipe, const std::string& name);
 // Reads and synthesises a recipe file. Throws RecipeError naming the file on any fault.
 AudioClip synthesiseFile(const std::string& path, const std::string& name);
+// Reads and checks a recipe file as synthesiseFile does, without making its samples: the
+// clip comes back named, at the rate, and empty. (Only a fault that shows in the samples
+// themselves, a recipe that makes samples that are not numbers, is left for synthesis.)
+AudioClip checkRecipeFile(const std::string& path, const std::string& name);
 
 // Frequency in Hz of a note name such as "A4", "C#5", "Bb3" (A4 = 440 Hz); 0 if the text
 // is not a note name.

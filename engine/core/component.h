@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything attached to a scene object: renderers, colliders, bodies, animation
 // players, sound sources, user-interface parts and behaviours.
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -9,6 +10,8 @@ class SceneObject;
 class Engine;
 struct TypeInfo;
 class Transform;
+class Behaviour;
+class TickingComponent;
 
 class Component {
 public:
@@ -38,6 +41,10 @@ private:
     friend struct TypeInfo;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    // What the engine schedules this as, found once when it is attached.
+    Behaviour* asBehaviour_ = nullptr;
+    TickingComponent* asTicking_ = nullptr;
+    size_t liveSlot_ = 0;  // its place in the engine's list of live behaviours or tickers
     bool enabled_ = true;
     bool live_ = false;
     bool created_ = false;

@@ -63,6 +63,8 @@ public:
     void prefetchScene(int index);
     // Scene files read and parsed so far.
     int sceneParses() const { return parsed_.parses(); }
+    // See ParsedFiles::setCompact.
+    void setCompactScenes(bool on) { parsed_.setCompact(on); }
 
 private:
     void indexTemplates();

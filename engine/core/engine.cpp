@@ -33,6 +33,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     audio_ = AudioSystem::create(options_.realAudio, options_.contentDir);
     audio_->setClock(&clockTime_);
     content_ = std::make_unique<Content>(*this, options_.contentDir);
+    content_->setCompactScenes(options_.compactContent);
     assets_ = std::make_unique<Assets>(options_.contentDir);
     previous_ = gCurrent;
     gCurrent = this;
@@ -45,13 +46,74 @@ Engine::~Engine() {
         if (o && !o->parent() && !o->dead_) removeNow(o.get());
     routines_.clear();
     invokes_.clear();
+    for (auto& o : objects_) o->indexed_ = false;
     objects_.clear();
+    byName_.clear();
+    byTag_.clear();
 }
 
 // ---- objects ------------------------------------------------------------------------------
 
+void Engine::indexAdd(Index& index, const std::string& key, SceneObject* o) {
+    std::vector<SceneObject*>& list = index[key];
+    // Creation order: a new object goes last; a renamed one goes where its slot says.
+    auto at = std::upper_bound(list.begin(), list.end(), o,
+                               [](const SceneObject* a, const SceneObject* b) {
+                                   return a->slot_ < b->slot_;
+                               });
+    list.insert(at, o);
+}
+
+void Engine::indexDropDead(Index& index, const std::vector<SceneObject*>& dead,
+                           std::string SceneObject::*key) {
+    auto isDead = [](const SceneObject* o) { return o->dead_; };
+    for (SceneObject* o : dead) o->indexed_ = false;
+    if (dead.size() * 8 > index.size()) {
+        // Many gone at once (a scene unloads): one pass over every list.
+        for (auto it = index.begin(); it != index.end();) {
+            std::erase_if(it->second, isDead);
+            it = it->second.empty() ? index.erase(it) : std::next(it);
+        }
+        return;
+    }
+    for (SceneObject* o : dead) {
+        auto it = index.find(o->*key);
+        if (it == index.end()) continue;
+        std::erase_if(it->second, isDead);
+        if (it->second.empty()) index.erase(it);
+    }
+}
+
+void Engine::indexRemove(Index& index, const std::string& key, SceneObject* o) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, o);
+    if (it->second.empty()) index.erase(it);
+}
+
+SceneObject* Engine::indexFirst(const Index& index, std::string_view key) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (!o->dead_ && o->hierActive_ && o->built_) return o;
+    return nullptr;
+}
+
+void Engine::objectRenamed(SceneObject* o, const std::string& oldName) {
+    indexRemove(byName_, oldName, o);
+    indexAdd(byName_, o->name_, o);
+}
+
+void Engine::objectRetagged(SceneObject* o, const std::string& oldTag) {
+    indexRemove(byTag_, oldTag, o);
+    indexAdd(byTag_, o->tag_, o);
+}
+
 void Engine::registerObject(std::unique_ptr<SceneObject> o) {
     o->slot_ = objects_.size();
+    indexAdd(byName_, o->name_, o.get());
+    indexAdd(byTag_, o->tag_, o.get());
+    o->indexed_ = true;
     objects_.push_back(std::move(o));
     ++liveObjects_;
     peakObjects_ = std::max(peakObjects_, liveObjects_);
@@ -120,22 +182,26 @@ void Engine::keepAcrossLoads(SceneObject* o) {
 }
 
 SceneObject* Engine::findByName(std::string_view name) const {
-    for (auto& o : objects_)
-        if (o && !o->dead_ && o->hierActive_ && o->built_ && o->name_ == name) return o.get();
-    return nullptr;
+    return indexFirst(byName_, name);
 }
 
-SceneObject* Engine::findByTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o && !o->dead_ && o->hierActive_ && o->built_ && o->tag_ == tag) return o.get();
-    return nullptr;
-}
+SceneObject* Engine::findByTag(std::string_view tag) const { return indexFirst(byTag_, tag); }
 
 std::vector<SceneObject*> Engine::findAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (o && !o->dead_ && o->hierActive_ && o->built_ && o->tag_ == tag) out.push_back(o.get());
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return out;
+    for (SceneObject* o : it->second)
+        if (!o->dead_ && o->hierActive_ && o->built_) out.push_back(o);
     return out;
+}
+
+SceneObject* Engine::newestRootNamed(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (auto o = it->second.rbegin(); o != it->second.rend(); ++o)
+        if (!(*o)->parent_ && !(*o)->dead_ && !(*o)->removePending_) return *o;
+    return nullptr;
 }
 
 std::vector<SceneObject*> Engine::roots() const {
@@ -148,21 +214,35 @@ std::vector<SceneObject*> Engine::roots() const {
 // ---- liveness -----------------------------------------------------------------------------
 
 void Engine::componentBecameLive(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->asBehaviour_) {
+        c->liveSlot_ = behaviours_.size();
         behaviours_.push_back(b);
         if (!b->started_) pendingStart_.push_back(b);
     }
-    if (auto* t = dynamic_cast<TickingComponent*>(c)) ticking_.push_back(t);
+    if (TickingComponent* t = c->asTicking_) {
+        c->liveSlot_ = ticking_.size();
+        ticking_.push_back(t);
+    }
 }
 
 void Engine::componentBecameUnlive(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    // The slot says where it is; the hole is closed at the end of the frame.
+    if (Behaviour* b = c->asBehaviour_) {
+        if (c->liveSlot_ < behaviours_.size() && behaviours_[c->liveSlot_] == b)
+            behaviours_[c->liveSlot_] = nullptr;
         std::replace(pendingStart_.begin(), pendingStart_.end(), b,
                      static_cast<Behaviour*>(nullptr));
     }
-    if (auto* t = dynamic_cast<TickingComponent*>(c))
-        std::replace(ticking_.begin(), ticking_.end(), t, static_cast<TickingComponent*>(nullptr));
+    if (TickingComponent* t = c->asTicking_)
+        if (c->liveSlot_ < ticking_.size() && ticking_[c->liveSlot_] == t)
+            ticking_[c->liveSlot_] = nullptr;
+}
+
+void Engine::closeLiveHoles() {
+    std::erase(behaviours_, nullptr);
+    std::erase(ticking_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->liveSlot_ = i;
+    for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->liveSlot_ = i;
 }
 
 // ---- routines and delayed calls -----------------------------------------------------------
@@ -307,8 +387,7 @@ void Engine::frame(float realDt) {
         loadSceneNow(idx);
     }
     // Drop the holes left by objects and behaviours that went away.
-    std::erase(behaviours_, nullptr);
-    std::erase(ticking_, nullptr);
+    closeLiveHoles();
     // Writes that met another program's lock are tried again; this never waits.
     if (prefs_->pendingWrites() > 0) prefs_->flush();
 }
@@ -328,7 +407,7 @@ void Engine::removeNow(SceneObject* o) {
     }
     for (auto& c : o->components_) {
         c->onRemoved();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->asBehaviour_) {
             stopRoutines(b);
             cancelInvoke(b, {}, true);
         }
@@ -357,6 +436,12 @@ void Engine::sweepDead() {
     // Routine frames may refer to their hosts: destroy them before the objects.
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.cancelled; });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    std::vector<SceneObject*> dead;
+    for (auto& o : objects_)
+        if (o && o->dead_) dead.push_back(o.get());
+    if (dead.empty()) return;
+    indexDropDead(byName_, dead, &SceneObject::name_);
+    indexDropDead(byTag_, dead, &SceneObject::tag_);
     for (auto& o : objects_)
         if (o && o->dead_) o.reset();
     std::erase(objects_, nullptr);
@@ -372,8 +457,7 @@ void Engine::unloadScene() {
     }
     removeQueue_.clear();
     sweepDead();
-    std::erase(behaviours_, nullptr);
-    std::erase(ticking_, nullptr);
+    closeLiveHoles();
     std::erase(pendingStart_, nullptr);
 }
 

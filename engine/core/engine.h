@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -46,6 +47,9 @@ struct EngineOptions {
     uint64_t seed = 1;
     std::string prefsPath;        // empty: an in-memory store
     bool realAudio = false;       // false: the silent recording backend
+    // Scene files kept packed between loads rather than as parsed trees (the window: less
+    // memory; a reload unpacks them in a few milliseconds).
+    bool compactContent = false;
 };
 
 class Engine {
@@ -95,6 +99,9 @@ public:
     std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
     // Root objects (no parent), persistent ones included, in creation order.
     std::vector<SceneObject*> roots() const;
+    // The newest root object of that name that is not being removed, built or not yet
+    // (what a path from the scene root names while files load).
+    SceneObject* newestRootNamed(std::string_view name) const;
     size_t objectCount() const { return liveObjects_; }
     size_t peakObjectCount() const { return peakObjects_; }
     template <class F>
@@ -131,6 +138,9 @@ public:
     bool isInvoking(const Behaviour* host, std::string_view op) const;
     void componentBecameLive(Component* c);
     void componentBecameUnlive(Component* c);
+    // Keep the name and tag index in step with the objects (called by SceneObject).
+    void objectRenamed(SceneObject* o, const std::string& oldName);
+    void objectRetagged(SceneObject* o, const std::string& oldTag);
     // Build an object tree from content JSON (used by Content).
     void registerObject(std::unique_ptr<SceneObject> o);
     void finishCreation(SceneObject* root);
@@ -160,6 +170,7 @@ private:
     };
 
     void runPendingStarts();
+    void closeLiveHoles();  // drops the nulls from the live lists and renumbers the slots
     void runRoutines();
     void runInvokes();
     void processRemovals();
@@ -167,6 +178,20 @@ private:
     void sweepDead();  // frees removed objects and the routines and calls they hosted
     void unloadScene();
     void prepareResume(RoutineEntry& e);
+
+    // Objects by name and by tag, each list in creation order (the order of objects_), so
+    // a lookup visits only the objects that carry the name, not the whole scene.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<SceneObject*>, TextHash,
+                                     std::equal_to<>>;
+    static void indexAdd(Index& index, const std::string& key, SceneObject* o);
+    static void indexRemove(Index& index, const std::string& key, SceneObject* o);
+    static SceneObject* indexFirst(const Index& index, std::string_view key);
+    static void indexDropDead(Index& index, const std::vector<SceneObject*>& dead,
+                              std::string SceneObject::*key);
     bool routineReady(const RoutineEntry& e) const;
 
     EngineOptions options_;
@@ -187,6 +212,8 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<SceneObject*> removeQueue_;
+    Index byName_;
+    Index byTag_;
     std::map<std::string, std::map<std::string, int>> messageCounts_;
     uint64_t routineSeq_ = 0;
     unsigned lastId_ = 0;

@@ -124,8 +124,7 @@ SceneObject* LoadContext::resolve(const std::string& path) const {
     size_t i = 0;
     if (path[0] == '/') {
         if (parts.empty()) return nullptr;
-        for (SceneObject* r : engine_.roots())
-            if (!r->removed() && r->name() == parts[0]) cur = r;
+        cur = engine_.newestRootNamed(parts[0]);
         // Prefer the roots of this file when it is being loaded as a scene.
         for (SceneObject* r : roots_)
             if (r->name() == parts[0] && !r->parent()) cur = r;

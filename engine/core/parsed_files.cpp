@@ -50,20 +50,42 @@ ParsedFiles::Doc ParsedFiles::get(const std::string& path) {
             doc = nullptr;  // read again below: the error comes from the file as it is now
         }
         // Taken only when the file is still the one that was read.
-        if (doc && now.regular && pending.stamp == now) {
-            files_[path] = Entry{now, doc};
-            return doc;
-        }
+        if (doc && now.regular && pending.stamp == now) return keep(path, now, doc);
     }
     if (auto it = files_.find(path); it != files_.end()) {
-        if (now.regular && it->second.stamp == now) return it->second.doc;
+        if (now.regular && it->second.stamp == now) return served(it->second);
         files_.erase(it);  // changed or gone: read again, and refused by name if broken
     }
     ++parses_;
     Doc doc = readDoc(path);
     // Kept only when the file did not change while it was read.
-    if (now.regular && FileStamp::of(path) == now) files_[path] = Entry{now, doc};
+    if (now.regular && FileStamp::of(path) == now) return keep(path, now, doc);
     return doc;
+}
+
+ParsedFiles::Doc ParsedFiles::keep(const std::string& path, const FileStamp& stamp, Doc doc) {
+    Entry e{stamp, doc, {}, {}};
+    if (compact_) {
+        e.packed = nlohmann::json::to_msgpack(*doc);
+        e.live = doc;
+        e.doc = nullptr;
+    }
+    files_[path] = std::move(e);
+    return doc;
+}
+
+ParsedFiles::Doc ParsedFiles::served(Entry& e) {
+    if (e.doc) return e.doc;
+    if (Doc live = e.live.lock()) return live;
+    Doc doc = std::make_shared<const nlohmann::json>(nlohmann::json::from_msgpack(e.packed));
+    e.live = doc;
+    return doc;
+}
+
+size_t ParsedFiles::packedBytes() const {
+    size_t n = 0;
+    for (const auto& [_, e] : files_) n += e.packed.size();
+    return n;
 }
 
 }  // namespace eng

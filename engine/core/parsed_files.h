@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -39,11 +41,26 @@ public:
     // Reads and parses started so far (a use served from memory does not count).
     int parses() const { return parses_; }
 
+    // Compact: a kept file waits for its next use as packed bytes (MessagePack, about a
+    // tenth of the tree's memory) rather than as a tree. A use gets the tree that is still
+    // in use elsewhere, if any, else one unpacked from the bytes (faster than parsing the
+    // text, and the same tree). For the window, where memory counts more than the few
+    // milliseconds a reload spends unpacking.
+    void setCompact(bool on) { compact_ = on; }
+    // Bytes held by kept files between uses (trees counted as unknown: 0), for tests.
+    size_t packedBytes() const;
+
 private:
     struct Entry {
         FileStamp stamp;
-        Doc doc;
+        Doc doc;                               // the tree (not compact)
+        std::weak_ptr<const nlohmann::json> live;  // compact: the tree while in use
+        std::vector<std::uint8_t> packed;          // compact: the tree as bytes
     };
+    // Keeps a freshly read tree and hands it out.
+    Doc keep(const std::string& path, const FileStamp& stamp, Doc doc);
+    // The kept tree of an entry, unpacked when nobody holds it.
+    static Doc served(Entry& e);
     struct Pending {
         FileStamp stamp;
         std::future<Doc> doc;
@@ -51,6 +68,7 @@ private:
     std::map<std::string, Entry, std::less<>> files_;
     std::map<std::string, Pending, std::less<>> pending_;
     int parses_ = 0;
+    bool compact_ = false;
 };
 
 }  // namespace eng

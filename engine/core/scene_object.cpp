@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
@@ -12,6 +13,18 @@ SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), id_(engine.nextObjectId()), transform_(this) {}
 
 SceneObject::~SceneObject() { *alive_ = false; }
+
+void SceneObject::setName(std::string n) {
+    if (n == name_) return;
+    std::string old = std::exchange(name_, std::move(n));
+    if (indexed_) engine_->objectRenamed(this, old);
+}
+
+void SceneObject::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::exchange(tag_, std::move(t));
+    if (indexed_) engine_->objectRetagged(this, old);
+}
 
 void SceneObject::setLayer(int layer) {
     if (layer == layer_) return;
@@ -61,7 +74,10 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     if (!raw->type_) raw->type_ = TypeRegistry::instance().find(std::type_index(typeid(*raw)));
+    raw->asBehaviour_ = dynamic_cast<Behaviour*>(raw);
+    raw->asTicking_ = dynamic_cast<TickingComponent*>(raw);
     components_.push_back(std::move(c));
+    found_.clear();
     if (built_) {
         raw->created_ = true;
         raw->onCreated();

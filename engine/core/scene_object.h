@@ -14,6 +14,12 @@ namespace eng {
 
 class Engine;
 
+namespace found_detail {
+// One address per component type: the key of a type's entry in an object's lookups.
+template <class T>
+inline constexpr char key = 0;
+}  // namespace found_detail
+
 class SceneObject {
 public:
     SceneObject(Engine& engine, std::string name);
@@ -23,9 +29,9 @@ public:
 
     Engine& engine() const { return *engine_; }
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     int layer() const { return layer_; }
     void setLayer(int layer);
     unsigned id() const { return id_; }
@@ -46,11 +52,18 @@ public:
     // Path of names from the scene root, for messages.
     std::string path() const;
 
+    // The first component that is a T. Each type is looked up once and kept until the
+    // object's components change, so asking every frame costs a short scan of pointers.
     template <class T>
     T* get() const {
+        const void* key = &found_detail::key<T>;
+        for (const Found& f : found_)
+            if (f.key == key) return static_cast<T*>(f.component);
+        T* t = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((t = dynamic_cast<T*>(c.get()))) break;
+        found_.push_back(Found{key, const_cast<void*>(static_cast<const void*>(t))});
+        return t;
     }
     template <class T>
     std::vector<T*> getAll() const {
@@ -94,6 +107,12 @@ private:
     void refreshLive();  // recompute activity and component liveness down the tree
     void refreshComponent(Component* c);
 
+    // A type looked up by get<T>() and what it found (the T* as void*, or null).
+    struct Found {
+        const void* key;
+        void* component;
+    };
+
     Engine* engine_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -110,6 +129,8 @@ private:
     std::vector<SceneObject*> children_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Found> found_;  // emptied whenever a component is attached
+    bool indexed_ = false;              // in the engine's name and tag index
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -61,11 +61,10 @@ void FrameSlices::runAll() {
 }
 
 std::unique_ptr<JobRunner> makeJobRunner() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return std::make_unique<FrameSlices>();
-#else
-    return std::make_unique<WorkerThread>();
-#endif
+    if constexpr (threadsAvailable())
+        return std::make_unique<WorkerThread>();
+    else
+        return std::make_unique<FrameSlices>();
 }
 
 }  // namespace eng

@@ -60,6 +60,15 @@ private:
     std::deque<Job> jobs_;
 };
 
+// Whether this build can start threads (the browser build, made without them, cannot).
+constexpr bool threadsAvailable() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 // The runner for this build: a worker thread where the program has threads, else slices.
 std::unique_ptr<JobRunner> makeJobRunner();
 

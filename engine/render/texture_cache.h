@@ -29,8 +29,10 @@ public:
     static constexpr int kStep = 8;
     static constexpr int kMaxSize = 2048;
     // Over the budget, a size of a sprite that has not been asked for in this many frames
-    // while another size of it has been goes before idle textures do.
-    static constexpr long kSupersededFrames = 30;
+    // while another size of it has been goes before idle textures do. Short: a zoom's trail
+    // of sizes (the sky's three at the start of a run, 18 MB) goes as soon as the next size
+    // is shown rather than piling up first.
+    static constexpr long kSupersededFrames = 2;
     // After freeing this much pixel memory the heap is asked to give its free pages back.
     static constexpr size_t kReleaseBytes = size_t(8) << 20;
 

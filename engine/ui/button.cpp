@@ -1,5 +1,9 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_internal.h"
@@ -81,51 +85,86 @@ Button::~Button() {
 
 namespace {
 
-// The button that takes a press at p, or null: the last interactable live button under p in
-// draw order, unless a pressing-blocking image is drawn above it.
-struct PressFinder {
-    Vec2 p;
-    Button* found = nullptr;
-
-    void visit(SceneObject& o, const UiFrame& parent, float alpha) {
-        if (!o.activeSelf() || o.removed()) return;
-        const UiFrame f = childFrame(parent, o);
-        if (auto* r = o.get<UIRect>()) alpha *= r->alpha;
-        bool inside = false;
-        bool insideKnown = false;
-        auto isInside = [&] {
-            if (!insideKnown) {
-                Affine2D inv;
-                inside = f.toCanvas.invert(inv) && f.local.contains(inv.apply(p));
-                insideKnown = true;
-            }
-            return inside;
-        };
-        Button* b = o.get<Button>();
-        if (b && b->isLive() && b->interactable() && isInside()) {
-            found = b;
-        } else if (auto* img = o.get<Image>();
-                   img && img->blocksPresses() && img->isLive() && alpha > 0 && isInside()) {
-            found = nullptr;
-        }
-        ui_detail::forEachShadowChild(o, [&](SceneObject& c) { visit(c, f, alpha); });
-        ui_detail::forEachOtherChild(o, [&](SceneObject& c) { visit(c, f, alpha); });
+// Where an object of the interface stands in draw order, and whether a press at a point
+// reaches it. Drawing walks each live canvas (by sort order) depth first: an object, then
+// its children named "Shadow", then the others, in child order; an inactive or removed
+// object hides its subtree, and an object with a canvas of its own is drawn in that
+// canvas's turn. So the place of an object is its canvas's rank and, level by level below
+// the canvas, (shadow first, child index): later places are drawn later, on top.
+struct Placed {
+    int canvasRank = -1;  // -1: not drawn at all
+    std::vector<uint32_t> steps;
+    UiFrame frame;
+    float alpha = 1;
+    bool operator<(const Placed& o) const {
+        if (canvasRank != o.canvasRank) return canvasRank < o.canvasRank;
+        return std::lexicographical_compare(steps.begin(), steps.end(), o.steps.begin(),
+                                            o.steps.end());
     }
 };
 
+bool place(const SceneObject& o, const std::vector<Canvas*>& canvases, Placed& out) {
+    // The chain from the object up to (not including) the canvas root it is drawn under.
+    std::vector<const SceneObject*> chain;
+    const SceneObject* root = &o;
+    for (; root && !root->get<Canvas>(); root = root->parent()) {
+        if (!root->activeSelf() || root->removed()) return false;
+        chain.push_back(root);
+    }
+    if (!root || chain.empty()) return false;  // no canvas, or the canvas root itself
+    const Canvas* canvas = root->get<Canvas>();
+    const auto rank = std::find(canvases.begin(), canvases.end(), canvas);
+    if (rank == canvases.end()) return false;  // a canvas that is not drawn
+    out.canvasRank = int(rank - canvases.begin());
+    out.alpha = 1;
+    if (auto* r = root->get<UIRect>()) out.alpha = r->alpha;
+    out.frame = canvasFrame();
+    out.steps.clear();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const SceneObject& c = **it;
+        out.frame = childFrame(out.frame, c);
+        if (auto* r = c.get<UIRect>()) out.alpha *= r->alpha;
+        const auto& sib = c.parent()->children();
+        const auto index = uint32_t(std::find(sib.begin(), sib.end(), &c) - sib.begin());
+        out.steps.push_back((ui_detail::isShadow(c) ? 0u : 1u << 31) | index);
+    }
+    return true;
+}
+
+bool inside(const UiFrame& f, Vec2 p) {
+    Affine2D inv;
+    return f.toCanvas.invert(inv) && f.local.contains(inv.apply(p));
+}
+
 }  // namespace
 
+// The last object under p in draw order that takes presses decides: its button if that is
+// live and interactable, nothing if it is a blocking image that shows (modal panels and
+// their dimmed backgrounds). Only the live buttons and the live blocking images are
+// visited, not the trees they hang in.
 Button* Button::at(Engine& e, Vec2 p) {
-    PressFinder finder{p};
-    for (Canvas* c : ui_detail::orderedCanvases(e)) {
-        float alpha = 1;
-        if (auto* r = c->object()->get<UIRect>()) alpha = r->alpha;
-        const UiFrame root = canvasFrame();
-        auto visit = [&](SceneObject& k) { finder.visit(k, root, alpha); };
-        ui_detail::forEachShadowChild(*c->object(), visit);
-        ui_detail::forEachOtherChild(*c->object(), visit);
-    }
-    return finder.found;
+    const std::vector<Canvas*> canvases = ui_detail::orderedCanvases(e);
+    Placed best, here;
+    const SceneObject* winner = nullptr;
+    Button* found = nullptr;
+    auto consider = [&](const SceneObject& o) {
+        if (&o == winner) return;
+        // An object counts by its first button and its first image, as drawing sees them.
+        Button* b = o.get<Button>();
+        const bool pressable = b && b->isLive() && b->interactable();
+        const Image* img = o.get<Image>();
+        const bool blocks = img && img->blocksPresses() && img->isLive();
+        if (!pressable && !blocks) return;
+        if (!place(o, canvases, here) || !inside(here.frame, p)) return;
+        if (!pressable && here.alpha <= 0) return;  // a blocker that does not show
+        if (winner && !(best < here)) return;
+        std::swap(best, here);
+        winner = &o;
+        found = pressable ? b : nullptr;
+    };
+    for (Button* b : ui_detail::registry(e).buttons) consider(*b->object());
+    for (Image* img : Image::liveBlockers(e)) consider(*img->object());
+    return found;
 }
 
 void Button::routePresses(Engine& e) {

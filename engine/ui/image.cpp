@@ -1,6 +1,49 @@
 #include "engine/ui/image.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace eng {
+
+namespace {
+// Live blocking images by engine; an engine's entry goes when its last blocker does, so a
+// later engine at the same address starts afresh.
+std::unordered_map<const Engine*, std::vector<Image*>>& blockers() {
+    static std::unordered_map<const Engine*, std::vector<Image*>> map;
+    return map;
+}
+}  // namespace
+
+const std::vector<Image*>& Image::liveBlockers(const Engine& e) {
+    static const std::vector<Image*> none;
+    auto it = blockers().find(&e);
+    return it == blockers().end() ? none : it->second;
+}
+
+void Image::listBlocker(bool on) {
+    if (on == (blockingIn_ != nullptr)) return;
+    if (on) {
+        blockingIn_ = &engine();
+        blockers()[blockingIn_].push_back(this);
+        return;
+    }
+    auto it = blockers().find(blockingIn_);
+    if (it != blockers().end()) {
+        std::erase(it->second, this);
+        if (it->second.empty()) blockers().erase(it);
+    }
+    blockingIn_ = nullptr;
+}
+
+void Image::setBlocksPresses(bool on) {
+    blocksPresses_ = on;
+    listBlocker(on && isLive());
+}
+
+void Image::onLive() { listBlocker(blocksPresses_); }
+void Image::onUnlive() { listBlocker(false); }
+void Image::onRemoved() { listBlocker(false); }
+Image::~Image() { listBlocker(false); }
 
 Image::Origin Image::effectiveFillOrigin() const {
     switch (fill_) {

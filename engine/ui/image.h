@@ -3,6 +3,7 @@
 // corners) filling its UIRect, tinted by a colour and optionally a shared material, with
 // a radial or linear fill for rings and bars.
 #include <string>
+#include <vector>
 
 #include "engine/core/animatable.h"
 #include "engine/core/load_context.h"
@@ -52,7 +53,15 @@ public:
     // A press on this image, where it shows, reaches no button below it (modal panels and
     // their dimmed backgrounds).
     bool blocksPresses() const { return blocksPresses_; }
-    void setBlocksPresses(bool on) { blocksPresses_ = on; }
+    void setBlocksPresses(bool on);
+    // The live images of an engine that block presses, for the press finder (which then
+    // visits only these and the live buttons, however large the interface grows).
+    static const std::vector<Image*>& liveBlockers(const Engine& e);
+
+    void onLive() override;
+    void onUnlive() override;
+    void onRemoved() override;
+    ~Image() override;
 
     // Animatable
     Color animColor() const override { return color_; }
@@ -74,6 +83,8 @@ private:
     bool gray_ = false;
     float radius_ = 0;
     bool blocksPresses_ = false;
+    Engine* blockingIn_ = nullptr;  // listed among that engine's live blockers
+    void listBlocker(bool on);
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/core/game_data_manager.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -137,13 +138,13 @@ void AudioManager::AddPowerup() {
 
 void AudioManager::VoiceSet() {
     GameDataManager data;
-    data.SetData("VoiceVolium", GameDataManager::GetData("VoiceVolium") == 0 ? 1 : 0);
+    data.SetData(keys::kVoiceVolium, GameDataManager::GetData(keys::kVoiceVolium) == 0 ? 1 : 0);
     RefreshAudio();
 }
 
 void AudioManager::MusicSet() {
     GameDataManager data;
-    data.SetData("MusicVolium", GameDataManager::GetData("MusicVolium") == 0 ? 1 : 0);
+    data.SetData(keys::kMusicVolium, GameDataManager::GetData(keys::kMusicVolium) == 0 ? 1 : 0);
     RefreshAudio();
 }
 
@@ -154,8 +155,8 @@ void AudioManager::showOn(std::vector<eng::Ref<eng::Image>>& images, const std::
 }
 
 void AudioManager::RefreshAudio() {
-    const int voice = GameDataManager::GetData("VoiceVolium");
-    const int music = GameDataManager::GetData("MusicVolium");
+    const int voice = GameDataManager::GetData(keys::kVoiceVolium);
+    const int music = GameDataManager::GetData(keys::kMusicVolium);
     if (PlayerSoundSource) PlayerSoundSource->setVolume(float(voice));
     if (audioS) audioS->setVolume(float(voice));
     if (CameraSoundSource) CameraSoundSource->setVolume(music != 0 ? kMusicVolume : 0);

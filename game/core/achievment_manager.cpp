@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -17,16 +18,18 @@ namespace {
 
 // A counter rule: the achievement is reported while the stored value is at least the bar.
 struct CounterRule {
-    const char* key;
+    CounterRule(std::string_view key, int32_t atLeast, int achievement)
+        : key(key), atLeast(atLeast), achievement(achievement) {}
+    std::string key;
     int32_t atLeast;
     int achievement;
 };
 
-constexpr CounterRule kBeforeCharacters[] = {
-    {"GamePlayed", 10, 4},   {"GamePlayed", 50, 5},   {"GamePlayed", 250, 6},
-    {"GamePlayed", 500, 7},  {"BestScore", 50, 8},    {"BestScore", 150, 9},
-    {"BestScore", 250, 10},  {"BestScore", 500, 11},  {"ch_zuv_29", 1, 12},
-    {"UseShield", 3, 13},    {"UseTurbo", 5, 14},
+const CounterRule kBeforeCharacters[] = {
+    {keys::kGamePlayed, 10, 4},  {keys::kGamePlayed, 50, 5},  {keys::kGamePlayed, 250, 6},
+    {keys::kGamePlayed, 500, 7}, {keys::kBestScore, 50, 8},   {keys::kBestScore, 150, 9},
+    {keys::kBestScore, 250, 10}, {keys::kBestScore, 500, 11}, {keys::character(29), 1, 12},
+    {keys::kUseShield, 3, 13},   {keys::kUseTurbo, 5, 14},
 };
 
 // The owned-character rules, each sent only when the one before it was.
@@ -36,9 +39,9 @@ struct CollectionRule {
 };
 constexpr CollectionRule kCollection[] = {{3, 15}, {10, 16}, {20, 17}};
 
-constexpr CounterRule kAfterCharacters[] = {
-    {"EarnBurger", 100, 18},  {"EarnBurger", 500, 19},     {"EarnBurger", 5000, 20},
-    {"MagnetUpgrade", 1, 21}, {"BoxBreak", 50, 22},        {"EarnDoubleBurger", 100, 23},
+const CounterRule kAfterCharacters[] = {
+    {keys::kEarnBurger, 100, 18},  {keys::kEarnBurger, 500, 19}, {keys::kEarnBurger, 5000, 20},
+    {keys::kMagnetUpgrade, 1, 21}, {keys::kBoxBreak, 50, 22},    {keys::kEarnDoubleBurger, 100, 23},
 };
 
 }  // namespace
@@ -47,7 +50,7 @@ int AchievmentManager::ownedCharacters(
     const std::function<int32_t(std::string_view)>& stored) {
     int owned = 0;
     for (int n = 1; n <= 33; ++n)
-        if (stored("ch_zuv_" + std::to_string(n)) >= 1) ++owned;
+        if (stored(keys::character(n)) >= 1) ++owned;
     return owned;
 }
 
@@ -66,8 +69,8 @@ void AchievmentManager::CheckAchievment() {
     eng::PrefStore& prefs = engine().prefs();
     auto stored = [&prefs](std::string_view key) { return prefs.getInt(key); };
 
-    if (stored("Tap") >= kTapStep) {
-        prefs.setInt("Tap", 0);
+    if (stored(keys::kTap) >= kTapStep) {
+        prefs.setInt(keys::kTap, 0);
         for (int n = 1; n <= 3; ++n) social.send("IncrementingAchievement", n);
     }
     auto counters = [&](const auto& rules) {

@@ -5,11 +5,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
 namespace {
-constexpr std::string_view kBalance = "currency_burgar";
 
 // Stored values that only mean something inside a range: anything else (an old bug, a hand
 // edit) reads as the default, as an absent value would.
@@ -18,10 +18,10 @@ struct Ranged {
     int32_t low, high;
 };
 constexpr Ranged kRanged[] = {
-    {"PlayerSelect", 0, 37},
-    {"ShieldUpgrade", 0, 4},
-    {"TurboUpgrade", 0, 4},
-    {"MagnetUpgrade", 0, 4},
+    {keys::kPlayerSelect, 0, 37},
+    {keys::kShieldUpgrade, 0, 4},
+    {keys::kTurboUpgrade, 0, 4},
+    {keys::kMagnetUpgrade, 0, 4},
 };
 
 int32_t clamp32(int64_t v) {
@@ -56,15 +56,17 @@ int32_t GameDataManager::GetData(std::string_view Name) {
 
 void GameDataManager::SetData(std::string_view Name, int32_t Num) { store().setInt(Name, Num); }
 
-int32_t GameDataManager::GetBurgar() { return store().getInt(kBalance); }
+int32_t GameDataManager::GetBurgar() {
+    return store().getInt(keys::kBalance);
+}
 
 void GameDataManager::GiveBurgar(int32_t Num) {
-    store().setInt(kBalance, saturatingAdd(store().getInt(kBalance), Num));
+    store().setInt(keys::kBalance, saturatingAdd(store().getInt(keys::kBalance), Num));
 }
 
 void GameDataManager::TakeBurgar(int32_t Num) {
     // Taking INT32_MIN gives its opposite, which only saturation can hold.
-    store().setInt(kBalance, clamp32(int64_t(store().getInt(kBalance)) - int64_t(Num)));
+    store().setInt(keys::kBalance, clamp32(int64_t(store().getInt(keys::kBalance)) - int64_t(Num)));
 }
 
 void addToStored(std::string_view key, int32_t delta) {

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
 
@@ -62,7 +63,7 @@ void GameManager::GameStart() {
     if (Player) Player->startRoutine(Player->GameStart());
     if (MenuManager_) MenuManager_->startRoutine(MenuManager_->PlayMenuGoDown());
     startRoutine(SceneDeactive());
-    addToStored("GamePlayed", 1);
+    addToStored(keys::kGamePlayed, 1);
 }
 
 eng::Routine GameManager::SceneDeactive() {
@@ -121,13 +122,13 @@ void GameManager::OpenURL(int type) {
 void GameManager::Share() {}
 
 void GameManager::SetTurbo() {
-    if (GameDataManager::GetData("TurboNumber") <= 0) return;
+    if (GameDataManager::GetData(keys::kTurboNumber) <= 0) return;
     if (Player) Player->startRoutine(Player->TurboStart(0));
     if (MenuManager_) MenuManager_->ShowPuwerUps();
 }
 
 void GameManager::SetShield() {
-    if (GameDataManager::GetData("ShieldNumber") <= 0) return;
+    if (GameDataManager::GetData(keys::kShieldNumber) <= 0) return;
     if (Player) Player->startRoutine(Player->ShieldStart(0));
     if (MenuManager_) MenuManager_->ShowPuwerUps();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace game::replay_start {
 
@@ -34,40 +35,50 @@ constexpr int kAchievements = 23;
 constexpr int32_t kGiftSpan = 10 * 365 * 24 * 3600;
 constexpr const char* kFirstGift = "10/10/2010 12:10:10 AM";
 
+std::string key(std::string_view name) {
+    return std::string(name);
+}
+
 const std::vector<Entry>& table() {
     static const std::vector<Entry> t = [] {
         std::vector<Entry> v = {
-            {"PlayerSelect", Reading::Ranged, 0, 37, "character %"},
-            {"RandomCharacter", Reading::FlagOne, 0, 1, "a random character each run"},
-            {"currency_burgar", Reading::Exact, kMin, kMax, "% burgers", "1 burger"},
-            {"ShieldNumber", Reading::Exact, kMin, kMax, "% shields", "1 shield"},
-            {"TurboNumber", Reading::Exact, kMin, kMax, "% turbos", "1 turbo"},
-            {"MagnetNumber", Reading::Positive, 0, 1, "the magnet"},
-            {"ShieldUpgrade", Reading::Ranged, 0, 4, "shield upgrade %"},
-            {"TurboUpgrade", Reading::Ranged, 0, 4, "turbo upgrade %"},
-            {"MagnetUpgrade", Reading::Ranged, 0, 4, "magnet upgrade %"},
-            {"GamePlayed", Reading::Exact, kMin, kMax, "% runs played before", "1 run played before"},
-            {"BestScore", Reading::Exact, kMin, kMax, "best score %"},
-            {"LastScore", Reading::Exact, kMin, kMax, "last score %"},
-            {"DailyBest", Reading::Exact, kMin, kMax, "day's best %"},
-            {"DailyBestDate", Reading::Exact, 0, 99991231, "day's best dated %"},
-            {"CharacterGift", Reading::Exact, kMin, kMax, "% gifts taken", "1 gift taken"},
-            {"GetGift", Reading::FlagOne, 0, 1, "a gift just taken"},
+            {key(keys::kPlayerSelect), Reading::Ranged, 0, 37, "character %"},
+            {key(keys::kRandomCharacter), Reading::FlagOne, 0, 1, "a random character each run"},
+            {key(keys::kBalance), Reading::Exact, kMin, kMax, "% burgers", "1 burger"},
+            {key(keys::kShieldNumber), Reading::Exact, kMin, kMax, "% shields", "1 shield"},
+            {key(keys::kTurboNumber), Reading::Exact, kMin, kMax, "% turbos", "1 turbo"},
+            {key(keys::kMagnetNumber), Reading::Positive, 0, 1, "the magnet"},
+            {key(keys::kShieldUpgrade), Reading::Ranged, 0, 4, "shield upgrade %"},
+            {key(keys::kTurboUpgrade), Reading::Ranged, 0, 4, "turbo upgrade %"},
+            {key(keys::kMagnetUpgrade), Reading::Ranged, 0, 4, "magnet upgrade %"},
+            {key(keys::kGamePlayed), Reading::Exact, kMin, kMax, "% runs played before",
+             "1 run played before"},
+            {key(keys::kBestScore), Reading::Exact, kMin, kMax, "best score %"},
+            {key(keys::kLastScore), Reading::Exact, kMin, kMax, "last score %"},
+            {key(keys::kDailyBest), Reading::Exact, kMin, kMax, "day's best %"},
+            {key(keys::kDailyBestDate), Reading::Exact, 0, 99991231, "day's best dated %"},
+            {key(keys::kCharacterGift), Reading::Exact, kMin, kMax, "% gifts taken",
+             "1 gift taken"},
+            {key(keys::kGetGift), Reading::FlagOne, 0, 1, "a gift just taken"},
             {kSecondsSinceGift, Reading::Exact, -kGiftSpan, kGiftSpan,
              "the last free gift % s before"},
-            {"StoreOpen", Reading::NonZero, 0, 1, "the store opened before"},
-            {"UseShield", Reading::Exact, kMin, kMax, "% shields used", "1 shield used"},
-            {"UseTurbo", Reading::Exact, kMin, kMax, "% turbos used", "1 turbo used"},
-            {"Tap", Reading::Exact, kMin, kMax, "% taps counted", "1 tap counted"},
-            {"EarnBurger", Reading::Exact, kMin, kMax, "% burgers earned", "1 burger earned"},
-            {"EarnDoubleBurger", Reading::Exact, kMin, kMax, "% big burgers", "1 big burger"},
-            {"BoxBreak", Reading::Exact, kMin, kMax, "% boxes broken", "1 box broken"},
+            {key(keys::kStoreOpen), Reading::NonZero, 0, 1, "the store opened before"},
+            {key(keys::kUseShield), Reading::Exact, kMin, kMax, "% shields used", "1 shield used"},
+            {key(keys::kUseTurbo), Reading::Exact, kMin, kMax, "% turbos used", "1 turbo used"},
+            {key(keys::kTap), Reading::Exact, kMin, kMax, "% taps counted", "1 tap counted"},
+            {key(keys::kEarnBurger), Reading::Exact, kMin, kMax, "% burgers earned",
+             "1 burger earned"},
+            {key(keys::kEarnDoubleBurger), Reading::Exact, kMin, kMax, "% big burgers",
+             "1 big burger"},
+            {key(keys::kBoxBreak), Reading::Exact, kMin, kMax, "% boxes broken", "1 box broken"},
         };
         for (int n = 1; n < kCharacters; ++n)
-            v.push_back({"ch_zuv_" + std::to_string(n), Reading::Positive, 0, 1, ""});
+            v.push_back({keys::character(n), Reading::Positive, 0, 1, ""});
         for (int n = 1; n <= kAchievements; ++n) {
-            v.push_back({"social_achievement_" + std::to_string(n), Reading::FlagOne, 0, 1, ""});
-            v.push_back({"social_steps_" + std::to_string(n), Reading::Exact, kMin, kMax, ""});
+            v.push_back({key(keys::kSocialAchievementPrefix) + std::to_string(n), Reading::FlagOne,
+                         0, 1, ""});
+            v.push_back({key(keys::kSocialStepsPrefix) + std::to_string(n), Reading::Exact, kMin,
+                         kMax, ""});
         }
         return v;
     }();
@@ -82,11 +93,16 @@ const Entry* find(const std::string& key) {
 
 int32_t read(const Entry& e, int32_t v) {
     switch (e.reading) {
-        case Reading::Exact: return v;
-        case Reading::Ranged: return v < e.lo || v > e.hi ? 0 : v;
-        case Reading::FlagOne: return v == 1 ? 1 : 0;
-        case Reading::Positive: return v > 0 ? 1 : 0;
-        case Reading::NonZero: return v != 0 ? 1 : 0;
+        case Reading::Exact:
+            return v;
+        case Reading::Ranged:
+            return v < e.lo || v > e.hi ? 0 : v;
+        case Reading::FlagOne:
+            return v == 1 ? 1 : 0;
+        case Reading::Positive:
+            return v > 0 ? 1 : 0;
+        case Reading::NonZero:
+            return v != 0 ? 1 : 0;
     }
     return v;
 }
@@ -102,7 +118,7 @@ Values capture(const eng::PrefStore& prefs, const eng::platform::LocalTime& now)
     Values out;
     for (const Entry& e : table()) {
         if (e.key == kSecondsSinceGift) {
-            const auto last = eng::platform::parseTime(prefs.getString("LastTimePlayed"));
+            const auto last = eng::platform::parseTime(prefs.getString(keys::kLastTimePlayed));
             if (!last) continue;  // unreadable: long ago, as for a new player
             const int64_t s = secondsBetween(*last, now);
             if (s >= -kGiftSpan && s <= kGiftSpan) out.emplace_back(e.key, int32_t(s));
@@ -126,14 +142,15 @@ std::string check(const Values& start) {
 }
 
 void apply(const Values& start, eng::PrefStore& prefs, const eng::platform::LocalTime& now) {
-    prefs.setInt("GameOpen", 1);
-    prefs.setString("LastTimePlayed", kFirstGift);
-    prefs.setInt("MusicVolium", 1);
-    prefs.setInt("VoiceVolium", 1);
+    prefs.setInt(keys::kGameOpen, 1);
+    prefs.setString(keys::kLastTimePlayed, kFirstGift);
+    prefs.setInt(keys::kMusicVolium, 1);
+    prefs.setInt(keys::kVoiceVolium, 1);
     for (const auto& [key, value] : start) {
         if (key == kSecondsSinceGift)
-            prefs.setString("LastTimePlayed", eng::platform::formatTime(
-                                                  eng::platform::addSeconds(now, -int64_t(value))));
+            prefs.setString(
+                keys::kLastTimePlayed,
+                eng::platform::formatTime(eng::platform::addSeconds(now, -int64_t(value))));
         else
             prefs.setInt(key, value);
     }
@@ -151,11 +168,11 @@ std::string describe(const Values& start) {
                                [&key](const auto& kv) { return kv.first == key; });
         if (it == start.end()) continue;
         const int32_t value = it->second;
-        if (key.rfind("ch_zuv_", 0) == 0) {
+        if (key.rfind(keys::kCharacterPrefix, 0) == 0) {
             characters += value != 0;
-        } else if (key.rfind("social_achievement_", 0) == 0) {
+        } else if (key.rfind(keys::kSocialAchievementPrefix, 0) == 0) {
             achievements += value != 0;
-        } else if (key.rfind("social_steps_", 0) == 0) {
+        } else if (key.rfind(keys::kSocialStepsPrefix, 0) == 0) {
             steps = true;
         } else {
             std::string w = value == 1 && !e->one.empty() ? e->one : e->words;
@@ -168,8 +185,9 @@ std::string describe(const Values& start) {
         parts.push_back(characters == 1 ? "1 character bought or won"
                                         : std::to_string(characters) + " characters bought or won");
     if (achievements)
-        parts.push_back(achievements == 1 ? "1 achievement unlocked"
-                                          : std::to_string(achievements) + " achievements unlocked");
+        parts.push_back(achievements == 1
+                            ? "1 achievement unlocked"
+                            : std::to_string(achievements) + " achievements unlocked");
     if (steps) parts.push_back("achievements under way");
     if (parts.empty()) return "a new player's values";
     std::string out;

@@ -3,12 +3,13 @@
 #include <ctime>
 
 #include "engine/core/engine.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/replay.h"
-#include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -42,16 +43,16 @@ std::function<bool()>& RunMode::bestAvailable() {
 
 int32_t RunMode::dailyBest() {
     eng::PrefStore& prefs = GameDataManager::store();
-    return prefs.getInt("DailyBestDate") == dailyDate ? prefs.getInt("DailyBest") : 0;
+    return prefs.getInt(keys::kDailyBestDate) == dailyDate ? prefs.getInt(keys::kDailyBest) : 0;
 }
 
 void RunMode::recordDaily(int32_t score) {
     eng::PrefStore& prefs = GameDataManager::store();
-    if (prefs.getInt("DailyBestDate") != dailyDate) {
-        prefs.setInt("DailyBestDate", dailyDate);
-        prefs.setInt("DailyBest", score);
-    } else if (prefs.getInt("DailyBest") < score) {
-        prefs.setInt("DailyBest", score);
+    if (prefs.getInt(keys::kDailyBestDate) != dailyDate) {
+        prefs.setInt(keys::kDailyBestDate, dailyDate);
+        prefs.setInt(keys::kDailyBest, score);
+    } else if (prefs.getInt(keys::kDailyBest) < score) {
+        prefs.setInt(keys::kDailyBest, score);
     }
 }
 

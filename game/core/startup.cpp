@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -15,11 +16,11 @@ eng::Routine Startup::StartupRoutine() {
     clock.setTargetFrameRate(60);
     clock.setVSyncCount(0);
     auto& prefs = engine().prefs();
-    if (prefs.getInt("GameOpen") == 0) {
-        prefs.setInt("GameOpen", 1);
-        prefs.setString("LastTimePlayed", kFirstGiftTime);
-        prefs.setInt("MusicVolium", 1);
-        prefs.setInt("VoiceVolium", 1);
+    if (prefs.getInt(keys::kGameOpen) == 0) {
+        prefs.setInt(keys::kGameOpen, 1);
+        prefs.setString(keys::kLastTimePlayed, kFirstGiftTime);
+        prefs.setInt(keys::kMusicVolium, 1);
+        prefs.setInt(keys::kVoiceVolium, 1);
     }
     co_await eng::Wait(2.0f);
     engine().loadScene(1);

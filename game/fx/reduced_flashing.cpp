@@ -1,11 +1,12 @@
 #include "game/fx/reduced_flashing.h"
 
 #include "game/core/game_data_manager.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
 bool ReducedFlashing::on() {
-    return GameDataManager::GetData("ReducedFlashing") == 1;
+    return GameDataManager::GetData(keys::kReducedFlashing) == 1;
 }
 
 float ReducedFlashing::flashAlpha(float full) {

@@ -71,10 +71,7 @@ eng::Routine Bird1::Fall() {
 }
 
 void Bird1::onTriggerEnter(const eng::Contact& c) {
-    if (c.otherTag != "KillTrigger") return;
-    hazards::switchOffCollider(object());
-    if (FxManager_) FxManager_->BirdDieFx(transform().position());
-    engine().destroy(object());
+    hazards::killedByKillZone(*this, c, FxManager_);
 }
 
 }  // namespace game

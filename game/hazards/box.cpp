@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/core/game_data_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/hazards/top_hit.h"
 #include "game/player/my_player.h"
 
@@ -20,7 +21,7 @@ void Box::onCollisionEnter(const eng::Contact& c) {
         fx->send("Box", transform().position());
     // A smashed box uses the fence's sound.
     if (eng::SceneObject* audio = engine().findByName("AudioManager")) audio->send("Fance");
-    addToStored("BoxBreak", 1);
+    addToStored(keys::kBoxBreak, 1);
     engine().destroy(object());
 }
 

@@ -116,10 +116,7 @@ eng::Routine Dog::RunState() {
 }
 
 void Dog::onTriggerEnter(const eng::Contact& c) {
-    if (c.otherTag != "KillTrigger") return;
-    hazards::switchOffCollider(object());
-    if (FxManager_) FxManager_->BirdDieFx(transform().position());
-    engine().destroy(object());
+    hazards::killedByKillZone(*this, c, FxManager_);
 }
 
 }  // namespace game

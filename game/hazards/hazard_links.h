@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers the hazards share: finding the sound controller and the effect spawner by
-// their tags, switching an object's collider off, and the direction of an object's own x axis.
+// their tags, switching an object's collider off, the death of an animal the hero's kill zone
+// touches, and the direction of an object's own x axis.
 #include <cmath>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics.h"
@@ -27,6 +29,16 @@ inline FxManager* findFx(eng::Engine& e) {
 inline void switchOffCollider(eng::SceneObject* o) {
     if (!o) return;
     if (auto* c = o->get<eng::Collider2D>()) c->setEnabled(false);
+}
+
+// A contact with one of the hero's kill zones kills an animal hazard: its collider goes off,
+// the bird-death puff plays where it was and it is removed. False for any other contact.
+inline bool killedByKillZone(eng::Behaviour& animal, const eng::Contact& c, FxManager* fx) {
+    if (c.otherTag != "KillTrigger") return false;
+    switchOffCollider(animal.object());
+    if (fx) fx->BirdDieFx(animal.transform().position());
+    animal.engine().destroy(animal.object());
+    return true;
 }
 
 // The unit direction, in world space, of the object's own +x axis (rotation only, no scale).

@@ -14,8 +14,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -99,10 +101,6 @@ void show(const eng::Ref<eng::Text>& label, int32_t value) {
     if (label) label->setText(std::to_string(value));
 }
 
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 // Sets the alpha of an image or label, keeping its colour.
 template <class T>
 void setAlpha(T& c, float a) {
@@ -146,8 +144,8 @@ eng::Routine MenuManager::Start() {
     invokeRepeating("ScoreUpdate", 0.5f, 0.5f);
     DataManager = std::make_unique<GameDataManager>();
 
-    show(LastScoreText, GameDataManager::GetData("LastScore"));
-    show(BestScoreText, GameDataManager::GetData("BestScore"));
+    show(LastScoreText, GameDataManager::GetData(keys::kLastScore));
+    show(BestScoreText, GameDataManager::GetData(keys::kBestScore));
     show(BurgarNumber, DataManager->GetBurgar());
 
     MainMenuAnimator = animatorOf(MainMenuHolder);
@@ -174,7 +172,7 @@ eng::Routine MenuManager::Start() {
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
 
-    const int32_t played = GameDataManager::GetData("GamePlayed");
+    const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played == 3) {
         co_await eng::NextFrame();
         SettingEnter(2);
@@ -208,8 +206,8 @@ eng::Routine MenuManager::PlayMenuGoDown() {
 }
 
 void MenuManager::ShowPuwerUps() {
-    const int32_t shields = GameDataManager::GetData("ShieldNumber");
-    const int32_t turbos = GameDataManager::GetData("TurboNumber");
+    const int32_t shields = GameDataManager::GetData(keys::kShieldNumber);
+    const int32_t turbos = GameDataManager::GetData(keys::kTurboNumber);
     show(ShieldNumberIGM, shields);
     show(TurboNumberIGM, turbos);
     const bool shieldOn = shields > 0, turboOn = turbos > 0;
@@ -329,7 +327,7 @@ eng::Routine MenuManager::GameOver() {
 
     // A daily run is measured against the day's best only.
     const int32_t best =
-        RunMode::daily ? RunMode::dailyBest() : GameDataManager::GetData("BestScore");
+        RunMode::daily ? RunMode::dailyBest() : GameDataManager::GetData(keys::kBestScore);
     if (best < GameManager::Score) NewRecordRegister = true;
     SaveGameData();
 
@@ -368,11 +366,11 @@ bool MenuManager::giftDue(int32_t tier, double elapsedMinutes) {
 }
 
 bool MenuManager::CalculateGiftTime() {
-    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    const int32_t tier = GameDataManager::GetData(keys::kCharacterGift);
     if (tier == 0) return true;
     if (tier < 0) return false;
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     // An unreadable time counts as long past, like the first-run seed: the gift is offered and
     // the next free gift writes a fresh time.
     if (!last) return true;
@@ -407,16 +405,16 @@ eng::Routine MenuManager::ShowNewRecord() {
 
 void MenuManager::SaveGameData() {
     eng::PrefStore& prefs = GameDataManager::store();
-    prefs.setInt("LastScore", GameManager::Score);
+    prefs.setInt(keys::kLastScore, GameManager::Score);
     // The daily run keeps its own best and posts nothing to the endless leaderboard.
     if (RunMode::daily) {
         RunMode::recordDaily(GameManager::Score);
         return;
     }
-    if (prefs.getInt("BestScore") < GameManager::Score)
-        prefs.setInt("BestScore", GameManager::Score);
+    if (prefs.getInt(keys::kBestScore) < GameManager::Score)
+        prefs.setInt(keys::kBestScore, GameManager::Score);
     if (eng::SceneObject* social = engine().findByName("CBSocial"))
-        social->send("PostLeaderboardScore", prefs.getInt("BestScore"));
+        social->send("PostLeaderboardScore", prefs.getInt(keys::kBestScore));
 }
 
 eng::Routine MenuManager::Revive() {
@@ -556,7 +554,7 @@ void MenuManager::OtherGames() {
 eng::Routine MenuManager::GetStoreData() {
     storeData = defaultStoreData();
     // This build has no development editor to hide the button in: only the runs count.
-    setActive(OtherGamesButton, GameDataManager::GetData("GamePlayed") >= 3);
+    setActive(OtherGamesButton, GameDataManager::GetData(keys::kGamePlayed) >= 3);
     co_await eng::Wait(1.0f);
     const eng::net::Response answer =
         co_await eng::net::Get(eng::Settings::instance().text("net.store_data_url"),

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/services/local_social.h"
 
@@ -42,10 +43,6 @@ void SocialBoards::describe(eng::TypeBuilder<SocialBoards>& t) {
 ROOFHOP_COMPONENT(SocialBoards);
 
 namespace {
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 void setLabel(eng::SceneObject* row, const char* child, const std::string& value) {
     if (!row) return;

@@ -8,6 +8,7 @@
 #include "engine/store/pref_store.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/world/map_generator.h"
 
 namespace game {
@@ -116,17 +117,17 @@ void MyPlayer::onFirstFrame() {
 }
 
 void MyPlayer::CharacterSelect() {
-    const int n = GameDataManager::GetData("PlayerSelect");
+    const int n = GameDataManager::GetData(keys::kPlayerSelect);
     if (CharacterSprite && n >= 0 && n < int(CharactersTexture.size()))
         CharacterSprite->setSprite(CharactersTexture[n].name);
     play("Hanging");
 }
 
 void MyPlayer::SetMagnet() {
-    if (GameDataManager::GetData("MagnetNumber") <= 0 || !Magnet) return;
+    if (GameDataManager::GetData(keys::kMagnetNumber) <= 0 || !Magnet) return;
     Magnet->setActive(true);
     float s = 0;
-    if (magnetScale(GameDataManager::GetData("MagnetUpgrade"), s))
+    if (magnetScale(GameDataManager::GetData(keys::kMagnetUpgrade), s))
         Magnet->transform().setLocalScale({s, s, s});
 }
 
@@ -184,7 +185,7 @@ void MyPlayer::onFrame() {
         if (setVertical && !Jet) Body->setVelocityX(DirectionVelocity * float(Direction));
         play("Flapp");
         playSound(TapSnd, 0.3f);
-        addToStored("Tap", 1);
+        addToStored(keys::kTap, 1);
     }
 
     // Drift: a fixed step per frame, not scaled by time.
@@ -212,12 +213,12 @@ void MyPlayer::onTriggerEnter(const eng::Contact& c) {
         const bool big = tag == "BurgarBig";
         sendFx("GetBurgarFx", other->transform().position() + eng::Vec3{0, 0, 0.5f});
         if (AudioManager_) AudioManager_->GetBurgar();
-        const int n = burgersFor(big, GameDataManager::GetData("PlayerSelect"));
+        const int n = burgersFor(big, GameDataManager::GetData(keys::kPlayerSelect));
         DataManager->GiveBurgar(n);
         GameManager::InPlayBurger += n;
         engine().destroy(other);
-        addToStored("EarnBurger", big ? 3 : 1);
-        if (big) addToStored("EarnDoubleBurger", 1);
+        addToStored(keys::kEarnBurger, big ? 3 : 1);
+        if (big) addToStored(keys::kEarnDoubleBurger, 1);
     }
     if (tag == "Jet") {
         if (AudioManager_) AudioManager_->GetBurgar();
@@ -268,15 +269,16 @@ eng::Routine MyPlayer::ShieldStart(int type) {
     if (Turbo || Shield || Jet) co_return;
     Shield = true;
     if (KillTriggerSmall) KillTriggerSmall->setEnabled(true);
-    if (type == 0 && GameDataManager::GetData("ShieldNumber") > 0)
-        DataManager->SetData("ShieldNumber", GameDataManager::GetData("ShieldNumber") - 1);
-    addToStored("UseShield", 1);
+    if (type == 0 && GameDataManager::GetData(keys::kShieldNumber) > 0)
+        DataManager->SetData(keys::kShieldNumber,
+                             GameDataManager::GetData(keys::kShieldNumber) - 1);
+    addToStored(keys::kUseShield, 1);
     if (ShieldEffect) {
         ShieldEffect->setColor({1, 1, 1, 1});
         ShieldEffect->setEnabled(true);
     }
     object()->setLayer(kProtectedLayer);
-    const int level = GameDataManager::GetData("ShieldUpgrade");
+    const int level = GameDataManager::GetData(keys::kShieldUpgrade);
     if (level >= 0 && level <= 4) co_await eng::Wait(shieldTime(level));
     if (ShieldEffect) ShieldEffect->setColor({1, 0, 0, 1});
     co_await eng::Wait(2.0f);
@@ -296,9 +298,9 @@ eng::Routine MyPlayer::TurboStart(int type) {
     Turbo = true;
     if (KillTriggerSmall) KillTriggerSmall->setEnabled(true);
     sendFx("CircleFx", transform().position() + eng::Vec3{0, 0, 0.1f});
-    if (type == 0 && GameDataManager::GetData("TurboNumber") > 0)
-        DataManager->SetData("TurboNumber", GameDataManager::GetData("TurboNumber") - 1);
-    addToStored("UseTurbo", 1);
+    if (type == 0 && GameDataManager::GetData(keys::kTurboNumber) > 0)
+        DataManager->SetData(keys::kTurboNumber, GameDataManager::GetData(keys::kTurboNumber) - 1);
+    addToStored(keys::kUseTurbo, 1);
     if (PowerTrail) {
         PowerTrail->transform().setPosition(transform().position());
         PowerTrail->setActive(true);
@@ -308,7 +310,7 @@ eng::Routine MyPlayer::TurboStart(int type) {
         Body->setVelocityY(Velocity * 5);
         Body->setVelocityX(DirectionVelocity * float(Direction));
     }
-    const int level = GameDataManager::GetData("TurboUpgrade");
+    const int level = GameDataManager::GetData(keys::kTurboUpgrade);
     if (level >= 0 && level <= 4) co_await eng::Wait(turboTime(level));
     Turbo = false;
     if (Body) {

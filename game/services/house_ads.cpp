@@ -8,6 +8,7 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/authored_refs.h"
 
 namespace game {
 
@@ -25,14 +26,6 @@ void HouseAds::describe(eng::TypeBuilder<HouseAds>& t) {
     t.op("VideoTestMode", &HouseAds::VideoTestMode);
 }
 ROOFHOP_COMPONENT(HouseAds);
-
-namespace {
-
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-
-}  // namespace
 
 void HouseAds::applySettings() {
     eng::LocalAdProvider& ads = eng::LocalAdProvider::local();

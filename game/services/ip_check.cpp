@@ -6,6 +6,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/settings.h"
 #include "game/core/game_data_manager.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ eng::Routine IPCheck::Start() {
 
 eng::Routine IPCheck::CheckIP() {
     GameDataManager data;
-    data.SetData("CountryName", 0);
+    data.SetData(keys::kCountryName, 0);
     const eng::net::Response answer =
         co_await eng::net::Get(eng::Settings::instance().text("net.country_url"),
                                eng::net::GetOptions::fromSettings("net.country_timeout_ms"));
@@ -57,7 +58,7 @@ eng::Routine IPCheck::CheckIP() {
     // answer at all (or only part of one) searches nothing.
     const bool answered =
         answer.outcome == eng::net::Outcome::Ok || answer.outcome == eng::net::Outcome::HttpError;
-    data.SetData("CountryName", CountryCode(answered ? answer.body : std::string()));
+    data.SetData(keys::kCountryName, CountryCode(answered ? answer.body : std::string()));
 }
 
 }  // namespace game

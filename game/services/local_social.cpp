@@ -5,12 +5,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
 namespace {
 
-std::string key(const char* prefix, int n) { return prefix + std::to_string(n); }
+std::string key(std::string_view prefix, int n) {
+    return std::string(prefix) + std::to_string(n);
+}
 
 bool validAchievement(int number) { return number >= 1 && number <= kAchievementCount; }
 
@@ -54,13 +57,14 @@ int LocalSocialRecord::stepsNeeded(int number) {
 }
 
 bool LocalSocialRecord::unlocked(int number) const {
-    return validAchievement(number) && prefs_.getInt(key("social_achievement_", number)) == 1;
+    return validAchievement(number) &&
+           prefs_.getInt(key(keys::kSocialAchievementPrefix, number)) == 1;
 }
 
 int LocalSocialRecord::steps(int number) const {
     const int need = stepsNeeded(number);
     if (need == 0) return 0;
-    return std::clamp<int32_t>(prefs_.getInt(key("social_steps_", number)), 0, need);
+    return std::clamp<int32_t>(prefs_.getInt(key(keys::kSocialStepsPrefix, number)), 0, need);
 }
 
 int LocalSocialRecord::unlockedCount() const {
@@ -72,11 +76,11 @@ int LocalSocialRecord::unlockedCount() const {
 std::vector<BoardEntry> LocalSocialRecord::board() const {
     std::vector<BoardEntry> out;
     for (int k = 0; k < kBoardSize; ++k) {
-        const int32_t score = prefs_.getInt(key("social_best_", k));
+        const int32_t score = prefs_.getInt(key(keys::kSocialBestPrefix, k));
         if (score <= 0) continue;
         if (std::any_of(out.begin(), out.end(), [&](const BoardEntry& e) { return e.score == score; }))
             continue;
-        out.push_back({score, prefs_.getString(key("social_best_time_", k))});
+        out.push_back({score, prefs_.getString(key(keys::kSocialBestTimePrefix, k))});
     }
     // Rows edited out of order still show best first.
     std::stable_sort(out.begin(), out.end(),
@@ -86,7 +90,7 @@ std::vector<BoardEntry> LocalSocialRecord::board() const {
 
 bool LocalSocialRecord::unlock(int number) {
     if (!validAchievement(number) || unlocked(number)) return false;
-    prefs_.setInt(key("social_achievement_", number), 1);
+    prefs_.setInt(key(keys::kSocialAchievementPrefix, number), 1);
     return true;
 }
 
@@ -94,7 +98,7 @@ bool LocalSocialRecord::addSteps(int number, int add) {
     const int need = stepsNeeded(number);
     if (need == 0 || add <= 0 || unlocked(number)) return false;
     const int now = std::min(need, steps(number) + std::min(add, need));
-    prefs_.setInt(key("social_steps_", number), now);
+    prefs_.setInt(key(keys::kSocialStepsPrefix, number), now);
     return now >= need && unlock(number);
 }
 
@@ -109,7 +113,8 @@ bool LocalSocialRecord::post(int32_t score, const std::string& when) {
     rows.insert(at, {score, when});
     if (rows.size() > size_t(kBoardSize)) rows.resize(kBoardSize);
     for (int k = 0; k < kBoardSize; ++k) {
-        const std::string scoreKey = key("social_best_", k), timeKey = key("social_best_time_", k);
+        const std::string scoreKey = key(keys::kSocialBestPrefix, k),
+                          timeKey = key(keys::kSocialBestTimePrefix, k);
         if (k < int(rows.size())) {
             prefs_.setInt(scoreKey, rows[k].score);
             prefs_.setString(timeKey, rows[k].when);

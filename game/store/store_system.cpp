@@ -11,7 +11,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 #include "game/menus/social_boards.h"
@@ -95,10 +97,6 @@ ROOFHOP_COMPONENT(StoreSystem);
 
 namespace {
 
-void setActive(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 void setText(const eng::Ref<eng::Text>& label, std::string value) {
     if (label) label->setText(std::move(value));
 }
@@ -116,16 +114,13 @@ const T* entry(const std::vector<T>& list, int i) {
     return i >= 0 && i < int(list.size()) ? &list[i] : nullptr;
 }
 
-std::string ownKey(int n) {
-    return "ch_zuv_" + std::to_string(n);
-}
-
 // The stored count with its limit, as the counters show it ("3/20").
-std::string counter(const char* key, const char* limit) {
+std::string counter(std::string_view key, const char* limit) {
     return std::to_string(GameDataManager::GetData(key)) + limit;
 }
 
-const char* const kLevelKeys[3] = {"ShieldUpgrade", "TurboUpgrade", "MagnetUpgrade"};
+constexpr std::string_view kLevelKeys[3] = {keys::kShieldUpgrade, keys::kTurboUpgrade,
+                                            keys::kMagnetUpgrade};
 
 constexpr eng::Color kLevelOn{1, 0.39f, 0, 1};
 constexpr eng::Color kLevelOff{1, 1, 1, 1};
@@ -145,7 +140,7 @@ void StoreSystem::sendMenus(const char* message) {
 bool StoreSystem::owned(int n) {
     // One reading everywhere: owned when the stored flag is positive (the store writes 1);
     // 0, a negative or a missing flag is not owned. Character 0 is always owned.
-    return n == 0 || GameDataManager::GetData(ownKey(n)) > 0;
+    return n == 0 || GameDataManager::GetData(keys::character(n)) > 0;
 }
 
 void StoreSystem::showPage(int page) {
@@ -155,9 +150,9 @@ void StoreSystem::showPage(int page) {
 }
 
 void StoreSystem::refreshCounters() {
-    setText(ShieldNumberText, counter("ShieldNumber", "/20"));
-    setText(TurboNumberText, counter("TurboNumber", "/20"));
-    setText(MagnetNumberText, counter("MagnetNumber", "/1"));
+    setText(ShieldNumberText, counter(keys::kShieldNumber, "/20"));
+    setText(TurboNumberText, counter(keys::kTurboNumber, "/20"));
+    setText(MagnetNumberText, counter(keys::kMagnetNumber, "/1"));
 }
 
 // ---- creation and the frame -----------------------------------------------------------------
@@ -174,16 +169,16 @@ eng::Routine StoreSystem::Start() {
     RefreshMaterial();
     for (int type = 0; type < 3; ++type) RefreshUpgrade(type);
 
-    const int32_t played = GameDataManager::GetData("GamePlayed");
+    const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
-    if (played > 1 && GameDataManager::GetData("StoreOpen") == 0) ShotButtonAlarm = true;
+    if (played > 1 && GameDataManager::GetData(keys::kStoreOpen) == 0) ShotButtonAlarm = true;
     if (played == 4 || played == 13 || played == 41) {
         EarnBurgerButtonAlarm = true;
         co_await eng::Wait(10.0f);
         EarnBurgerButtonAlarm = false;
     }
 
-    const bool random = GameDataManager::GetData("RandomCharacter") == 1;
+    const bool random = GameDataManager::GetData(keys::kRandomCharacter) == 1;
     if (random) startRoutine(SetRandomCharacter());
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
@@ -261,7 +256,7 @@ void StoreSystem::browse(float dt) {
 // ---- opening, closing, pages ----------------------------------------------------------------
 
 void StoreSystem::StoreOpen() {
-    GameDataManager::store().setInt("StoreOpen", 1);
+    GameDataManager::store().setInt(keys::kStoreOpen, 1);
     ShowPlayer();
     ShotButtonAlarm = false;
     setSize(ShopBtnRect, 95, 95);
@@ -281,7 +276,7 @@ void StoreSystem::ShowPowerups() {
 
 void StoreSystem::ShowPlayer() {
     showPage(1);
-    PlayerSelectNumber = GameDataManager::GetData("PlayerSelect");
+    PlayerSelectNumber = GameDataManager::GetData(keys::kPlayerSelect);
     PlayerControllerPos = -strip::kSpacing * float(PlayerSelectNumber);
     ShowPlayerIcon(PlayerSelectNumber);
     click();
@@ -318,7 +313,7 @@ void StoreSystem::RefreshPlayer() {
     setActive(PlayerSelected, false);
     if (const int32_t* price = entry(PlayersBuyPrice, n))
         setText(PlayersPrice, std::to_string(*price));
-    const int32_t selected = GameDataManager::GetData("PlayerSelect");
+    const int32_t selected = GameDataManager::GetData(keys::kPlayerSelect);
     if (n == 0) {
         setActive(PlayersBuyBTN, false);
         setActive(PlayerSelected, selected != 0);
@@ -350,7 +345,7 @@ void StoreSystem::RefreshMaterial() {
 void StoreSystem::SelectPlayer() {
     const int n = PlayerSelectNumber;
     sendAudio(n == 22 || n == 30 ? "Brontaz" : "AddPowerup");
-    if (DataManager) DataManager->SetData("PlayerSelect", n);
+    if (DataManager) DataManager->SetData(keys::kPlayerSelect, n);
     RefreshPlayer();
     if (GameManager::InGameOver) {
         startRoutine(RestartMode());
@@ -375,7 +370,7 @@ void StoreSystem::BuyCharacter(int type) {
         sendMenus("BurgerShopEnter");
         return;
     }
-    const std::string key = ownKey(type);
+    const std::string key = keys::character(type);
     // The character, its price and its selection are kept together or not at all.
     eng::PrefStore::Batch purchase(GameDataManager::store());
     GameDataManager::store().setInt(key, 1);
@@ -384,11 +379,10 @@ void StoreSystem::BuyCharacter(int type) {
 }
 
 eng::Routine StoreSystem::PlayerPurchased(std::string id) {
-    static constexpr std::string_view kPrefix = "ch_zuv_";
-    const size_t at = id.find(kPrefix);
+    const size_t at = id.find(keys::kCharacterPrefix);
     if (at == std::string::npos) co_return;
     std::string rest = id;
-    rest.erase(at, kPrefix.size());
+    rest.erase(at, keys::kCharacterPrefix.size());
     int n = 0;
     try {
         n = std::stoi(rest);
@@ -404,18 +398,18 @@ eng::Routine StoreSystem::PlayerPurchased(std::string id) {
 
 void StoreSystem::RandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    const bool on = prefs.getInt("RandomCharacter") == 1;
+    const bool on = prefs.getInt(keys::kRandomCharacter) == 1;
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, on ? 0 : 1))
             RandomCharacterBtn->setSprite(s->name);
-    prefs.setInt("RandomCharacter", on ? 0 : 1);
+    prefs.setInt(keys::kRandomCharacter, on ? 0 : 1);
     setText(RandomText, on ? "OFF" : "ON");
 }
 
 eng::Routine StoreSystem::SetRandomCharacter() {
     eng::PrefStore& prefs = GameDataManager::store();
-    if (prefs.getInt("GetGift") == 1) {
-        prefs.setInt("GetGift", 0);
+    if (prefs.getInt(keys::kGetGift) == 1) {
+        prefs.setInt(keys::kGetGift, 0);
         co_return;
     }
     co_await eng::Wait(0.03f);
@@ -437,15 +431,15 @@ namespace {
 // What the power-up page sells: each stock with its price and the most the store sells of it
 // (a gift can give more than that; the store then sells none until it is below again).
 struct StockItem {
-    const char* key;
+    std::string_view key;
     int32_t price;
     int32_t limit;
     const char* shownLimit;  // the counter's "/20"
 };
 constexpr StockItem kStock[3] = {
-    {"ShieldNumber", StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
-    {"TurboNumber", StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
-    {"MagnetNumber", StoreSystem::kMagnetPrice, 1, "/1"},
+    {keys::kShieldNumber, StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kTurboNumber, StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kMagnetNumber, StoreSystem::kMagnetPrice, 1, "/1"},
 };
 
 }  // namespace
@@ -518,11 +512,11 @@ void StoreSystem::RefreshUpgrade(int type) {
 // ---- the gift shop --------------------------------------------------------------------------
 
 bool StoreSystem::CalculateGiftTime() {
-    const int32_t tier = GameDataManager::GetData("CharacterGift");
+    const int32_t tier = GameDataManager::GetData(keys::kCharacterGift);
     if (tier == 0) return true;
     if (tier < 0) return false;
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     // A time that cannot be read counts as long past, like the first-run value: the gift is
     // offered, and the free spin writes a fresh time.
     if (!last) return true;
@@ -532,7 +526,7 @@ bool StoreSystem::CalculateGiftTime() {
 
 std::string StoreSystem::GiftTimeRemain() {
     const auto last =
-        eng::platform::parseTime(GameDataManager::store().getString("LastTimePlayed"));
+        eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
     return gift::timeRemainText(minutes);
 }
@@ -571,7 +565,7 @@ void StoreSystem::GetGift(int type) {
     sendAudio("GiftBTN");
     if (SlotMachinOn || !DataManager) return;
     if (type == 1) {
-        GameDataManager::store().setString("LastTimePlayed",
+        GameDataManager::store().setString(keys::kLastTimePlayed,
                                            eng::platform::formatTime(eng::platform::now()));
     } else if (type == 0) {
         if (DataManager->GetBurgar() < kSpinPrice) {
@@ -629,8 +623,8 @@ eng::Routine StoreSystem::SlotMachin() {
     // the spin would end, and a kill in between must neither give a prize uncounted (a free
     // spin again) nor count a gift never given.
     auto countGift = [&prefs] {
-        prefs.setInt("CharacterGift", saturatingAdd(prefs.getInt("CharacterGift"), 1));
-        prefs.setInt("GetGift", 1);
+        prefs.setInt(keys::kCharacterGift, saturatingAdd(prefs.getInt(keys::kCharacterGift), 1));
+        prefs.setInt(keys::kGetGift, 1);
     };
     if (T >= 1) {
         if (CharacterIcon)
@@ -638,7 +632,7 @@ eng::Routine StoreSystem::SlotMachin() {
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();
-            prefs.setInt(ownKey(T), 1);
+            prefs.setInt(keys::character(T), 1);
             PlayerSelectNumber = T;
             SelectPlayer();
         }
@@ -656,7 +650,7 @@ eng::Routine StoreSystem::SlotMachin() {
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
-        const char* key = shields ? "ShieldNumber" : "TurboNumber";
+        const std::string_view key = shields ? keys::kShieldNumber : keys::kTurboNumber;
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();

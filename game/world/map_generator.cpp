@@ -8,8 +8,9 @@
 #include "engine/core/report.h"
 #include "engine/render/assets.h"
 #include "game/core/game_data_manager.h"
-#include "game/fx/reduced_flashing.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_keys.h"
+#include "game/fx/reduced_flashing.h"
 #include "game/world/mode_manager.h"
 #include "game/world/object_destroyer.h"
 
@@ -136,7 +137,7 @@ void MapGenerator::onFirstFrame() {
 }
 
 eng::Routine MapGenerator::StartRoutine() {
-    if (GameDataManager::GetData("GamePlayed") > 0) {
+    if (GameDataManager::GetData(keys::kGamePlayed) > 0) {
         SkyNumber = engine().random().rangeInt(0, 3) - 1;
         startRoutine(SkyChange());
     }

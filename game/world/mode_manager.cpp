@@ -5,6 +5,7 @@
 #include "engine/render/particles.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/stored_keys.h"
 
 namespace game {
 
@@ -103,7 +104,7 @@ void ModeManager::SetMode() {
     setHouses(0);
     setTexture(HouseBackMaterial, HouseBackTextures, 0);
 
-    const StyleRow& row = styleFor(GameDataManager::GetData("PlayerSelect"));
+    const StyleRow& row = styleFor(GameDataManager::GetData(keys::kPlayerSelect));
     Style = row.style;
     for (int p : row.particles) switchOn(Particles, p);
     for (int f : row.filters) switchOn(Filters, f);

@@ -4,6 +4,7 @@
 // burgers; the exit prompt's yes ends the program cleanly.
 #include <gtest/gtest.h>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -11,25 +12,23 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
-// Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kPlay = "640 350";
-constexpr const char* kFree = "940 210";        // the game over's video revive
-constexpr const char* kCloseVideo = "222 592";  // the video panel's close button
-constexpr const char* kMoreBurgers = "980 658";  // "+" beside the burger count
-constexpr const char* kWatch = "640 184";       // the burger shop's offer
-constexpr const char* kYes = "518 190";         // the exit prompt
-constexpr const char* kNo = "762 190";
-constexpr const char* kSettings = "90 85";      // the main menu's settings button
-constexpr const char* kExitTab = "762 170";     // the settings tab's exit button
+using e2e::kPlay;
+using e2e::press;
+
+// The controls the scripts press, by their place in the game scene.
+constexpr const char* kFree = "Canvas/GameOverMenu/ReviveGroup/VideoReviveBTN";  // video revive
+constexpr const char* kCloseVideo = "AdsCanvas/VideoPanel/VideoPlaying/Screen/CloseVideoButton";
+// "+" beside the burger count
+constexpr const char* kMoreBurgers = "Canvas/MainMenu/EarnBurgerButtonPulse/MoreBurgersButton";
+constexpr const char* kWatch = "Canvas/BurgerShopMenu/Card/WatchVideoButton";  // the shop's offer
+constexpr const char* kYes = "Canvas/SettingMenu/Card/ExitTab/YesButton";      // the exit prompt
+constexpr const char* kNo = "Canvas/SettingMenu/Card/ExitTab/NoButton";
+constexpr const char* kSettings = "Canvas/MainMenu/SettingsButton";
+constexpr const char* kExitTab = "Canvas/SettingMenu/Card/SettingTab/ExitButton";
 
 class E2EAds : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json run(const std::string& name, const std::string& script, double seconds,
                        const std::vector<std::string>& extra = {}) {
         const std::string input = dir.file(name + ".txt");
@@ -57,8 +56,8 @@ std::string at(double t, const std::string& what) {
 
 // Play, die at 4 s, press FREE at 6 s (the video holds the game while it plays).
 std::string dieAndWatch(const std::string& before, const std::string& during = "") {
-    return before + at(2.6, std::string("press ") + kPlay) + at(3.2, "tap") +
-           at(4.0, "send Player Die") + at(6.0, std::string("press ") + kFree) + during;
+    return before + at(2.6, press(kPlay)) + at(3.2, "tap") + at(4.0, "send Player Die") +
+           at(6.0, press(kFree)) + during;
 }
 
 TEST_F(E2EAds, FreeRevivesOnceTheVideoHasRunToItsEnd) {
@@ -74,19 +73,21 @@ TEST_F(E2EAds, FreeRevivesOnceTheVideoHasRunToItsEnd) {
 }
 
 TEST_F(E2EAds, NoReviveWhenTheVideoIsClosedEarlyOrNeverPlays) {
-    const std::string again = at(9.0, std::string("press ") + kFree);  // after the load
+    const std::string again = at(9.0, press(kFree));  // after the load
     const struct {
         const char* name;
         std::string before, during;
         std::vector<std::string> settings;
     } cases[] = {
-        {"closed", "", at(8.0, std::string("press ") + kCloseVideo), {}},
+        {"closed", "", at(8.0, press(kCloseVideo)), {}},
         {"closes-early", at(2.4, "send AdsCanvas VideoTestMode 3"), "", {}},
         {"none-ready", at(2.4, "send AdsCanvas VideoTestMode 1"), "", {}},
         {"load-fails", at(2.4, "send AdsCanvas VideoTestMode 2"), again, {}},
         {"setting-closes-early", "", "", {"--setting", "ads.video_closes_early=true"}},
         {"setting-none-ready", "", "", {"--setting", "ads.video_ready=false"}},
-        {"setting-load-fails", "", again,
+        {"setting-load-fails",
+         "",
+         again,
          {"--setting", "ads.video_load_fails=true", "--setting", "ads.video_load_ms=500"}},
     };
     for (const auto& c : cases) {
@@ -101,9 +102,9 @@ TEST_F(E2EAds, NoReviveWhenTheVideoIsClosedEarlyOrNeverPlays) {
 }
 
 TEST_F(E2EAds, WithNoVideoReadyASecondPressAfterTheLoadRevives) {
-    const auto r = run("second-press", dieAndWatch("", at(7.0, std::string("press ") + kFree)),
-                       16, {"--setting", "ads.video_ready=false", "--setting",
-                            "ads.video_load_ms=500"});
+    const auto r =
+        run("second-press", dieAndWatch("", at(7.0, press(kFree))), 16,
+            {"--setting", "ads.video_ready=false", "--setting", "ads.video_load_ms=500"});
     ASSERT_FALSE(r.is_null());
     EXPECT_EQ(count(r, "WatchVideo"), 2);
     EXPECT_EQ(count(r, "VideoRevive"), 1);
@@ -112,8 +113,7 @@ TEST_F(E2EAds, WithNoVideoReadyASecondPressAfterTheLoadRevives) {
 }
 
 TEST_F(E2EAds, TheBurgerShopVideoPaysFiftyBurgers) {
-    const std::string script = at(2.6, std::string("press ") + kMoreBurgers) +
-                               at(3.2, std::string("press ") + kWatch);
+    const std::string script = at(2.6, press(kMoreBurgers)) + at(3.2, press(kWatch));
     const auto r = run("burgers", script, 10);
     ASSERT_FALSE(r.is_null());
     EXPECT_EQ(count(r, "VideoBurgar"), 1);
@@ -122,21 +122,18 @@ TEST_F(E2EAds, TheBurgerShopVideoPaysFiftyBurgers) {
 }
 
 TEST_F(E2EAds, YesOnTheExitPromptEndsTheProgramCleanlyAndNoCarriesOn) {
-    const std::string settings = std::string("press ") + kSettings;
+    const std::string settings = press(kSettings);
     const struct {
         const char* name;
         std::string script;
         int lastFrame;  // the last frame run: the one of the press of yes, or the full 6 s
     } cases[] = {
         // The back key's prompt, then yes.
-        {"back-yes", at(2.6, "send MenuManager SettingEnter 4") +
-                         at(3.2, std::string("press ") + kYes), 193},
+        {"back-yes", at(2.6, "send MenuManager SettingEnter 4") + at(3.2, press(kYes)), 193},
         // Settings, its exit button, then yes.
-        {"settings-yes", at(2.6, settings) + at(3.2, std::string("press ") + kExitTab) +
-                             at(3.8, std::string("press ") + kYes), 229},
+        {"settings-yes", at(2.6, settings) + at(3.2, press(kExitTab)) + at(3.8, press(kYes)), 229},
         // Settings, exit, then no: the prompt closes and the game runs its full time.
-        {"settings-no", at(2.6, settings) + at(3.2, std::string("press ") + kExitTab) +
-                            at(3.8, std::string("press ") + kNo), 6 * 60},
+        {"settings-no", at(2.6, settings) + at(3.2, press(kExitTab)) + at(3.8, press(kNo)), 6 * 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

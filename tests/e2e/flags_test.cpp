@@ -23,7 +23,13 @@ TEST(RunnerFlags, NoFlagsMeansTheWindowWithNoLimit) {
     // (its replays keep the seed); a headless run keeps seed 1, the same run every time.
     EXPECT_NE(o.seed, app::parseFlags({}).seed);
     EXPECT_EQ(app::parseFlags({"--headless"}).seed, 1u);
+    EXPECT_EQ(app::parseFlags({"--difficulty"}).seed, 1u);  // a table that can be compared
     EXPECT_EQ(app::parseFlags({"--seed", "7"}).seed, 7u);
+    // The tools answer the same every time: the difficulty table flies with the seed.
+    for (const Args& tool : {Args{"--difficulty"}, Args{"--validate-content"},
+                             Args{"--render-sounds", "dir"}, Args{"--probe-gl"}})
+        EXPECT_EQ(app::parseFlags(tool).seed, 1u) << tool.front();
+    EXPECT_EQ(app::parseFlags({"--difficulty", "--seed", "9"}).seed, 9u);
 }
 
 TEST(RunnerFlags, ReadsEveryValueFlag) {

@@ -8,11 +8,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(E2EFlight, TapsFlyTheHeroScoreAndAreCounted) {
-    if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-        GTEST_SKIP() << "the game content has no scenes yet";
     e2e::TempDir dir;
     std::ostringstream script;
     script << "2.3 send GameManager GameStart\n";

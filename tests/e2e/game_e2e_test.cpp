@@ -12,14 +12,9 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
 class E2EGame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json runGame(const std::string& name, std::vector<std::string> flags) {
         const std::string report = dir.file(name + ".json");
         std::vector<std::string> args{"--headless", "--report", report};

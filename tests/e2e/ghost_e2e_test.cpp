@@ -15,17 +15,18 @@
 namespace {
 
 using e2e::runRoofhop;
-using e2e::kPlay;
 using e2e::taps;
 namespace fs = std::filesystem;
 
-// Canvas points of the controls a script presses.
-const std::string kVideoRevive = "press 940 210";
-const std::string kPause = "press 78 646";
-const std::string kResume = "press 640 394";
 
 class E2EGhost : public e2e::ScriptedGameTest {
 protected:
+    // The controls a script presses, by their place in the game scene.
+    const std::string kVideoRevive = e2e::press("Canvas/GameOverMenu/ReviveGroup/VideoReviveBTN");
+    const std::string kPause = e2e::press(e2e::kPause, e2e::Moment::RunBegun);
+    const std::string kResume = e2e::press("Canvas/PauseMenu/Card/ResumeButton");
+    const std::string kFinalRestart = e2e::press("Canvas/GameOverMenu/FinalGroup/RestartButton");
+
     // Runs headless and returns the report (failing the test when the run fails).
     nlohmann::json run(std::vector<std::string> args, const std::string& report) {
         args.insert(args.end(), {"--headless", "--report", file(report)});
@@ -73,7 +74,7 @@ TEST_F(E2EGhost, TheRunIsTheSameWithAndWithoutAGhost) {
         script("3 " + kPlay + "\n" + taps(3.5, 7, 0.4) + "7.2 send Player Die\n9 " +
                kVideoRevive + "\n" + taps(16.5, 19, 0.45) + "19.2 " + kPause + "\n21 " +
                kResume + "\n" + taps(21.5, 24, 0.4) + "24.5 send Player Die\n" +
-               "33 press 640 210\n" + "35.5 " + kPlay + "\n" + taps(36, 39, 0.4))};
+               "33 " + kFinalRestart + "\n" + "35.5 " + kPlay + "\n" + taps(36, 39, 0.4))};
     const std::vector<std::string> autopilot = {"--seconds", "100", "--seed", "11", "--autoplay"};
     int runs = 0;
     auto play = [&](std::vector<std::string> args, const std::string& ghost) {

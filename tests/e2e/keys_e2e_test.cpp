@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -16,23 +17,20 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// Canvas points of the controls (origin bottom left of 1280 x 720).
-const std::string kPlay = "press 640 350";
-const std::string kPause = "press 78 646";
-const std::string kResume = "press 640 394";  // the pause card sits under the score
-const std::string kFinalRestart = "press 640 210";
-const std::string kSettings = "press 90 85";
-const std::string kSettingsClose = "press 870 611";
-const std::string kPromptNo = "press 762 190";
-const std::string kStore = "press 1190 85";
-const std::string kStoreClose = "press 100 596";
-const std::string kAchievements = "press 340 85";
-const std::string kFlashSwitch = "press 640 466";
-const std::string kBatterySwitch = "press 738 466";
-const std::string kGhostSwitch = "press 836 466";
+// The controls the presses stand for, by their place in the game scene.
+constexpr const char* kResume = "Canvas/PauseMenu/Card/ResumeButton";
+constexpr const char* kFinalRestart = "Canvas/GameOverMenu/FinalGroup/RestartButton";
+constexpr const char* kSettings = "Canvas/MainMenu/SettingsButton";
+constexpr const char* kSettingsClose = "Canvas/SettingMenu/Card/CloseButton";
+constexpr const char* kPromptNo = "Canvas/SettingMenu/Card/ExitTab/NoButton";
+constexpr const char* kStore = "Canvas/MainMenu/StoreButtonPulse/StoreButton";
+constexpr const char* kStoreClose = "Canvas/StoreMenu/Card/CloseButton";
+constexpr const char* kAchievements = "Canvas/MainMenu/AchievementButton";
+constexpr const char* kFlashSwitch = "Canvas/SettingMenu/Card/SettingTab/FlashButton";
+constexpr const char* kBatterySwitch = "Canvas/SettingMenu/Card/SettingTab/BatteryButton";
+constexpr const char* kGhostSwitch = "Canvas/SettingMenu/Card/SettingTab/GhostButton";
 
 struct Case {
     const char* what;
@@ -47,10 +45,17 @@ struct Case {
 
 class E2EKeys : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
+    // The script's press of each control ("press X Y").
+    const std::string play = e2e::press(e2e::kPlay);
+    const std::string pause = e2e::press(e2e::kPause, e2e::Moment::RunBegun);
+    const std::string resume = e2e::press(kResume), finalRestart = e2e::press(kFinalRestart);
+    const std::string settings = e2e::press(kSettings), settingsClose = e2e::press(kSettingsClose);
+    const std::string promptNo = e2e::press(kPromptNo), store = e2e::press(kStore);
+    const std::string storeClose = e2e::press(kStoreClose);
+    const std::string achievements = e2e::press(kAchievements);
+    const std::string flashSwitch = e2e::press(kFlashSwitch);
+    const std::string batterySwitch = e2e::press(kBatterySwitch);
+    const std::string ghostSwitch = e2e::press(kGhostSwitch);
 
     Json run(const std::string& name, const std::string& script, double seconds) {
         const std::string input = dir.file(name + ".txt");
@@ -105,26 +110,26 @@ bool enabled(const Json& r) {
 
 TEST_F(E2EKeys, SpaceAndEnterPressTheMainButtonOfTheScreen) {
     const Case cases[] = {
-        {"play on the main menu", "", 2.6, kPlay, {"key enter", "key space", "key tab\nkey enter"},
+        {"play on the main menu", "", 2.6, play, {"key enter", "key space", "key tab\nkey enter"},
          "3.4 tap\n3.8 tap\n", 5,
          [](const Json& r) {
              EXPECT_TRUE(enabled(r));
              EXPECT_EQ(r["prefs"]["GamePlayed"], 2);
          }},
-        {"resume on the pause card", "2.6 " + kPlay + "\n3.2 tap\n3.6 " + kPause + "\n", 4.2,
-         kResume, {"key enter", "key space"}, "4.8 tap\n", 6,
+        {"resume on the pause card", "2.6 " + play + "\n3.2 tap\n3.6 " + pause + "\n", 4.2,
+         resume, {"key enter", "key space"}, "4.8 tap\n", 6,
          [](const Json& r) {
              EXPECT_FALSE(r["run"]["InMenu"].get<bool>());
              EXPECT_GT(r["game_time"].get<double>(), 5.0);  // the run went on
          }},
-        {"restart on the final game over", "2.6 " + kPlay + "\n3.2 tap\n3.6 send Player Die\n",
-         11.0, kFinalRestart, {"key enter", "key space"}, "", 12.5,
+        {"restart on the final game over", "2.6 " + play + "\n3.2 tap\n3.6 send Player Die\n",
+         11.0, finalRestart, {"key enter", "key space"}, "", 12.5,
          [](const Json& r) {
              EXPECT_EQ(r["scene_loads"], 3);  // start-up, game, the restart
              EXPECT_FALSE(r["run"]["InGameOver"].get<bool>());
          }},
-        {"no on the exit prompt", "2.6 key escape\n", 3.4, kPromptNo, {"key enter"},
-         "4.2 " + kPlay + "\n", 5,
+        {"no on the exit prompt", "2.6 key escape\n", 3.4, promptNo, {"key enter"},
+         "4.2 " + play + "\n", 5,
          [](const Json& r) { EXPECT_TRUE(enabled(r)); }},  // the prompt closed, play reached
     };
     for (const Case& c : cases) check(c);
@@ -132,17 +137,17 @@ TEST_F(E2EKeys, SpaceAndEnterPressTheMainButtonOfTheScreen) {
 
 TEST_F(E2EKeys, EscapePressesTheBackButtonOfThePanelOnTop) {
     const Case cases[] = {
-        {"the settings card's close", "2.6 " + kSettings + "\n", 3.4, kSettingsClose,
-         {"key escape"}, "4.2 " + kPlay + "\n", 5,
+        {"the settings card's close", "2.6 " + settings + "\n", 3.4, settingsClose,
+         {"key escape"}, "4.2 " + play + "\n", 5,
          [](const Json& r) { EXPECT_TRUE(enabled(r)); }},
-        {"the exit prompt's close", "2.6 key escape\n", 3.4, kSettingsClose, {"key escape"},
-         "4.2 " + kPlay + "\n", 5, [](const Json& r) { EXPECT_TRUE(enabled(r)); }},
+        {"the exit prompt's close", "2.6 key escape\n", 3.4, settingsClose, {"key escape"},
+         "4.2 " + play + "\n", 5, [](const Json& r) { EXPECT_TRUE(enabled(r)); }},
         // Without the store's own back button taking the key, Escape would open the exit
         // prompt over the store and the press of play would not get through.
-        {"the store's close", "2.6 " + kStore + "\n", 3.4, kStoreClose, {"key escape"},
-         "4.2 " + kPlay + "\n", 5, [](const Json& r) { EXPECT_TRUE(enabled(r)); }},
-        {"resume on the pause card", "2.6 " + kPlay + "\n3.2 tap\n3.6 " + kPause + "\n", 4.2,
-         kResume, {"key escape"}, "4.8 tap\n", 6,
+        {"the store's close", "2.6 " + store + "\n", 3.4, storeClose, {"key escape"},
+         "4.2 " + play + "\n", 5, [](const Json& r) { EXPECT_TRUE(enabled(r)); }},
+        {"resume on the pause card", "2.6 " + play + "\n3.2 tap\n3.6 " + pause + "\n", 4.2,
+         resume, {"key escape"}, "4.8 tap\n", 6,
          [](const Json& r) { EXPECT_FALSE(r["run"]["InMenu"].get<bool>()); }},
     };
     for (const Case& c : cases) check(c);
@@ -150,7 +155,7 @@ TEST_F(E2EKeys, EscapePressesTheBackButtonOfThePanelOnTop) {
 
 TEST_F(E2EKeys, TabAndArrowsReachAButtonThatEnterPresses) {
     // From the play button, Left goes to the nearest button that way: the achievements.
-    const Case c{"achievements", "", 2.8, kAchievements, {"key tab\nkey left\nkey enter"}, "",
+    const Case c{"achievements", "", 2.8, achievements, {"key tab\nkey left\nkey enter"}, "",
                  3.5, [](const Json& r) {
                      EXPECT_EQ(r["messages"]["GameManager"]["ShowAchivment"], 1);
                      EXPECT_FALSE(enabled(r));
@@ -162,26 +167,26 @@ TEST_F(E2EKeys, TheSettingsSwitchesStoreTheirPreferenceByPressOrKey) {
     // On the settings card Tab first shows the close button (the top of the card); Down goes
     // to the ghost switch below it, Left to the battery saver, Left again to fewer flashes.
     const Case cases[] = {
-        {"fewer flashes", "2.6 " + kSettings + "\n", 3.6, kFlashSwitch,
+        {"fewer flashes", "2.6 " + settings + "\n", 3.6, flashSwitch,
          {"key tab\nkey down\nkey left\nkey left\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["ReducedFlashing"], 1);
              EXPECT_FALSE(r["prefs"].contains("BatterySaver"));
          }},
-        {"battery saver", "2.6 " + kSettings + "\n", 3.6, kBatterySwitch,
+        {"battery saver", "2.6 " + settings + "\n", 3.6, batterySwitch,
          {"key tab\nkey down\nkey left\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["BatterySaver"], 1);
              EXPECT_FALSE(r["prefs"].contains("ReducedFlashing"));
          }},
-        {"hide ghosts", "2.6 " + kSettings + "\n", 3.6, kGhostSwitch,
+        {"hide ghosts", "2.6 " + settings + "\n", 3.6, ghostSwitch,
          {"key tab\nkey down\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["HideGhosts"], 1);
              EXPECT_FALSE(r["prefs"].contains("BatterySaver"));
          }},
-        {"fewer flashes off again", "2.6 " + kSettings + "\n3.0 " + kFlashSwitch + "\n", 3.6,
-         kFlashSwitch, {"key tab\nkey down\nkey left\nkey left\nkey space"}, "", 4.2,
+        {"fewer flashes off again", "2.6 " + settings + "\n3.0 " + flashSwitch + "\n", 3.6,
+         flashSwitch, {"key tab\nkey down\nkey left\nkey left\nkey space"}, "", 4.2,
          [](const Json& r) { EXPECT_EQ(r["prefs"]["ReducedFlashing"], 0); }},
     };
     for (const Case& c : cases) check(c);
@@ -190,7 +195,7 @@ TEST_F(E2EKeys, TheSettingsSwitchesStoreTheirPreferenceByPressOrKey) {
 TEST_F(E2EKeys, KeysDuringTheReviveOfferAndTheRunChangeNothingButTheFlap) {
     // Enter has no main button to press while the revive ring fills (no burgers are spent
     // by accident), and during a run Space is the flap it always was.
-    const std::string start = "2.6 " + kPlay + "\n3.2 tap\n";
+    const std::string start = "2.6 " + play + "\n3.2 tap\n";
     const Json quiet = run("quiet", start + "3.6 send Player Die\n", 8);
     const Json keyed = run("keyed", start + "3.6 send Player Die\n5.0 key enter\n6.0 key enter\n", 8);
     EXPECT_TRUE(quiet["run"]["InGameOver"].get<bool>());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -11,20 +12,17 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
-// Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kPlay = "640 350";
-constexpr const char* kPause = "78 646";
-constexpr const char* kResume = "640 394";  // the pause card sits under the score
-constexpr const char* kRestartAfterGameOver = "640 210";
+using e2e::kPause;
+using e2e::kPlay;
+using e2e::Moment;
+
+// The controls pressed, by their place in the game scene.
+constexpr const char* kResume = "Canvas/PauseMenu/Card/ResumeButton";
+constexpr const char* kRestartAfterGameOver = "Canvas/GameOverMenu/FinalGroup/RestartButton";
 
 class E2EMenus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json run(const std::string& name, const std::string& script, double seconds) {
         const std::string input = dir.file(name + ".txt");
         const std::string report = dir.file(name + ".json");
@@ -45,8 +43,8 @@ protected:
     TempDir dir;
 };
 
-std::string press(double t, const char* where) {
-    return std::to_string(t) + " press " + where + "\n";
+std::string press(double t, const char* control, Moment moment = Moment::MainMenu) {
+    return std::to_string(t) + " " + e2e::press(control, moment) + "\n";
 }
 std::string taps(double from, double to) {
     std::string s;
@@ -55,8 +53,9 @@ std::string taps(double from, double to) {
 }
 
 TEST_F(E2EMenus, PlayDieRestartAndPlayAgainKeepTheScoresAndCountTheRuns) {
-    const std::string firstRun = press(2.6, kPlay) + taps(3.2, 3.8) + press(4.0, kPause) +
-                                 press(5.0, kResume) + taps(5.4, 6.6) + "7.0 send Player Die\n";
+    const std::string firstRun = press(2.6, kPlay) + taps(3.2, 3.8) +
+                                 press(4.0, kPause, Moment::RunBegun) + press(5.0, kResume) +
+                                 taps(5.4, 6.6) + "7.0 send Player Die\n";
     // Until the first game over has settled and saved: the first run's score.
     const auto first = run("first", firstRun, 14.2);
     ASSERT_FALSE(first.is_null());

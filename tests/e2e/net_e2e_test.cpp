@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/game_buttons.h"
 #include "support/http_server.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -18,16 +19,15 @@ using http_rig::Reply;
 using http_rig::Server;
 namespace fs = std::filesystem;
 
-constexpr const char* kOtherGames = "940 85";  // the other-games button of the main menu
-constexpr const char* kPlay = "640 350";
+using e2e::kPlay;
+using e2e::press;
+constexpr const char* kOtherGames = "Canvas/MainMenu/OtherGamesButton";
 // The built-in other-games link of content/settings.json for a desktop build.
 constexpr const char* kDefaultIos = "https://apps.roofhop.example/developer/roofhop-studio";
 
 class E2ENet : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
         ASSERT_TRUE(server.listening());
     }
 
@@ -38,8 +38,7 @@ protected:
                        const std::vector<std::string>& env = {}, e2e::RunResult* out = nullptr) {
         const std::string input = dir.file(name + ".txt");
         const std::string report = dir.file(name + ".json");
-        std::string script = std::string("6.0 press ") + kOtherGames + "\n" + "6.5 press " +
-                             kPlay + "\n";
+        std::string script = "6.0 " + press(kOtherGames) + "\n" + "6.5 " + press(kPlay) + "\n";
         for (double t = 7.0; t < 11.0; t += 0.4) script += std::to_string(t) + " tap\n";
         script += "11.0 send Player Die\n";
         e2e::writeFile(input, script);
@@ -139,8 +138,8 @@ TEST_F(E2ENet, HeadlessRunsListLinksAndLaunchNothing) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     const std::string input = dir.file("links.txt"), report = dir.file("links.json");
-    e2e::writeFile(input, "3.0 send GameManager OpenURL\n3.1 send GameManager EarnGame\n" +
-                              std::string("3.2 press ") + kOtherGames + "\n");
+    e2e::writeFile(input, "3.0 send GameManager OpenURL\n3.1 send GameManager EarnGame\n3.2 " +
+                              press(kOtherGames) + "\n");
     auto envWithOpener = env;
     envWithOpener.push_back("PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
     const auto r = runRoofhop(dir,
@@ -173,7 +172,7 @@ TEST_F(E2ENet, WithoutSettlingTheFramesDoNotWaitForASlowAnswer) {
                                      "net.store_data_timeout_ms=60000", "--setting",
                                      "net.country_timeout_ms=60000"});
     const std::string input = dir.file("slow.txt"), report = dir.file("slow.json");
-    e2e::writeFile(input, std::string("6.0 press ") + kOtherGames + "\n");
+    e2e::writeFile(input, "6.0 " + press(kOtherGames) + "\n");
     // 40 s of menu frames: some tenths of a second of real time for the request to reach the
     // server meanwhile, a small part of the answer's 20 s.
     std::vector<std::string> args{"--headless", "--seconds", "40", "--pref", "GamePlayed=4",

@@ -9,14 +9,9 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
 class E2EPower : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json run(const std::string& name, const std::string& script,
                        std::vector<std::string> flags) {
         const std::string report = dir.file(name + ".json");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/lock_holder.h"
+#include "support/test_seed.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -184,7 +185,9 @@ TEST_F(E2EPrefStore, CountersStopAtTheTopAndAnUnknownCharacterEarnsNoBonus) {
 // committed, and the next game opens the store without a word (bench/store_kill9.py does the
 // same a hundred times).
 TEST_F(E2EPrefStore, AKilledGameLosesNothingAReaderSawCommitted) {
-    std::mt19937 rng(std::random_device{}());
+    const uint32_t seed = testsupport::testSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pause(100, 400);  // ms of play before the kill
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE("kill " + std::to_string(n + 1));

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "game/core/replay.h"
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -171,12 +172,13 @@ TEST_F(E2EReplay, TheDailyRunFliesTheDaysSeedAndKeepsItsBestApart) {
     EXPECT_NE(both.err.find("--daily"), std::string::npos) << both.err;
 }
 
-// The watch button of the final game-over panel (canvas 210, 210) after one short run.
+// The watch button of the final game-over panel after one short run.
 TEST_F(E2EReplay, TheWatchButtonPlaysTheBestRunBackAndReturnsToTheMainMenu) {
-    const auto r = runRoofhop(
-        dir, {"--headless", "--seconds", "24", "--input",
-              script("3.5 send GameManager GameStart\n6 send Player Die\n20 press 210 210\n"),
-              "--prefs", file("prefs.sqlite3"), "--report", file("report.json")});
+    const auto r =
+        runRoofhop(dir, {"--headless", "--seconds", "24", "--input",
+                         script("3.5 send GameManager GameStart\n6 send Player Die\n20 " +
+                                e2e::press("Canvas/GameOverMenu/FinalGroup/WatchButton") + "\n"),
+                         "--prefs", file("prefs.sqlite3"), "--report", file("report.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const game::Replay best = load(file("best.replay"));
     EXPECT_EQ(r.out, "watched the best run: score " + std::to_string(best.score) + "\n");

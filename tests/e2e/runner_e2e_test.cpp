@@ -259,7 +259,7 @@ TEST_F(E2ERunner, RenderSoundsWritesEveryClip) {
     if (fs::is_directory(sound))
         for (auto& e : fs::directory_iterator(sound))
             if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-    if (names.empty()) GTEST_SKIP() << "no sound recipes in " << sound;
+    ASSERT_FALSE(names.empty()) << "no sound recipes in " << sound;
     const std::string out = dir.file("wavs");
     const auto r = runRoofhop(dir, {"--render-sounds", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;

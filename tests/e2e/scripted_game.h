@@ -1,17 +1,16 @@
 #pragma once
 // A fixture for end-to-end tests that play the game's own content from input scripts: a
-// temporary directory, script files written into it, and taps at a steady beat.
+// temporary directory, script files written into it, taps at a steady beat, and the presses
+// of the scene's controls by their paths (support/game_buttons.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace e2e {
-
-// Canvas point of the main menu's play button.
-inline const std::string kPlay = "press 640 350";
 
 // Script lines of a tap every `every` seconds from `from` up to `to`.
 inline std::string taps(double from, double to, double every) {
@@ -22,6 +21,8 @@ inline std::string taps(double from, double to, double every) {
 
 class ScriptedGameTest : public ::testing::Test {
 protected:
+    // The script's press of the main menu's play button.
+    const std::string kPlay = press(e2e::kPlay);
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(ROOFHOP_CONTENT_DIR) / "scenes" /
                                      "index.json"))

@@ -18,13 +18,9 @@
 namespace {
 
 using e2e::runRoofhop;
-using e2e::kPlay;
 using e2e::taps;
 namespace fs = std::filesystem;
 
-// Canvas points of the controls a script presses.
-const std::string kShare = "press 240 478";   // the game-over panel's final view
-const std::string kBeatIt = "press 790 240";  // the shared run's card
 
 // The lines of a program's output that start with `prefix`.
 std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
@@ -37,6 +33,10 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
 
 class E2EShare : public e2e::ScriptedGameTest {
 protected:
+    // The controls a script presses, by their place in the game scene.
+    const std::string kShare = e2e::press("Canvas/GameOverMenu/FinalGroup/ShareButton");
+    const std::string kBeatIt = e2e::press("Canvas/SharedRunCard/Card/BeatButton");
+
     // A run that dies and is shared from the final view: the link it printed.
     std::string sharedLink(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {

@@ -57,6 +57,18 @@ public:
         }
     }
     bool ready() const { return pid_ > 0 && !window_.empty(); }
+    // A press on the scene's control at `path` (support/game_buttons.h).
+    void press(const std::string& path) {
+        int x = 0, y = 0;
+        std::sscanf(e2e::buttonAt(path).c_str(), "%d %d", &x, &y);
+        press(x, y);
+    }
+    bool pressUntil(const std::string& path, const std::string& text, double seconds,
+                    double every = 0.5) {
+        int x = 0, y = 0;
+        std::sscanf(e2e::buttonAt(path).c_str(), "%d %d", &x, &y);
+        return pressUntil(x, y, text, seconds, every);
+    }
     // A press at a point of the 1280 x 720 canvas (origin bottom left).
     void press(int x, int y) {
         output(shell() + "xdotool mousemove --window " + window_ + " " + std::to_string(x) +
@@ -119,7 +131,7 @@ protected:
     std::string recordedLink() {
         const auto r = e2e::runRoofhop(
             dir, {"--headless", "--seconds", "9", "--seed", "8", "--record", file("run.replay"),
-                  "--input", script("2.5 " + e2e::kPlay + "\n" + taps(3, 8.5, 0.4))});
+                  "--input", script("2.5 " + kPlay + "\n" + taps(3, 8.5, 0.4))});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return game::share::makeLink("https://friends.example/",
                                      e2e::readFile(file("run.replay")));
@@ -129,12 +141,12 @@ protected:
 TEST_F(E2EShareWindow, SharePutsTheRunJustPlayedOnTheClipboard) {
     fs::create_directories(file("store"));
     GameWindow w(dir, {"--seconds", "40", "--prefs", prefs(), "--input",
-                       script("2.5 " + e2e::kPlay + "\n" + taps(3, 6, 0.4) +
+                       script("2.5 " + kPlay + "\n" + taps(3, 6, 0.4) +
                               "6.5 send Player Die\n")});
     ASSERT_TRUE(w.ready()) << e2e::readFile(w.errors());
     // Once the final view is up (some 7 s after the death), SHARE.
     GameWindow::wait(13);
-    ASSERT_TRUE(w.pressUntil(240, 478, "shared run (", 15)) << e2e::readFile(w.errors());
+    ASSERT_TRUE(w.pressUntil("Canvas/GameOverMenu/FinalGroup/ShareButton", "shared run (", 15)) << e2e::readFile(w.errors());
     const auto r = w.stop();
     const size_t at = r.out.find("shared run (copied): ");
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -153,13 +165,14 @@ TEST_F(E2EShareWindow, ALinkOpensOnItsCardWhoseWatchAndBeatItDoWhatTheySay) {
     ASSERT_TRUE(w.ready()) << e2e::readFile(w.errors());
     ASSERT_TRUE(w.said("shared link: verified: score " + std::to_string(shared.score), 10));
     // WATCH plays it back in the window; the next press ends the playback.
-    ASSERT_TRUE(w.pressUntil(490, 238, "watched the shared run: score ", 20, 1.5))
+    ASSERT_TRUE(w.pressUntil("Canvas/SharedRunCard/Card/WatchButton", "watched the shared run: score ",
+                             20, 1.5))
         << e2e::readFile(w.errors());
     // The card is back; BEAT IT, then play.
     GameWindow::wait(2);
-    for (int i = 0; i < 3; ++i, GameWindow::wait(0.5)) w.press(790, 240);
+    for (int i = 0; i < 3; ++i, GameWindow::wait(0.5)) w.press("Canvas/SharedRunCard/Card/BeatButton");
     GameWindow::wait(2);
-    for (int i = 0; i < 3; ++i, GameWindow::wait(0.4)) w.press(640, 350);
+    for (int i = 0; i < 3; ++i, GameWindow::wait(0.4)) w.press(e2e::kPlay);
     GameWindow::wait(4);
     const auto r = w.stop();
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -176,9 +189,9 @@ TEST_F(E2EShareWindow, TheGhostSwitchOfTheSettingsCardHidesGhosts) {
         GameWindow w(dir, {"--seconds", "9", "--prefs", prefs()});
         ASSERT_TRUE(w.ready()) << e2e::readFile(w.errors());
         GameWindow::wait(4);
-        w.press(90, 85);  // the settings button
+        w.press("Canvas/MainMenu/SettingsButton");
         GameWindow::wait(1.5);
-        w.press(836, 466);  // the ghost switch
+        w.press("Canvas/SettingMenu/Card/SettingTab/GhostButton");
         EXPECT_EQ(w.finish().exitCode, 0);
     }
     const auto r = e2e::runRoofhop(dir, {"--headless", "--seconds", "1", "--prefs", prefs(),

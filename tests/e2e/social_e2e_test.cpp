@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -12,27 +13,22 @@ namespace {
 using e2e::readReport;
 using e2e::runRoofhop;
 using e2e::TempDir;
-namespace fs = std::filesystem;
 
 // Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kPlay = "640 350";
-constexpr const char* kLeaderboardOnGameOver = "390 210";
-constexpr const char* kRestartOnGameOver = "640 210";
-constexpr const char* kLeaderboardOnMenu = "215 85";
-constexpr const char* kAchievementsOnMenu = "340 85";
-constexpr const char* kCloseLeaderboard = "1000 666";
-constexpr const char* kNextPage = "790 187";
+using e2e::kPlay;
+constexpr const char* kLeaderboardOnGameOver = "Canvas/GameOverMenu/FinalGroup/LeaderboardButton";
+constexpr const char* kRestartOnGameOver = "Canvas/GameOverMenu/FinalGroup/RestartButton";
+constexpr const char* kLeaderboardOnMenu = "Canvas/MainMenu/LeaderboardButton";
+constexpr const char* kAchievementsOnMenu = "Canvas/MainMenu/AchievementButton";
+constexpr const char* kCloseLeaderboard = "SocialCanvas/LeaderboardMenu/Card/CloseButton";
+constexpr const char* kNextPage = "SocialCanvas/AchievementsMenu/Card/NextButton";
 
-std::string press(double t, const char* where) {
-    return std::to_string(t) + " press " + where + "\n";
+std::string press(double t, const char* control) {
+    return std::to_string(t) + " " + e2e::press(control) + "\n";
 }
 
 class E2ESocial : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     nlohmann::json run(const std::string& name, const std::string& script, double seconds,
                        std::vector<std::string> extra = {}) {
         const std::string input = dir.file(name + ".txt");

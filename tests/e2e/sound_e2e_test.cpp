@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(E2ESound, RenderedClipsAreCentredAndTheTapSweepsClean) {
     const fs::path sound = fs::path(ROOFHOP_CONTENT_DIR) / "sound";
-    if (!fs::is_directory(sound)) GTEST_SKIP() << "no sound recipes in " << sound;
+    ASSERT_TRUE(fs::is_directory(sound)) << "no sound recipes in " << sound;
     e2e::TempDir dir;
     const std::string out = dir.file("wavs");
     const auto r = e2e::runRoofhop(dir, {"--render-sounds", out});

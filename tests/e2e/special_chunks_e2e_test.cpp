@@ -10,8 +10,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Timer {
     double first, period;
     int rank;  // lower places first when several are due
@@ -20,8 +18,6 @@ struct Timer {
 class E2ESpecialChunks : public ::testing::TestWithParam<int> {};
 
 TEST_P(E2ESpecialChunks, ComeOnTimeInEveryRunAfterRestartsToo) {
-    if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-        GTEST_SKIP() << "the game content has no scenes yet";
     e2e::TempDir dir;
     const std::string report = dir.file("report.json"), input = dir.file("deaths.txt");
     // Two deaths, each once the tractor of that run has come; the autopilot restarts.

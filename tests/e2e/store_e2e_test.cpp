@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -15,16 +16,20 @@ using e2e::runRoofhop;
 using e2e::TempDir;
 namespace fs = std::filesystem;
 
-// Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kStoreButton = "1190 85";
-constexpr const char* kGiftButton = "1065 85";
-constexpr const char* kBuyOrSelect = "700 155";
-constexpr const char* kPowerupsTab = "300 540";
-constexpr const char* kShieldBuy = "265 275";
-constexpr const char* kTurboUpgrade = "640 159";
-constexpr const char* kStoreClose = "100 596";
-constexpr const char* kSpinFree = "640 145";
-constexpr const char* kPlay = "640 350";
+using e2e::kPlay;
+using e2e::press;
+
+// The controls the scripts press, by their place in the game scene.
+constexpr const char* kStoreButton = "Canvas/MainMenu/StoreButtonPulse/StoreButton";
+constexpr const char* kGiftButton = "Canvas/MainMenu/GiftButton";
+// Buy, and select once owned (the select button lies under it).
+constexpr const char* kBuyOrSelect = "Canvas/StoreMenu/Card/PlayersPage/PlayersBuyBTN";
+constexpr const char* kPowerupsTab = "Canvas/StoreMenu/Card/PowerupsTab";
+constexpr const char* kShieldBuy = "Canvas/StoreMenu/Card/PowerupsPage/ShieldCard/ShieldBuy";
+constexpr const char* kTurboUpgrade = "Canvas/StoreMenu/Card/PowerupsPage/TurboCard/TurboUpBTN";
+constexpr const char* kStoreClose = "Canvas/StoreMenu/Card/CloseButton";
+constexpr const char* kSpinFree = "Canvas/GiftShopMenu/FreeGiftBTN";
+constexpr const char* kGameOverGift = "Canvas/GameOverMenu/FinalGroup/FreeGift/FreeGiftButton";
 
 // Prices in the content: character 12, one shield charge, the first turbo level.
 constexpr int kCharacter12 = 500, kShield = 50, kTurboLevel1 = 300;
@@ -37,29 +42,25 @@ std::string at(double t, const std::string& what) {
 
 class E2EStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     TempDir dir;
 };
 
 TEST_F(E2EStore, BuySelectStockUpgradeSpinAndFlyInTheNewLook) {
-    std::string script = at(3.0, std::string("press ") + kStoreButton);
+    std::string script = at(3.0, press(kStoreButton));
     // Each tap of an arrow browses one character on: the strip coasts and snaps.
     for (int k = 0; k < 12; ++k) script += at(3.6 + 0.9 * k, "key right");
-    script += at(14.4, std::string("press ") + kBuyOrSelect);  // buys 12, which selects it
+    script += at(14.4, press(kBuyOrSelect));                   // buys 12, which selects it
     script += at(15.2, "key left");                            // 11, owned
-    script += at(16.2, std::string("press ") + kBuyOrSelect);  // selects 11
+    script += at(16.2, press(kBuyOrSelect));                   // selects 11
     script += at(16.8, "key right");
-    script += at(17.8, std::string("press ") + kBuyOrSelect);  // selects 12 again
-    script += at(18.4, std::string("press ") + kPowerupsTab);
-    script += at(19.0, std::string("press ") + kShieldBuy);
-    script += at(19.6, std::string("press ") + kTurboUpgrade);
-    script += at(20.2, std::string("press ") + kStoreClose);
-    script += at(21.0, std::string("press ") + kGiftButton);
-    script += at(21.8, std::string("press ") + kSpinFree);
-    script += at(32.0, std::string("press ") + kPlay);
+    script += at(17.8, press(kBuyOrSelect));  // selects 12 again
+    script += at(18.4, press(kPowerupsTab));
+    script += at(19.0, press(kShieldBuy));
+    script += at(19.6, press(kTurboUpgrade));
+    script += at(20.2, press(kStoreClose));
+    script += at(21.0, press(kGiftButton));
+    script += at(21.8, press(kSpinFree));
+    script += at(32.0, press(kPlay));
     for (double t = 32.6; t < 40; t += 0.35) script += at(t, "tap");
     const std::string input = dir.file("store.txt"), report = dir.file("store.json");
     const std::string shot = dir.file("flight.png");
@@ -112,9 +113,8 @@ namespace {
 TEST_F(E2EStore, TheGameOversFreeGiftOpensTheGiftShopAndAWonCharacterRestartsInItsLook) {
     // Fly, die, wait for the final buttons, open the free gift from the game-over screen and
     // spin: the won character is selected, which restarts the game.
-    const std::string script = at(2.6, std::string("press ") + kPlay) + at(3.0, "tap") +
-                               at(4.0, "send Player Die") + at(12.0, "press 970 210") +
-                               at(13.0, std::string("press ") + kSpinFree);
+    const std::string script = at(2.6, press(kPlay)) + at(3.0, "tap") + at(4.0, "send Player Die") +
+                               at(12.0, press(kGameOverGift)) + at(13.0, press(kSpinFree));
     const std::string input = dir.file("gift.txt"), report = dir.file("gift.json");
     e2e::writeFile(input, script);
     const auto r = runRoofhop(dir, {"--headless", "--seconds", "24", "--seed", "3", "--input",
@@ -140,12 +140,13 @@ namespace {
 
 TEST_F(E2EStore, EscapePausesARunButNotTheGameOverScreen) {
     struct Case {
-        const char* script;
+        std::string script;
         bool inMenu, inGameOver;
     };
+    const std::string play = "2.6 " + press(kPlay) + "\n3.2 tap\n";
     const Case cases[] = {
-        {"2.6 press 640 350\n3.2 tap\n3.6 key escape\n", true, false},
-        {"2.6 press 640 350\n3.2 tap\n3.6 send Player Die\n5.0 key escape\n", false, true},
+        {play + "3.6 key escape\n", true, false},
+        {play + "3.6 send Player Die\n5.0 key escape\n", false, true},
     };
     int i = 0;
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "game/core/replay.h"
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -23,10 +24,6 @@ namespace fs = std::filesystem;
 
 class E2EVerifiedRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
-    }
     std::string file(const std::string& name) const { return dir.file(name); }
     std::string script(const std::string& text) {
         const std::string f = file("script-" + std::to_string(++scripts) + ".txt");
@@ -190,8 +187,10 @@ TEST_F(E2EVerifiedRuns, ARunLeftThroughPauseAndRestartVerifies) {
     for (int i = 0; i < 14; ++i) taps += std::to_string(3.6 + 0.4 * i) + " tap\n";
     const auto r = runRoofhop(dir, {"--headless", "--seconds", "14", "--prefs",
                                     file("prefs.sqlite3"), "--input",
-                                    script("3 press 640 350\n" + taps +
-                                           "9 key escape\n10 press 640 255\n")});
+                                    script("3 " + e2e::press(e2e::kPlay) + "\n" + taps +
+                                           "9 key escape\n10 " +
+                                           e2e::press("Canvas/PauseMenu/Card/RestartButton") +
+                                           "\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const game::Replay last = load(file("last.replay"));
     EXPECT_GT(last.score, 0);

@@ -1,8 +1,9 @@
-// The window's renderers draw what the off-screen software renderer draws: the same headless
-// run (same seed, same script, so the same frames) is drawn once off screen (--render's
+// The window's renderers draw what our off-screen rasteriser draws: the same headless run
+// (same seed, same script, so the same frames) is drawn once off screen (--render's
 // renderer) and once in a window on a private X server by each renderer a window can have
-// (--render-window with Renderer=gpu: OpenGL; Renderer=software: the window's surface), and
-// the pictures are compared block by block.
+// (--render-window with Renderer=gpu: OpenGL; Renderer=software: our rasteriser on the
+// window's surface; and SDL's own software renderer, should SDL hand it over), and the
+// pictures are compared block by block.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/game_buttons.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/xserver.h"
 
@@ -20,7 +22,6 @@ namespace {
 using e2e::runRoofhop;
 using e2e::TempDir;
 using e2e::Xserver;
-namespace fs = std::filesystem;
 
 struct Difference {
     double mean = 0;   // mean absolute difference of a channel, 0..255
@@ -90,12 +91,23 @@ constexpr double kBlockLimit = 42.0;
 // Both are held to the same limits: the software one draws with the off-screen rasteriser,
 // but in a window the texture cache shows stand-ins and makes art on its worker, so a
 // rotated sprite can come out of a texture of another size (measured: means 0.1 to 0.6,
-// worst block 29 on the winter night's snowflake).
+// worst block 29 on the winter night's snowflake). The third is what the accelerated
+// setting gets when SDL is told to hand over its own software renderer (SDL_RENDER_DRIVER):
+// the game never picks it, but must draw right with it, its faults worked around. SDL maps
+// texels its own way on turned art (measured: means 0.01 to 2.4, worst block 40 on the
+// winter night's snowflake), so its blocks may differ a little more; a missing burger-sized
+// sprite still makes 100.
 struct WindowRenderer {
     const char* setting;  // --setting Renderer=...; also the start-up line's word
     const char* name;     // the report's "renderer"
+    const char* driver;   // SDL_RENDER_DRIVER, or null
+    const char* kind;     // in the screenshots' names
+    double blockLimit;
 };
-const WindowRenderer kWindowRenderers[] = {{"gpu", "opengl"}, {"software", "software"}};
+const WindowRenderer kWindowRenderers[] = {
+    {"gpu", "opengl", nullptr, "gpu", kBlockLimit},
+    {"software", "software", nullptr, "software", kBlockLimit},
+    {"gpu", "software", "software", "sdl-software", 56.0}};
 
 struct Shot {
     const char* name;
@@ -113,8 +125,6 @@ struct Case {
 class E2EWindowPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
         if (x_.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     }
 
@@ -141,9 +151,11 @@ protected:
         for (const Shot& s : c.shots)
             args.insert(args.end(), {"--screenshot", shot(c, s, window), "--at", std::to_string(s.at)});
         // The GL driver's own allocations are not ours to check for leaks.
-        const auto r = runRoofhop(dir, args,
-                                  {"DISPLAY=" + x_.display(), "SDL_AUDIODRIVER=dummy",
-                                   "ASAN_OPTIONS=detect_leaks=0", "LIBGL_ALWAYS_SOFTWARE=1"});
+        std::vector<std::string> env{"DISPLAY=" + x_.display(), "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0", "LIBGL_ALWAYS_SOFTWARE=1"};
+        if (window && window->driver)
+            env.push_back(std::string("SDL_RENDER_DRIVER=") + window->driver);
+        const auto r = runRoofhop(dir, args, env);
         ASSERT_EQ(r.exitCode, 0) << kind << " " << c.name << ": " << r.err;
         if (!window) return;
         // The setting was followed, and said so at start.
@@ -152,7 +164,7 @@ protected:
             << r.err;
     }
     static std::string kind(const WindowRenderer* window) {
-        return window ? std::string("window-") + window->setting : "offscreen";
+        return window ? std::string("window-") + window->kind : "offscreen";
     }
     std::string shot(const Case& c, const Shot& s, const WindowRenderer* window) const {
         return dir.file(std::string(c.name) + "-" + s.name + "-" + kind(window) + ".png");
@@ -163,8 +175,7 @@ protected:
 };
 
 TEST_F(E2EWindowPixels, TheWindowDrawsWhatTheSoftwareRendererDraws) {
-    // Presses on the 1280 x 720 canvas (origin bottom left).
-    const std::string play = "2.6 press 640 350\n";
+    const std::string play = "2.6 " + e2e::press(e2e::kPlay) + "\n";
     const std::vector<Case> cases = {
         // The main menu, then a day flight in the home town with the play menu up.
         {"home", {"PlayerSelect=0", "GamePlayed=1"}, 1, "", true, {{"menu", 1.5}, {"day", 7.0}}},
@@ -194,12 +205,12 @@ TEST_F(E2EWindowPixels, TheWindowDrawsWhatTheSoftwareRendererDraws) {
             if (HasFatalFailure()) return;
             for (const Shot& s : c.shots) {
                 const Difference d = compare(shot(c, s, nullptr), shot(c, s, &w));
-                ASSERT_TRUE(d.sameSize) << w.setting << " " << c.name << " " << s.name;
-                EXPECT_LT(d.mean, kMeanLimit) << w.setting << " " << c.name << " " << s.name;
-                EXPECT_LT(d.worst, kBlockLimit)
-                    << w.setting << " " << c.name << " " << s.name << ": block at " << d.worstX
+                ASSERT_TRUE(d.sameSize) << w.kind << " " << c.name << " " << s.name;
+                EXPECT_LT(d.mean, kMeanLimit) << w.kind << " " << c.name << " " << s.name;
+                EXPECT_LT(d.worst, w.blockLimit)
+                    << w.kind << " " << c.name << " " << s.name << ": block at " << d.worstX
                     << "," << d.worstY << " (from the top left)";
-                std::printf("%s %s %s: mean %.2f, worst block %.1f at %d,%d\n", w.setting, c.name,
+                std::printf("%s %s %s: mean %.2f, worst block %.1f at %d,%d\n", w.kind, c.name,
                             s.name, d.mean, d.worst, d.worstX, d.worstY);
             }
         }

@@ -5,15 +5,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 #include "support/xserver.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The output of a shell command line (its words are ours, never from outside).
 std::string output(const std::string& command) {
@@ -27,8 +24,6 @@ std::string output(const std::string& command) {
 }
 
 TEST(E2EWindowSize, AWindowAskedToGrowPastTheDisplayStaysWithinIt) {
-    if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-        GTEST_SKIP() << "the game content has no scenes yet";
     if (::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
     e2e::Xserver x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";

@@ -267,44 +267,47 @@ TEST(AudioSynth, SameRecipeSameSamplesAndTheSeedMatters) {
     EXPECT_EQ(synthesiseFile(path, "tnt").samples, synthesiseFile(path, "tnt").samples);
 }
 
+// Recipes that cannot be made, and what the message must mention.
+struct BadRecipe {
+    const char* json;
+    const char* mentions;
+};
+const BadRecipe kBadRecipes[] = {
+    {R"({"voices": []})", "voices"},
+    {R"({"voices": [{"wave": "sqare", "freq": 440}]})", "sqare"},
+    {R"({"voices": [{"wave": "sine", "freq": 440, "lenght": 0.1}]})", "lenght"},
+    {R"({"voices": [{"wave": "sine"}]})", "freq"},
+    {R"({"voices": [{"wave": "sine", "freq": "H4"}]})", "H4"},
+    {R"({"voices": [{"freq": 440, "env": {"sustain": 2}}]})", "sustain"},
+    // Stages too short for their slope to be a number (NaN samples once).
+    {R"({"voices": [{"freq": 440, "env": {"attack": 1e-310}}]})",
+     "voices[0].env.attack: value 1e-310 out of range"},
+    {R"({"voices": [{"freq": 440, "env": {"release": 5e-324}}]})", "env.release"},
+    {R"({"kind": "music", "tempo": 120,
+        "instruments": {"b": {"wave": "saw", "env": {"decay": 1e-300}}},
+        "patterns": {"p": {"instrument": "b", "steps": "C2"}}, "song": [{"play": ["p"]}]})",
+     "env.decay"},
+    {R"({"voices": [{"freq": 440, "filter": {"type": "bandpass"}}]})", "type"},
+    {R"({"voices": [{"freq": 440, "filter": [{"type": "lowpass"}, {"type": "lowpass"},
+        {"type": "lowpass"}, {"type": "lowpass"}, {"type": "lowpass"}]}]})",
+     "at most 4"},
+    {R"({"kind": "song"})", "kind"},
+    {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
+        "patterns": {"p": {"instrument": "b", "steps": "C2 . - ."}}, "song": [{"play": ["p"]}]})",
+     "holds no note"},
+    {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
+        "patterns": {"p": {"instrument": "b", "steps": "C2 Q2"}}, "song": [{"play": ["p"]}]})",
+     "Q2"},
+    {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
+        "patterns": {"p": {"instrument": "b", "steps": "C2"}}, "song": [{"play": ["q"]}]})",
+     "no pattern 'q'"},
+    {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
+        "patterns": {"p": {"instrument": "c", "steps": "C2"}}, "song": [{"play": ["p"]}]})",
+     "no instrument 'c'"},
+};
+
 TEST(AudioSynth, BadRecipesNameTheFault) {
-    struct Case {
-        const char* json;
-        const char* mentions;
-    } cases[] = {
-        {R"({"voices": []})", "voices"},
-        {R"({"voices": [{"wave": "sqare", "freq": 440}]})", "sqare"},
-        {R"({"voices": [{"wave": "sine", "freq": 440, "lenght": 0.1}]})", "lenght"},
-        {R"({"voices": [{"wave": "sine"}]})", "freq"},
-        {R"({"voices": [{"wave": "sine", "freq": "H4"}]})", "H4"},
-        {R"({"voices": [{"freq": 440, "env": {"sustain": 2}}]})", "sustain"},
-        // Stages too short for their slope to be a number (NaN samples once).
-        {R"({"voices": [{"freq": 440, "env": {"attack": 1e-310}}]})",
-         "voices[0].env.attack: value 1e-310 out of range"},
-        {R"({"voices": [{"freq": 440, "env": {"release": 5e-324}}]})", "env.release"},
-        {R"({"kind": "music", "tempo": 120,
-            "instruments": {"b": {"wave": "saw", "env": {"decay": 1e-300}}},
-            "patterns": {"p": {"instrument": "b", "steps": "C2"}}, "song": [{"play": ["p"]}]})",
-         "env.decay"},
-        {R"({"voices": [{"freq": 440, "filter": {"type": "bandpass"}}]})", "type"},
-        {R"({"voices": [{"freq": 440, "filter": [{"type": "lowpass"}, {"type": "lowpass"},
-            {"type": "lowpass"}, {"type": "lowpass"}, {"type": "lowpass"}]}]})",
-         "at most 4"},
-        {R"({"kind": "song"})", "kind"},
-        {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
-            "patterns": {"p": {"instrument": "b", "steps": "C2 . - ."}}, "song": [{"play": ["p"]}]})",
-         "holds no note"},
-        {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
-            "patterns": {"p": {"instrument": "b", "steps": "C2 Q2"}}, "song": [{"play": ["p"]}]})",
-         "Q2"},
-        {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
-            "patterns": {"p": {"instrument": "b", "steps": "C2"}}, "song": [{"play": ["q"]}]})",
-         "no pattern 'q'"},
-        {R"({"kind": "music", "tempo": 120, "instruments": {"b": {"wave": "saw"}},
-            "patterns": {"p": {"instrument": "c", "steps": "C2"}}, "song": [{"play": ["p"]}]})",
-         "no instrument 'c'"},
-    };
-    for (const Case& c : cases) {
+    for (const BadRecipe& c : kBadRecipes) {
         try {
             synthesise(Json::parse(c.json), "bad");
             ADD_FAILURE() << "accepted: " << c.json;
@@ -325,6 +328,38 @@ TEST(AudioSynth, UnreadableRecipeFileNamesTheFile) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
     EXPECT_THROW(synthesiseFile(testing::TempDir() + "/no_such_recipe.json", "x"), RecipeError);
+}
+
+// Checking a recipe without making its samples refuses what making it refuses, with the
+// same message, and accepts every recipe of the game.
+TEST(AudioSynth, CheckingARecipeRefusesWhatMakingItRefuses) {
+    const std::string path = testing::TempDir() + "/checked_recipe.json";
+    for (const BadRecipe& c : kBadRecipes) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(path) << c.json;
+        std::string made, checked;
+        try {
+            synthesiseFile(path, "bad");
+        } catch (const RecipeError& e) {
+            made = e.what();
+        }
+        try {
+            checkRecipeFile(path, "bad");
+        } catch (const RecipeError& e) {
+            checked = e.what();
+        }
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(checked, made);
+    }
+    std::filesystem::remove(path);
+    EXPECT_THROW(checkRecipeFile(testing::TempDir() + "/no_such_recipe.json", "x"), RecipeError);
+    for (const std::string& name : listClips(kContent)) {
+        SCOPED_TRACE(name);
+        const AudioClip c = checkRecipeFile(std::string(kContent) + "/sound/" + name + ".json", name);
+        EXPECT_EQ(c.name, name);
+        EXPECT_EQ(c.sampleRate, kSynthRate);
+        EXPECT_TRUE(c.samples.empty());
+    }
 }
 
 // A two-bar loop at 120 bpm, four steps a beat: 0.125 s a step, 4 s in all.
@@ -562,6 +597,44 @@ TEST_F(AudioSourceTest, NothingPlaysForUnknownClipsOrSwitchedOffSources) {
     s->setEnabled(true);
     s->playOneShot(ClipName{"tap"}, 1);
     EXPECT_EQ(audio.played().size(), 1u);
+}
+
+// The silent backend records plays without making samples; a clip asked for whole later is
+// made then, and plays use it from then on. A broken recipe still stops the play by name.
+TEST_F(AudioSourceTest, SilentPlaysMakeNoSamplesButRefuseBrokenRecipes) {
+    EXPECT_FALSE(audio.playNeedsSamples());
+    AudioSource* s = makeSource("Speaker");
+    s->playOneShot("tap", 1);
+    s->playOneShot("tap", 0.5f);
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[1].clip, "tap");
+    EXPECT_FLOAT_EQ(audio.played()[1].volume, 0.5f);
+    const AudioClip* played = audio.clipToPlay("tap");
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->name, "tap");
+    EXPECT_TRUE(played->samples.empty());
+    const AudioClip* whole = audio.clip("tap");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(whole->samples.empty());
+    EXPECT_EQ(audio.clipToPlay("tap"), whole);
+    EXPECT_EQ(audio.clipToPlay("no_such_clip"), nullptr);
+
+    const std::string dir = testing::TempDir() + "/audio_silent_content";
+    std::filesystem::create_directories(dir + "/sound");
+    std::ofstream(dir + "/sound/bad.json") << R"({"voices": [{"wave": "buzz", "freq": 1}]})";
+    EngineOptions options;
+    options.contentDir = dir;
+    Engine other(options);
+    AudioSource* speaker = other.create("Speaker")->add<AudioSource>();
+    try {
+        speaker->playOneShot("bad", 1);
+        ADD_FAILURE() << "a broken recipe played";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("sound clip 'bad'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("buzz"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(other.audio().played().empty());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioSourceTest, AuthoredMusicSourceLoopsWhileLive) {

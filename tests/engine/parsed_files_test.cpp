@@ -100,6 +100,46 @@ TEST_F(ParsedFilesTest, AChangedFileIsReadAgainAndABrokenOneRefusedByName) {
     }
 }
 
+// Kept packed between uses: the tree in use is shared, one unpacked later is the tree the
+// text parses to (number kinds and all), with no new read; a change is still seen.
+TEST_F(ParsedFilesTest, ACompactFileIsKeptPackedAndUnpacksToTheSameTree) {
+    const std::string text =
+        R"({"objects": [{"name": "A", "position": [1, -2, 0.25], "big": 18446744073709551615,)"
+        R"( "neg": -7, "f": 1.0, "tiny": 1e-300, "u": "\u00e9", "on": true, "none": null,)"
+        R"( "children": [{"name": "B", "components": []}]}]})";
+    write("a.json", text);
+    ParsedFiles files;
+    files.setCompact(true);
+    auto first = files.get(path("a.json"));
+    EXPECT_EQ(files.get(path("a.json")).get(), first.get());  // still held: the same tree
+    const std::string dumped = first->dump();
+    EXPECT_EQ(dumped, nlohmann::json::parse(text).dump());
+    EXPECT_GT(files.packedBytes(), 0u);
+    first.reset();
+    const auto again = files.get(path("a.json"));
+    EXPECT_EQ(again->dump(), dumped);
+    EXPECT_TRUE((*again)["objects"][0]["big"].is_number_unsigned());
+    EXPECT_TRUE((*again)["objects"][0]["neg"].is_number_integer());
+    EXPECT_TRUE((*again)["objects"][0]["f"].is_number_float());
+    EXPECT_EQ(files.parses(), 1);
+
+    write("a.json", R"({"objects": []})");
+    // The size changed, so the stamp did too, whatever the clock's resolution.
+    EXPECT_TRUE(files.get(path("a.json"))->at("objects").empty());
+    EXPECT_EQ(files.parses(), 2);
+
+    // The game's own scenes unpack to what their text parses to.
+    Engine engine;
+    ParsedFiles game;
+    game.setCompact(true);
+    for (const std::string& rel : engine.content().sceneFiles()) {
+        SCOPED_TRACE(rel);
+        const std::string p = engine.content().dir() + "/scenes/" + rel;
+        const std::string parsed = game.get(p)->dump();  // dropped at once: kept packed
+        EXPECT_EQ(game.get(p)->dump(), parsed);
+    }
+}
+
 TEST_F(ParsedFilesTest, AReadStartedAheadIsTakenByTheNextUse) {
     write("a.json", R"({"objects": [{"name": "A"}]})");
     ParsedFiles files;

@@ -296,10 +296,37 @@ protected:
             out << "#!/bin/sh\n"
                 << "PATH=/usr/bin:/bin\n"
                 << "out='" << (dir_ / "args").string() << "'\n"
-                << "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+                << "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n"
+                << "printf '%s\\n' \"$1\" >> '" << (dir_ / "calls").string() << "'\n";
         }
         ::chmod(script.c_str(), 0755);
         ::setenv("PATH", (dir_ / "bin").c_str(), 1);
+    }
+    // Launching on, opens a marker link and waits (at most 5 s) for the opener to get it:
+    // every opener started before it has then had its head start, so the links the opener
+    // was called with, marker aside, are the ones the test's earlier calls launched.
+    std::vector<std::string> openedBeforeMarker() {
+        // A link of its own each time: a link asked for again within a second is not opened.
+        static int markers = 0;
+        const std::string marker = "https://example.com/marker" + std::to_string(++markers);
+        platform::setLinkLaunching(true);
+        EXPECT_TRUE(platform::openLink(marker));
+        std::vector<std::string> calls;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            calls.clear();
+            std::ifstream in(dir_ / "calls");
+            for (std::string line; std::getline(in, line);) calls.push_back(line);
+            const auto at = std::find(calls.begin(), calls.end(), marker);
+            if (at != calls.end()) {
+                calls.erase(at);
+                return calls;
+            }
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "the opener never got the marker link";
+        return calls;
     }
     std::optional<std::string> waitForArgs() {
         for (int i = 0; i < 500; ++i) {
@@ -370,9 +397,8 @@ TEST_F(PlatformLinkLaunch, RefusedLinksStartNothing) {
                              "`touch pwned`;touch pwned", "-h"})
         EXPECT_FALSE(platform::openLink(link)) << link;
     fs::current_path(old);
+    EXPECT_EQ(openedBeforeMarker(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir_ / "pwned"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(dir_ / "args"));
 }
 
 }  // namespace
@@ -411,8 +437,7 @@ TEST_F(PlatformLinkLaunch, WithoutLaunchingLinksAreRecordedOnly) {
     EXPECT_FALSE(platform::openLink("javascript:alert(1)"));
     EXPECT_EQ(platform::recordedLinks(), std::vector<std::string>{"https://example.com/a"});
     EXPECT_EQ(platform::refusedLinks(), std::vector<std::string>{"javascript:alert(1)"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(dir_ / "args"));
+    EXPECT_EQ(openedBeforeMarker(), std::vector<std::string>{});
     platform::clearRecordedLinks();
 }
 

@@ -6,8 +6,7 @@
 #include <map>
 
 #include "game/hazards/bird1.h"
-#include "game/hazards/bird2.h"
-#include "game/hazards/bird_left.h"
+#include "game/hazards/flying_bird.h"
 #include "support/hazard_rig.h"
 
 using namespace hazard_rig;
