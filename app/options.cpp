@@ -138,6 +138,8 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.ghostFile = value();
         } else if (a == "--open") {
             o.openLink = value();
+        } else if (a == "--link") {
+            o.linkFile = value();
         } else if (a == "--daily") {
             o.daily = true;
         } else if (a == "--battery-saver") {
@@ -212,6 +214,8 @@ flags:
   --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
                          score it claims. It says what the run started from and who
                          flew it; it cannot tell whose hands gave the inputs
+  --link FILE            print the link that shares a replay file (its address the setting
+                         share.base_url), then exit
   --open LINK            start the game with a shared run's link: it is verified, then
                          its card offers to watch it or to beat it (BEAT IT: its town,
                          your characters and stock, the run beside you as a ghost).

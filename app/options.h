@@ -46,6 +46,7 @@ struct RunnerOptions {
     std::string verifyFile;  // --verify: re-simulate a replay and check its score
     std::string ghostFile;   // --ghost: a replay (file or shared link) flying beside each run
     std::string openLink;    // --open: a shared run's link, verified on its card at start
+    std::string linkFile;    // --link: print the shared link of a replay file
     bool daily = false;      // --daily: the daily run of today's UTC date
     bool batterySaver = false;  // --battery-saver: 30 drawn frames a second
     bool help = false;

@@ -146,6 +146,14 @@ Verdict judge(const game::Replay& replay, const ReplayOutcome& got, const std::s
     return v;
 }
 
+int printLink(const RunnerOptions& options) {
+    const std::optional<game::Replay> read = readReplay(options.linkFile);
+    if (!read) return 2;
+    applySettings(options, /*loopbackOnly=*/true);
+    std::printf("%s\n", linkOf(*read).c_str());
+    return 0;
+}
+
 int verifyReplay(const RunnerOptions& options) {
     const std::string file = shownName(options.verifyFile);
     const std::optional<game::Replay> read = readReplay(options.verifyFile);

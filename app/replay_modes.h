@@ -28,6 +28,8 @@ int runReplay(const RunnerOptions& options);
 // Re-simulates a replay headless; 0 when it reaches the score it claims, 1 when not, 2 when
 // the file is refused.
 int verifyReplay(const RunnerOptions& options);
+// Prints the shared link of a replay file (options.linkFile); 2 when the file is refused.
+int printLink(const RunnerOptions& options);
 
 // Simulates a replay headless to its end and returns the score and state reached.
 struct ReplayOutcome {

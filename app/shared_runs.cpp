@@ -172,12 +172,16 @@ std::string SharedRuns::shareRun() {
     return shareReplay(*rec->lastRun());
 }
 
-std::string shareReplay(const game::Replay& run) {
+std::string linkOf(const game::Replay& run) {
     std::string problem;
     const std::string base = game::share::baseAddress(
         eng::Settings::instance().text("share.base_url"), eng::platform::pageAddress(), &problem);
     if (!problem.empty()) printLine(problem);
-    const std::string link = game::share::makeLink(base, game::formatReplay(run));
+    return game::share::makeLink(base, game::formatReplay(run));
+}
+
+std::string shareReplay(const game::Replay& run) {
+    const std::string link = linkOf(run);
     const auto result = eng::platform::shareLink(link, "Roofhop: " + std::to_string(run.score));
     // Said on the terminal too, where it can be copied by hand when no clipboard took it.
     const char* how = result == eng::platform::ShareResult::Copied        ? "copied"

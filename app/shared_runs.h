@@ -20,6 +20,8 @@ namespace app {
 class PlaybackWorld;
 class Session;
 
+// The link of a replay, after the base address of the settings (and of the page).
+std::string linkOf(const game::Replay& run);
 // Makes the link of a replay and hands it on; the notice to show ("LINK COPIED"), empty
 // when the share sheet took it.
 std::string shareReplay(const game::Replay& run);
