@@ -16,8 +16,10 @@ namespace {
 
 // The puff grows from this scale to the next while it fades.
 constexpr float kPuffFrom = 0.5f, kPuffTo = 1.6f;
-// The tag stays this far inside the canvas's sides when its ghost is off screen.
+// The tag stays this far inside the canvas's sides when its ghost is off screen, and under
+// the run's top bar (the score, the pause button): a ghost near the top has it below.
 constexpr float kTagMargin = 90;
+constexpr float kTagTop = 550;
 
 void setAlpha(eng::SpriteRenderer& s, float a) {
     eng::Color c = s.color();
@@ -106,11 +108,13 @@ void GhostFigure::placeTag(const GhostPose& pose) {
     const eng::Rect2 view = cam->view();
     const float w = view.maxX - view.minX, h = view.maxY - view.minY;
     if (w <= 0 || h <= 0) return;
+    const float unit = eng::kCanvasHeight / h;  // canvas units per world unit, upwards
     const float cx = (pose.position.x - view.minX) / w * eng::kCanvasWidth;
-    const float cy = (pose.position.y + TagHeight - view.minY) / h * eng::kCanvasHeight;
+    float cy = (pose.position.y + TagHeight - view.minY) * unit;
+    if (cy > kTagTop) cy = (pose.position.y - TagHeight - view.minY) * unit - 40;
     const bool ahead = cx > eng::kCanvasWidth - kTagMargin, behind = cx < kTagMargin;
     Tag->setAnchoredPosition({std::clamp(cx, kTagMargin, eng::kCanvasWidth - kTagMargin),
-                              std::clamp(cy, 60.0f, eng::kCanvasHeight - 60.0f)});
+                              std::clamp(cy, 20.0f, kTagTop)});
     std::string text = pose.name + "  " + std::to_string(pose.score);
     if (ahead) text += "  >";
     if (behind) text = "<  " + text;
