@@ -22,17 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::taps;
 
-// The output of a shell command line (its words are ours, never from outside).
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-    }
-    return out;
-}
-
 // The game in a window of its own X server, pressed by xdotool.
 class GameWindow {
 public:
@@ -46,7 +35,7 @@ public:
         if (!audio) env.push_back("SDL_AUDIODRIVER=dummy");
         args.insert(args.end(), {"--setting", "links.open=false"});
         pid_ = e2e::spawnProgram(ROOFHOP_BINARY, args, out_, err_, env);
-        const std::string w = output(shell() + "timeout 20 xdotool search --sync --onlyvisible "
+        const std::string w = e2e::shellOutput(shell() + "timeout 20 xdotool search --sync --onlyvisible "
                                                "--name '^Roofhop' | head -1");
         window_ = w.substr(0, w.find('\n'));
     }
@@ -71,7 +60,7 @@ public:
     }
     // A press at a point of the 1280 x 720 canvas (origin bottom left).
     void press(int x, int y) {
-        output(shell() + "xdotool mousemove --window " + window_ + " " + std::to_string(x) +
+        e2e::shellOutput(shell() + "xdotool mousemove --window " + window_ + " " + std::to_string(x) +
                " " + std::to_string(720 - y) + " click 1");
     }
     // Waits up to `seconds` for the program to say `text` on its output.
