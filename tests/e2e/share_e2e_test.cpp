@@ -110,6 +110,23 @@ TEST_F(E2EShare, ASharedRunIsVerifiedThenBeatItFliesItsTownWithThePlayersOwnStoc
     EXPECT_EQ(report["prefs"]["currency_burgar"], report["run"]["InPlayBurger"]);
 }
 
+TEST_F(E2EShare, TheCardTakesEnterForBeatItAndEscapeForClose) {
+    const std::string link = sharedLink();
+    const game::Replay shared =
+        game::parseReplay(game::share::replayTextOf(link), "shared link", ROOFHOP_VERSION);
+    for (const auto& [key, beats] : {std::pair{"enter", true}, std::pair{"escape", false}}) {
+        SCOPED_TRACE(key);
+        const auto r = runRoofhop(
+            dir, {"--headless", "--seconds", "9", "--open", link, "--record", file("keyed.replay"),
+                  "--report", file("keyed.json"), "--input",
+                  script(std::string("4 key ") + key + "\n6 " + kPlay + "\n" + taps(6.5, 8.5, 0.45))});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const game::Replay run = game::loadReplay(file("keyed.replay"), ROOFHOP_VERSION);
+        EXPECT_EQ(run.seed == shared.seed, beats);
+        EXPECT_EQ(e2e::readReport(file("keyed.json"))["ghost"].is_object(), beats);
+    }
+}
+
 TEST_F(E2EShare, HostileLinksAreRefusedWithOneLineAndNoCrash) {
     const std::string good = sharedLink();
     ASSERT_FALSE(good.empty());

@@ -76,6 +76,8 @@ def lay_out_switches(objects):
 # button: the gift shop's paid spin is pressed only by focusing it.
 SCREENS = [
     ("/AdsCanvas/VideoPanel", None, "/AdsCanvas/VideoPanel/VideoPlaying/Screen/CloseVideoButton"),
+    (C + "SharedRunCard", C + "SharedRunCard/Card/BeatButton",
+     C + "SharedRunCard/Card/CloseButton"),
     (C + "GiftShopMenu", C + "GiftShopMenu/FreeGiftBTN", C + "GiftShopMenu/BackBTN"),
     (CARD + "ExitTab", CARD + "ExitTab/NoButton", CARD + "CloseButton"),
     (CARD + "RateUsTab", CARD + "RateUsTab/RateButton", CARD + "CloseButton"),
