@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/number_text.h"
+
 namespace app {
 
 long frameAt(double t) {
@@ -52,13 +54,7 @@ bool tokenize(std::string_view line, std::vector<std::string>& out) {
     return true;
 }
 
-std::optional<double> toNumber(const std::string& s) {
-    double v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+std::optional<double> toNumber(const std::string& s) { return eng::parseDouble(s); }
 
 std::optional<int> toInt(const std::string& s) {
     int v = 0;

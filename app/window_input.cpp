@@ -76,8 +76,14 @@ PassInput WindowInput::poll() {
                     input.pointerMove(view_->toCanvas(float(ev.motion.x), float(ev.motion.y)));
                 break;
             case SDL_FINGERDOWN:
-                // The first finger down is the primary press; others are ignored.
+                // The first finger down is the primary press; others are ignored, or (on a
+                // phone's page) each is a tap of its own: the finger held so far lets go
+                // where it was and the new one is the primary press.
                 if (!finger_) {
+                    finger_ = ev.tfinger.fingerId;
+                    input.pressDown(fingerPos(ev.tfinger), true);
+                } else if (everyFingerTaps && *finger_ != ev.tfinger.fingerId) {
+                    input.pressUp(input.pointer());
                     finger_ = ev.tfinger.fingerId;
                     input.pressDown(fingerPos(ev.tfinger), true);
                 }
