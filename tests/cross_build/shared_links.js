@@ -116,12 +116,14 @@ async function browserToDesktop(browser, base) {
   await web.gameScene(page);
   await tapUntil(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
                  'the run flying');
-  // Untapped, the hero soon meets something (a message sent by the page would make the run
-  // one that a player's replay cannot hold); after the revive offer, the final view: SHARE.
+  await sleep(2500);
+  // The page's hook ends the run (the replay then says a script drove it); after the revive
+  // offer, the final view: SHARE.
+  assert(await page.evaluate(() => window.roofhop.send('Player', 'Die')), 'the hero was there');
   await web.until(page, () => {
     const s = window.roofhop.rect('GameOverMenu/FinalGroup/ShareButton');
     return s && s.shown;
-  }, 'the final view', 60000);
+  }, 'the final view', 20000);
   await sleep(600);
   await web.tapObject(page, 'GameOverMenu/FinalGroup/ShareButton');
   const line = await said(page, 'shared run (', 'SHARE');

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/options.h"
+#include "app/script.h"
+#include "app/session.h"
 #include "game/core/replay.h"
 #include "game/core/replay_start.h"
 #include "game/share/base64url.h"
@@ -125,6 +128,33 @@ TEST_F(E2EShare, TheCardTakesEnterForBeatItAndEscapeForClose) {
         EXPECT_EQ(run.seed == shared.seed, beats);
         EXPECT_EQ(e2e::readReport(file("keyed.json"))["ghost"].is_object(), beats);
     }
+}
+
+TEST_F(E2EShare, APlayersRunEndedByAMessageIsAScriptsReplayThatCanBeShared) {
+    // A player's session (no script, no autopilot) whose run a message starts and ends, as a
+    // page's test hook does: its replay reads back, says a script drove it, and verifies.
+    app::RunnerOptions o;
+    o.headless = true;
+    app::Session session(o, /*realAudio=*/false, "");
+    auto frames = [&](double seconds) {
+        for (long end = session.frames() + app::frameAt(seconds); session.frames() < end;) {
+            session.beginFrame();
+            session.runFrame(app::kFrameTime);
+        }
+    };
+    frames(2.5);
+    ASSERT_TRUE(session.sendMessage("GameManager", "GameStart"));
+    frames(3);
+    ASSERT_TRUE(session.sendMessage("Player", "Die"));
+    frames(8);
+    session.endRun();
+    ASSERT_TRUE(session.recorder() && session.recorder()->lastRun());
+    const game::Replay run = *session.recorder()->lastRun();
+    EXPECT_EQ(run.pilot, game::Pilot::Script);
+    const std::string link = game::share::makeLink("https://x.example/", game::formatReplay(run));
+    const auto v = runRoofhop(dir, {"--verify", link});
+    EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
+    EXPECT_NE(v.out.find("shared link: driven by an input script"), std::string::npos) << v.out;
 }
 
 TEST_F(E2EShare, HostileLinksAreRefusedWithOneLineAndNoCrash) {
