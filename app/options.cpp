@@ -185,7 +185,7 @@ flags:
   --seconds S            run S x 60 frames, then exit (in a window too)
   --input FILE           play an input script (one event a line, '#' comments):
                            T tap | T press X Y | T key KEY (escape, left, right, up,
-                           down, space, enter, tab)
+                           down, space, enter, tab, s, t)
                            T drag X0 Y0 X1 Y1 D | T send OBJECT MESSAGE [INT]
                          T is seconds of frame time since launch (frame n at n/60 s)
   --autoplay [human]     let the game fly the hero by itself; with "human", the pilot

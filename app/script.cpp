@@ -73,6 +73,8 @@ std::optional<eng::Key> toKey(const std::string& s) {
     if (s == "tab") return eng::Key::Tab;
     if (s == "up") return eng::Key::Up;
     if (s == "down") return eng::Key::Down;
+    if (s == "s") return eng::Key::S;
+    if (s == "t") return eng::Key::T;
     return std::nullopt;
 }
 
@@ -138,10 +140,12 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
             e.kind = ScriptEvent::Kind::Press;
             e.from = {coordinate(2, "X"), coordinate(3, "Y")};
         } else if (kind == "key") {
-            expectCount(3, "T key escape|left|right|up|down|space|enter|tab");
+            expectCount(3, "T key escape|left|right|up|down|space|enter|tab|s|t");
             e.kind = ScriptEvent::Kind::Key;
             auto k = toKey(w[2]);
-            if (!k) fail("unknown key '" + w[2] + "' (escape, left, right, up, down, space, enter or tab)");
+            if (!k)
+                fail("unknown key '" + w[2] +
+                     "' (escape, left, right, up, down, space, enter, tab, s or t)");
             e.key = *k;
         } else if (kind == "drag") {
             expectCount(7, "T drag X0 Y0 X1 Y1 D");
@@ -241,7 +245,7 @@ void ScriptPlayer::start(const ScriptEvent& e, long frame, eng::Input& input, co
             break;
         case ScriptEvent::Kind::Key:
             input.keyDown(e.key);
-            if (e.key == eng::Key::Space) {
+            if (eng::flapsTheHero(e.key)) {
                 input.pressDown(kTapPosition, false);
                 input.pressUp(kTapPosition);
             }

@@ -32,6 +32,10 @@ std::optional<eng::Key> keyOf(SDL_Scancode sc) {
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
             return eng::Key::Shift;
+        case SDL_SCANCODE_S:
+            return eng::Key::S;
+        case SDL_SCANCODE_T:
+            return eng::Key::T;
         default:
             return std::nullopt;
     }
@@ -105,7 +109,7 @@ PassInput WindowInput::poll() {
                     view_->resizeToOutput();
                 } else if (auto k = keyOf(ev.key.keysym.scancode)) {
                     input.keyDown(*k);
-                    if (*k == eng::Key::Space) {  // Space is also a tap of the flight
+                    if (eng::flapsTheHero(*k)) {  // also a tap of the flight
                         input.pressDown(input.pointer(), false);
                         input.pressUp(input.pointer());
                     }

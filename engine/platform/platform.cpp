@@ -175,6 +175,8 @@ namespace {
 
 std::atomic<void (*)(const std::string&)> linkRecorder{nullptr};
 
+}  // namespace
+
 bool acceptableLink(const std::string& url) {
     auto startsWithNoCase = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
@@ -202,6 +204,8 @@ bool acceptableLink(const std::string& url) {
         at == std::string_view::npos ? authority : authority.substr(at + 1);
     return !host.empty() && host[0] != ':';
 }
+
+namespace {
 
 // The opener is started at most once a second for one link: a button pressed a hundred
 // times opens one page, not a hundred.

@@ -49,6 +49,7 @@ struct WorldState::Values {
     double worstGenerateMs = 0;
     // MenuManager
     StoreData storeData{};
+    bool RunShown = false;
     // The ghost shown in this world: none (a ghost's own world shows no ghost).
     std::function<const GhostPose*()> ghostPose;
     // The share controls' front end: none (only the player's own world shares).
@@ -80,7 +81,8 @@ std::vector<std::string_view> WorldState::names() {
             "RunMode::watchHandler",     "RunMode::bestAvailable",
             "MapGenerator::placedCounts", "MapGenerator::specialLog",
             "MapGenerator::runsBegun",   "MapGenerator::worstGenerateMs",
-            "MenuManager::storeData",    "ghostPoseSource",
+            "MenuManager::storeData",    "MenuManager::RunShown",
+            "ghostPoseSource",
             "shareHooks",
             "eng::Engine::current",
             "eng::Settings",             "eng::LocalAdProvider::local",
@@ -119,6 +121,7 @@ void WorldState::exchange() {
     swap(v.runsBegun, MapGenerator::runsBegun);
     swap(v.worstGenerateMs, MapGenerator::worstGenerateMs);
     swap(v.storeData, MenuManager::storeData);
+    swap(v.RunShown, MenuManager::RunShown);
     swap(v.ghostPose, ghostPoseSource());
     swap(v.shareHooks, shareHooks());
     v.current = eng::Engine::makeCurrent(v.current);

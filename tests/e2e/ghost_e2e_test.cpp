@@ -25,7 +25,7 @@ protected:
     const std::string kVideoRevive = e2e::press("Canvas/GameOverMenu/ReviveGroup/VideoReviveBTN");
     const std::string kPause = e2e::press(e2e::kPause, e2e::Moment::RunBegun);
     const std::string kResume = e2e::press("Canvas/PauseMenu/Card/ResumeButton");
-    const std::string kFinalRestart = e2e::press("Canvas/GameOverMenu/FinalGroup/RestartButton");
+    const std::string kFinalRetry = e2e::press("Canvas/GameOverMenu/FinalGroup/RetryButton");
 
     // Runs headless and returns the report (failing the test when the run fails).
     nlohmann::json run(std::vector<std::string> args, const std::string& report) {
@@ -74,7 +74,7 @@ TEST_F(E2EGhost, TheRunIsTheSameWithAndWithoutAGhost) {
         script("3 " + kPlay + "\n" + taps(3.5, 7, 0.4) + "7.2 send Player Die\n9 " +
                kVideoRevive + "\n" + taps(16.5, 19, 0.45) + "19.2 " + kPause + "\n21 " +
                kResume + "\n" + taps(21.5, 24, 0.4) + "24.5 send Player Die\n" +
-               "33 " + kFinalRestart + "\n" + "35.5 " + kPlay + "\n" + taps(36, 39, 0.4))};
+               "33 " + kFinalRetry + "\n" + "35.5 " + kPlay + "\n" + taps(36, 39, 0.4))};
     const std::vector<std::string> autopilot = {"--seconds", "100", "--seed", "11", "--autoplay"};
     int runs = 0;
     auto play = [&](std::vector<std::string> args, const std::string& ghost) {
