@@ -52,8 +52,8 @@ protected:
     std::string lastErr;
 };
 
-// What a run leaves: its report (without the ghost's part and the autopilot's timing) and
-// the replay of each of its runs.
+// What a run leaves: its report (without the ghost's part, its tag, and the autopilot's
+// timing) and the replay of each of its runs.
 struct Outcome {
     nlohmann::json report;
     std::string best, last;
@@ -85,6 +85,8 @@ TEST_F(E2EGhost, TheRunIsTheSameWithAndWithoutAGhost) {
         Outcome o{run(args, "report-" + std::to_string(runs) + ".json"),
                   e2e::readFile(store + "/best.replay"), e2e::readFile(store + "/last.replay")};
         if (o.report["autoplay"].is_object()) o.report["autoplay"].erase("worst_plan_ms");
+        // The ghost's own tag is on screen beside it: what the report says of the ghost.
+        if (o.report["ui"]["texts"].is_object()) o.report["ui"]["texts"].erase("Canvas/GhostTag/Label");
         return o;
     };
     for (const auto& live : {scriptedPlay, autopilot}) {
