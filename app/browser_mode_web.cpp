@@ -34,7 +34,6 @@
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_rect.h"
-#include "game/core/game_manager.h"
 #include "game/core/run_view.h"
 #include "game/ghost/world_state.h"
 
@@ -131,6 +130,7 @@ public:
     bool send(const std::string& object, const std::string& message);
 
 private:
+    void makeInput();
     void betweenPasses(double workMs, bool holding);
     // WATCH of the shared run's card was pressed.
     bool sharedWatch() const;
@@ -186,15 +186,12 @@ int BrowserGame::start(const std::vector<std::string>& args) {
         return 1;
     }
     if (session_->startError()) return session_->failed(*session_->startError());
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
     // The report names the renderer and gives the frame work, as a window run's does.
     session_->noteRenderer(view_.get(), true, true);
-    input_ = std::make_unique<WindowInput>(window_->window, *session_, *view_);
-    input_->everyFingerTaps = true;
+    makeInput();
     Session& session = *session_;
-    // A hidden page, like a lost focus, pauses a run (and is part of its replay).
-    input_->onFocusChanged = [&session](bool focused) { session.focusChanged(focused); };
     watch_ = std::make_unique<WatchHooks>(session);
     pass_ = std::make_unique<WindowPass>(window_->window, session, view_,
                                          [this] { return input_->poll(); },
@@ -203,6 +200,16 @@ int BrowserGame::start(const std::vector<std::string>& args) {
     stamp_ = storeStamp();
     storeWrites_ = session_->engine().prefs().writes();
     return 0;
+}
+
+// The window's events as the game's input. Made anew after a playback: a finger that went
+// down before it and up during it is not held any more.
+void BrowserGame::makeInput() {
+    input_ = std::make_unique<WindowInput>(window_->window, *session_, *view_);
+    input_->everyFingerTaps = true;
+    Session& session = *session_;
+    // A hidden page, like a lost focus, pauses a run (and is part of its replay).
+    input_->onFocusChanged = [&session](bool focused) { session.focusChanged(focused); };
 }
 
 void BrowserGame::frame() {
@@ -274,7 +281,7 @@ void BrowserGame::betweenPasses(double workMs, bool holding) {
     }
     // The screen stays awake while the hero flies (a run, paused or not, until game over).
     const bool awake =
-        !watching_ && game::GameManager::Enable && !game::GameManager::InGameOver;
+        !watching_ && game::runView().flying && !game::runView().gameOver;
     if (awake != awake_) {
         awake_ = awake;
         roofhop_keep_awake(awake ? 1 : 0);
@@ -342,7 +349,7 @@ void BrowserGame::stopWatching() {
     session_->engine().audio().setMuted(watching_->wasMuted);
     watching_.reset();
     view_ = View::window(session_->engine(), window_->window);
-    input_->setView(*view_);
+    makeInput();
     session_->engine().loadSceneNow(1);
     pass_->holdForArt();
     pass_->start(SDL_GetPerformanceCounter());
@@ -383,6 +390,7 @@ std::string BrowserGame::report() {
     if (!session_) return "{}";
     nlohmann::json r = buildReport(session_->engine(), session_->record());
     r["storage"] = persistent_ ? "persistent" : "memory";
+    r["watching"] = watching_ != nullptr;  // the best run is being played back
     return r.dump();
 }
 
@@ -542,7 +550,7 @@ EMSCRIPTEN_KEEPALIVE const char* roofhop_verify(const char* path) {
     options.verifyFile = path ? path : "";
     options.headless = true;
     const int code = app::verifyReplay(options);
-    text = nlohmann::json{{"code", code}, {"score", game::GameManager::Score}}.dump();
+    text = nlohmann::json{{"code", code}, {"score", game::runView().score}}.dump();
     return text.c_str();
 }
 

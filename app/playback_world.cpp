@@ -4,6 +4,7 @@
 
 #include "app/run_clock.h"
 #include "app/session.h"
+#include "engine/core/engine.h"
 #include "engine/platform/settings.h"
 
 namespace app {
@@ -17,7 +18,7 @@ PlaybackWorld::PlaybackWorld(const RunnerOptions& options, game::Replay replay)
     clock_ = std::make_unique<FrameClock>(*session_, replayStart(replay_));
     // Its requests (refused or settled at once, as in any playback) stay out of the player's
     // account of the network.
-    eng::Settings::instance().set("net.history", false);
+    session_->engine().settings().set("net.history", false);
 }
 
 PlaybackWorld::~PlaybackWorld() {

@@ -224,20 +224,4 @@ int ReplayedAnswers::mismatches() const {
     return missing_ + left;
 }
 
-AnswersInstalled::AnswersInstalled(eng::LocalAdProvider::Answers* answers, bool freshProvider) {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    before_ = ads.setAnswers(nullptr);
-    if (freshProvider) {
-        saved_.emplace(ads);
-        ads.reset();
-    }
-    ads.setAnswers(answers);
-}
-
-AnswersInstalled::~AnswersInstalled() {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    if (saved_) ads = *saved_;
-    ads.setAnswers(before_);
-}
-
 }  // namespace app

@@ -149,8 +149,7 @@ Verdict judge(const game::Replay& replay, const ReplayOutcome& got, const std::s
 int printLink(const RunnerOptions& options) {
     const std::optional<game::Replay> read = readReplay(options.linkFile);
     if (!read) return 2;
-    applySettings(options, /*loopbackOnly=*/true);
-    std::printf("%s\n", linkOf(*read).c_str());
+    std::printf("%s\n", linkOf(*read, *loadSettings(options, /*loopbackOnly=*/true)).c_str());
     return 0;
 }
 

@@ -34,6 +34,11 @@ extern "C" void onStopSignal(int) {
     stopRequested = 1;
 }
 
+// What the engine's ad service answers goes through `answers` (nullptr: it decides alone).
+void installAnswers(eng::Engine& engine, eng::LocalAdProvider::Answers* answers) {
+    if (eng::LocalAdProvider* local = engine.ads().localProvider()) local->setAnswers(answers);
+}
+
 std::string seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", s);
@@ -53,17 +58,18 @@ void stopOnSignals() {
     std::signal(SIGTERM, onStopSignal);
 }
 
-void applySettings(const RunnerOptions& options, bool loopbackOnly) {
-    eng::Settings& settings = eng::Settings::instance();
-    settings.load(options.contentDir);
-    for (const auto& [key, value] : options.settings) settings.set(key, value);
+std::shared_ptr<eng::Settings> loadSettings(const RunnerOptions& options, bool loopbackOnly) {
+    auto settings = std::make_shared<eng::Settings>();
+    settings->load(options.contentDir);
+    for (const auto& [key, value] : options.settings) settings->set(key, value);
     if (loopbackOnly) {
         for (const char* key : {"net.loopback_only", "net.settle"}) {
             bool given = false;
             for (const auto& entry : options.settings) given |= entry.first == key;
-            if (!given) settings.set(key, true);
+            if (!given) settings->set(key, true);
         }
     }
+    return settings;
 }
 
 bool saveScreenshots(View& view, const std::vector<std::string>& files) {
@@ -82,10 +88,8 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     std::vector<ScriptEvent> events;
     if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
 
-    // The settings first: the engine's services read them as they start.
-    applySettings(options_, options_.headless);
-
     eng::EngineOptions eo;
+    eo.settings = loadSettings(options_, options_.headless);
     eo.contentDir = options_.contentDir;
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
@@ -122,7 +126,7 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     });
     // What the ad service answers is part of the run: the recorder notes it.
     answers_ = std::make_unique<RecordedAnswers>(*recorder_, frames_);
-    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), false);
+    installAnswers(*engine_, answers_.get());
     installRunStart();
     ghosts_ = std::make_unique<GhostRace>(*this, options_);
     shared_ = std::make_unique<SharedRuns>(*this, options_);
@@ -157,9 +161,8 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback, boo
     options_.prefsFile.reset();
     options_.prefs.clear();
     options_.recordFile.clear();
-    applySettings(options_, /*loopbackOnly=*/true);  // a playback fetches nothing from outside
-
     eng::EngineOptions eo;
+    eo.settings = loadSettings(options_, /*loopbackOnly=*/true);  // it fetches nothing from outside
     eo.contentDir = options_.contentDir;
     eo.seed = playback.seed;
     eo.realAudio = realAudio;
@@ -170,7 +173,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback, boo
     game::startPlayback(playback.daily, playback.seed, playback.date);
     // The ad service answers as it did in the run, whatever this launch's service would.
     answers_ = std::make_unique<ReplayedAnswers>(playback, frames_);
-    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), true);
+    installAnswers(*engine_, answers_.get());
     // The start-up scene's lasting objects (the loading page) are there in every run; its
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
@@ -268,8 +271,8 @@ bool Session::recordMissing() const {
 Session::~Session() {
     shared_.reset();
     ghosts_.reset();
-    answersInstalled_.reset();
     if (engine_) {
+        installAnswers(*engine_, nullptr);
         engine_->input().setObserver(nullptr);
         engine_->beforeSceneLoad = nullptr;
     }
@@ -386,7 +389,7 @@ std::vector<std::string> Session::screenshotsDue() const {
 void Session::noteRenderer(const View* view, bool drawn, bool inWindow) {
     if (!view || !drawn) return;
     record_.rendererName = view->name();
-    if (inWindow) record_.rendererWhy = windowRendererChoice().reason;
+    if (inWindow) record_.rendererWhy = windowRendererChoice(engine_->settings()).reason;
 }
 
 bool Session::finish() {

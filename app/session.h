@@ -15,6 +15,7 @@
 
 namespace eng {
 class Engine;
+class Settings;
 }
 
 namespace app {
@@ -32,11 +33,11 @@ void stopOnSignals();
 // Ctrl-C or a termination request has come.
 bool stopSignalled();
 
-// Loads the game settings with the run's --setting overrides. With loopbackOnly (a headless
-// run, a playback) nothing is sent off this machine: only loopback addresses (tests serve
-// their documents there) can be fetched and each web request settles in the frame that makes
-// it, unless the run's own --setting says otherwise.
-void applySettings(const RunnerOptions& options, bool loopbackOnly);
+// The game settings with the run's --setting overrides, for the run's engine. With
+// loopbackOnly (a headless run, a playback) nothing is sent off this machine: only loopback
+// addresses (tests serve their documents there) can be fetched and each web request settles
+// in the frame that makes it, unless the run's own --setting says otherwise.
+std::shared_ptr<eng::Settings> loadSettings(const RunnerOptions& options, bool loopbackOnly);
 
 // Writes each file from the view's last picture; false (after a line for each) if one
 // could not be written.
@@ -146,8 +147,7 @@ private:
     bool batterySaver_ = false;
     long runFrames_ = 0;
     std::optional<std::string> limitReached_;
-    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;
-    std::unique_ptr<AnswersInstalled> answersInstalled_;
+    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;  // on the engine's local provider
     std::unique_ptr<GhostRace> ghosts_;
     std::unique_ptr<SharedRuns> shared_;
 };

@@ -169,19 +169,19 @@ std::string SharedRuns::shareRun() {
             return "NO RUN TO SHARE";
     }
     if (!rec->lastRun()) return "NO RUN TO SHARE";
-    return shareReplay(*rec->lastRun());
+    return shareReplay(*rec->lastRun(), live_.engine().settings());
 }
 
-std::string linkOf(const game::Replay& run) {
+std::string linkOf(const game::Replay& run, const eng::Settings& settings) {
     std::string problem;
-    const std::string base = game::share::baseAddress(
-        eng::Settings::instance().text("share.base_url"), eng::platform::pageAddress(), &problem);
+    const std::string base = game::share::baseAddress(settings.text("share.base_url"),
+                                                      eng::platform::pageAddress(), &problem);
     if (!problem.empty()) printLine(problem);
     return game::share::makeLink(base, game::formatReplay(run));
 }
 
-std::string shareReplay(const game::Replay& run) {
-    const std::string link = linkOf(run);
+std::string shareReplay(const game::Replay& run, const eng::Settings& settings) {
+    const std::string link = linkOf(run, settings);
     const auto result = eng::platform::shareLink(link, "Roofhop: " + std::to_string(run.score));
     // Said on the terminal too, where it can be copied by hand when no clipboard took it.
     const char* how = result == eng::platform::ShareResult::Copied        ? "copied"
@@ -202,7 +202,7 @@ bool shareWatched(Session& playback, const game::Replay& replay, eng::Vec2 canva
     eng::SceneObject* button = engine.findByName("WatchShareButton");
     const auto* rect = button ? button->get<eng::UIRect>() : nullptr;
     if (!rect || !button->activeInHierarchy() || !rect->contains(canvasPoint)) return false;
-    const std::string notice = shareReplay(replay);
+    const std::string notice = shareReplay(replay, engine.settings());
     eng::SceneObject* o = engine.findByName("ShareButtons");
     if (auto* buttons = o ? o->get<game::ShareButtons>() : nullptr) buttons->showNotice(notice);
     return true;

@@ -15,16 +15,20 @@
 #include "game/core/replay.h"
 #include "game/share/share_hooks.h"
 
+namespace eng {
+class Settings;
+}
+
 namespace app {
 
 class PlaybackWorld;
 class Session;
 
 // The link of a replay, after the base address of the settings (and of the page).
-std::string linkOf(const game::Replay& run);
+std::string linkOf(const game::Replay& run, const eng::Settings& settings);
 // Makes the link of a replay and hands it on; the notice to show ("LINK COPIED"), empty
 // when the share sheet took it.
-std::string shareReplay(const game::Replay& run);
+std::string shareReplay(const game::Replay& run, const eng::Settings& settings);
 // A viewer's press at this canvas point over a playback: true when it was on the playback's
 // SHARE button, which then shared the replay played back.
 bool shareWatched(Session& playback, const game::Replay& replay, eng::Vec2 canvasPoint);

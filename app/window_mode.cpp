@@ -51,7 +51,7 @@ int runWindow(const RunnerOptions& options) {
     eng::Engine& engine = session.engine();
     // Only the windowed game hands links to the browser (links.open false: recorded only,
     // for scripted window runs).
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(engine.settings().flag("links.open", true));
     std::unique_ptr<View> view = View::window(engine, window.window);
     WindowInput input(window.window, session, *view);
     // Losing the focus during a run pauses it as the pause button would (the input silences
@@ -107,7 +107,6 @@ int runWindow(const RunnerOptions& options) {
                 std::fflush(stdout);
                 view = View::window(engine, window.window);
                 input.setView(*view);
-                applySettings(options, options.headless);
                 if (r == PassInput::Closed) break;
             }
             engine.loadSceneNow(1);

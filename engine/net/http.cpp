@@ -94,8 +94,7 @@ const char* outcomeName(Outcome o) {
     return "failed";
 }
 
-GetOptions GetOptions::fromSettings(std::string_view timeoutKey) {
-    const Settings& s = Settings::instance();
+GetOptions GetOptions::fromSettings(const Settings& s, std::string_view timeoutKey) {
     GetOptions o;
     auto positive = [](long long v, long long fallback) { return v > 0 ? v : fallback; };
     o.timeoutMs = static_cast<long>(positive(s.integer(timeoutKey, o.timeoutMs), o.timeoutMs));

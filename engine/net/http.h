@@ -2,7 +2,7 @@
 // HTTP GET in the background. A request runs on a worker thread of its own; a routine on the
 // game thread waits for it with
 //
-//   net::Response r = co_await net::Get(url, net::GetOptions::fromSettings("net.x_timeout_ms"));
+//   net::Response r = co_await net::Get(url, net::GetOptions::fromSettings(settings, "net.x_timeout_ms"));
 //
 // and is resumed by the engine's routine scheduler once the request has finished, so the
 // frame never waits on the network. Only http and https are spoken, also across redirects
@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+
+namespace eng {
+class Settings;
+}
 
 namespace eng::net {
 
@@ -39,8 +43,9 @@ struct GetOptions {
     bool recorded = true;
 
     // net.connect_timeout_ms, net.max_body_bytes, net.max_redirects, net.loopback_only,
-    // net.offline, net.settle, net.history, and the whole-request time-out from the given key (else 20 s).
-    static GetOptions fromSettings(std::string_view timeoutKey);
+    // net.offline, net.settle, net.history, and the whole-request time-out from the given key
+    // (else 20 s).
+    static GetOptions fromSettings(const Settings& settings, std::string_view timeoutKey);
 };
 
 enum class Outcome {

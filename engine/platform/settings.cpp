@@ -21,11 +21,6 @@ void warn(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str());
 
 }  // namespace
 
-Settings& Settings::instance() {
-    static Settings settings;
-    return settings;
-}
-
 std::string Settings::userFile() {
     namespace fs = std::filesystem;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -117,11 +112,6 @@ bool Settings::merge(const std::string& file, bool mustExist, bool builtIn) {
         if (builtIn) builtIn_[it.key()] = it.value();
     }
     return true;
-}
-
-void Settings::swapValues(nlohmann::json& values) {
-    std::lock_guard lock(mutex_);
-    values_.swap(values);
 }
 
 void Settings::clear() {

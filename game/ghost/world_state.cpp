@@ -1,24 +1,17 @@
 #include "game/ghost/world_state.h"
 
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/ads/ad_service.h"
-#include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/settings.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
 #include "game/ghost/ghost_pose.h"
 #include "game/share/share_hooks.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
-#include "game/world/map_generator.h"
 #include "game/world/mode_manager.h"
 
 namespace game {
@@ -42,11 +35,6 @@ struct WorldState::Values {
     int32_t dailyDate = 0;
     std::function<void()> watchHandler;
     std::function<bool()> bestAvailable;
-    // MapGenerator
-    std::map<std::string, int> placedCounts;
-    std::vector<MapGenerator::SpecialPlaced> specialLog;
-    int runsBegun = 0;
-    double worstGenerateMs = 0;
     // MenuManager
     StoreData storeData{};
     bool RunShown = false;
@@ -56,9 +44,6 @@ struct WorldState::Values {
     ShareHooks shareHooks;
     // The program's services as this world sees them.
     eng::Engine* current = nullptr;
-    nlohmann::json settings = nlohmann::json::object();
-    eng::LocalAdProvider ads;
-    eng::AdService* installedAds = nullptr;
     std::function<eng::platform::LocalTime()> now;
     eng::platform::LinkState links;
 };
@@ -79,14 +64,11 @@ std::vector<std::string_view> WorldState::names() {
             "RunMode::challenge",        "RunMode::challengeSeed",
             "RunMode::challengeScore",
             "RunMode::watchHandler",     "RunMode::bestAvailable",
-            "MapGenerator::placedCounts", "MapGenerator::specialLog",
-            "MapGenerator::runsBegun",   "MapGenerator::worstGenerateMs",
             "MenuManager::storeData",    "MenuManager::RunShown",
             "ghostPoseSource",
             "shareHooks",
             "eng::Engine::current",
-            "eng::Settings",             "eng::LocalAdProvider::local",
-            "eng::AdService::install",   "eng::platform::setNowSource",
+            "eng::platform::setNowSource",
             "eng::platform::LinkState"};
 }
 
@@ -116,18 +98,11 @@ void WorldState::exchange() {
     swap(v.challengeScore, RunMode::challengeScore);
     swap(v.watchHandler, RunMode::watchHandler());
     swap(v.bestAvailable, RunMode::bestAvailable());
-    swap(v.placedCounts, MapGenerator::placedCounts);
-    swap(v.specialLog, MapGenerator::specialLog);
-    swap(v.runsBegun, MapGenerator::runsBegun);
-    swap(v.worstGenerateMs, MapGenerator::worstGenerateMs);
     swap(v.storeData, MenuManager::storeData);
     swap(v.RunShown, MenuManager::RunShown);
     swap(v.ghostPose, ghostPoseSource());
     swap(v.shareHooks, shareHooks());
     v.current = eng::Engine::makeCurrent(v.current);
-    eng::Settings::instance().swapValues(v.settings);
-    swap(v.ads, eng::LocalAdProvider::local());
-    v.installedAds = eng::AdService::install(v.installedAds);
     eng::platform::swapNowSource(v.now);
     eng::platform::swapLinkState(v.links);
 }

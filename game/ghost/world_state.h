@@ -1,8 +1,8 @@
 #pragma once
-// The state one game world keeps outside its engine's objects: the run state and hero flags
-// the game keeps at class level, the style number, the kind of run, the stage generator's
-// counts, the remote-document record, and the program-wide services a world talks to (the
-// current engine, the settings, the ad provider and its answers, the local clock, the
+// The state one game world keeps outside its engine (whose objects, parts, settings and ad
+// service are its own): the run state and hero flags the game keeps at class level, the style
+// number, the kind of run, the remote-document record, the front end's hooks the game calls,
+// and the program-wide services a world talks to (the current engine, the local clock, the
 // links). The game was made for one world per program; a second world simulated beside it
 // (a ghost, a verification) gets exactly the state it would have alone by having a bank of
 // its own that is exchanged with the program's around each of its steps:
@@ -35,7 +35,7 @@ public:
     void exchange();
 
     // The class-level values the bank holds, by their names in the code ("GameManager::Score",
-    // "eng::Settings", ...).
+    // "eng::Engine::current", ...).
     static std::vector<std::string_view> names();
 
 private:

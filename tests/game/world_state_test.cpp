@@ -10,17 +10,14 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/settings.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
 #include "game/ghost/ghost_pose.h"
 #include "game/ghost/world_state.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
-#include "game/world/map_generator.h"
 #include "game/world/mode_manager.h"
 
 namespace {
@@ -38,13 +35,10 @@ TEST(WorldState, ExchangesEveryValueWithTheProgramsAndBack) {
     game::ModeManager::Style = 9;
     game::RunMode::daily = true;
     game::RunMode::dailySeed = 123;
-    game::MapGenerator::placedCounts = {{"stages/A", 4}};
     int watched = 0;
     game::RunMode::watchHandler() = [&watched] { ++watched; };
     game::GhostPose shown;
     game::ghostPoseSource() = [&shown] { return &shown; };
-    eng::Settings::instance().set("share.base_url", "https://mine.example/");
-    eng::LocalAdProvider::local().requestBanner(eng::BannerPos::TopLeft);
     eng::platform::setNowSource([] { return eng::platform::LocalTime{2030, 1, 2, 3, 4, 5}; });
     eng::platform::clearRecordedLinks();
     eng::platform::openLink("https://a.example/");
@@ -59,19 +53,14 @@ TEST(WorldState, ExchangesEveryValueWithTheProgramsAndBack) {
         EXPECT_EQ(game::MyPlayer::Direction, 1);
         EXPECT_EQ(game::ModeManager::Style, 0);
         EXPECT_FALSE(game::RunMode::daily);
-        EXPECT_TRUE(game::MapGenerator::placedCounts.empty());
         EXPECT_FALSE(game::RunMode::watchHandler());
         EXPECT_FALSE(game::ghostPoseSource());
         EXPECT_EQ(eng::Engine::current(), nullptr);
-        EXPECT_EQ(eng::Settings::instance().text("share.base_url", "none"), "none");
-        EXPECT_FALSE(eng::LocalAdProvider::local().bannerShown(eng::BannerPos::TopLeft));
         EXPECT_NE(eng::platform::now(), (eng::platform::LocalTime{2030, 1, 2, 3, 4, 5}));
         EXPECT_TRUE(eng::platform::recordedLinks().empty());
         // What this world does stays in it.
         GameManager::Score = 5;
-        game::MapGenerator::placedCounts["stages/B"] = 1;
         eng::platform::openLink("https://b.example/");
-        eng::Settings::instance().set("net.history", false);
     }
     EXPECT_EQ(GameManager::Score, 77);
     EXPECT_EQ(GameManager::InPlayBurger, 12);
@@ -79,14 +68,10 @@ TEST(WorldState, ExchangesEveryValueWithTheProgramsAndBack) {
     EXPECT_EQ(game::MyPlayer::Direction, -1);
     EXPECT_EQ(game::ModeManager::Style, 9);
     EXPECT_EQ(game::RunMode::dailySeed, 123u);
-    EXPECT_EQ(game::MapGenerator::placedCounts, (std::map<std::string, int>{{"stages/A", 4}}));
     game::RunMode::watchHandler()();
     EXPECT_EQ(watched, 1);
     EXPECT_EQ(game::ghostPoseSource()(), &shown);
     EXPECT_EQ(eng::Engine::current(), &engine);
-    EXPECT_EQ(eng::Settings::instance().text("share.base_url"), "https://mine.example/");
-    EXPECT_TRUE(eng::Settings::instance().flag("net.history", true));
-    EXPECT_TRUE(eng::LocalAdProvider::local().bannerShown(eng::BannerPos::TopLeft));
     EXPECT_EQ(eng::platform::now(), (eng::platform::LocalTime{2030, 1, 2, 3, 4, 5}));
     EXPECT_EQ(eng::platform::recordedLinks(), std::vector<std::string>{"https://a.example/"});
     // Entering again finds the world as it was left.
@@ -101,10 +86,8 @@ TEST(WorldState, ExchangesEveryValueWithTheProgramsAndBack) {
     game::ModeManager::Style = 0;
     game::RunMode::daily = false;
     game::RunMode::dailySeed = 0;
-    game::MapGenerator::placedCounts.clear();
     game::RunMode::watchHandler() = nullptr;
     game::ghostPoseSource() = nullptr;
-    eng::Settings::instance().clear();
     eng::platform::setNowSource(nullptr);
     eng::platform::clearRecordedLinks();
 }
