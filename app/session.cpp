@@ -7,6 +7,8 @@
 #include <ctime>
 #include <utility>
 
+#include "app/ghost_race.h"
+#include "app/shared_runs.h"
 #include "app/renderer_choice.h"
 #include "app/run_clock.h"
 #include "app/view.h"
@@ -16,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/store/pref_store.h"
 #include "game/core/replay_start.h"
 #include "game/core/run_view.h"
@@ -125,6 +128,12 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     answers_ = std::make_unique<RecordedAnswers>(*recorder_, frames_);
     installAnswers(*engine_, answers_.get());
     installRunStart();
+    ghosts_ = std::make_unique<GhostRace>(*this, options_);
+    shared_ = std::make_unique<SharedRuns>(*this, options_);
+    // A shared run opened with the game (the command line's link, or the page's fragment).
+    const std::string link =
+        !options_.openLink.empty() ? options_.openLink : eng::platform::pageFragment();
+    if (!link.empty()) shared_->open(link);
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
     try {
@@ -145,7 +154,7 @@ int Session::failed(const std::string& message) {
     return 1;
 }
 
-Session::Session(const RunnerOptions& options, const game::Replay& playback)
+Session::Session(const RunnerOptions& options, const game::Replay& playback, bool realAudio)
     : options_(options), playback_(&playback) {
     options_.autoplay = false;
     options_.inputFile.clear();
@@ -156,7 +165,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     eo.settings = loadSettings(options_, /*loopbackOnly=*/true);  // it fetches nothing from outside
     eo.contentDir = options_.contentDir;
     eo.seed = playback.seed;
-    eo.realAudio = false;
+    eo.realAudio = realAudio;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
     // A new player's store with the values the run began with written over it.
     game::replay_start::apply(playback.start, engine_->prefs(), replayStart(playback));
@@ -183,8 +192,10 @@ void Session::installRunStart() {
         const long loadFrame = frames_ + 1;
         const game::RunView run = game::runView();
         recorder_->end(engine, loadFrame, run.score, ending_, run.gameOver);
-        const uint64_t seed =
-            run.daily ? run.dailySeed : game::runSeed(options_.seed, engine.sceneLoads());
+        // A shared run being beaten flies its own town; a daily run the day's.
+        const uint64_t seed = run.daily       ? run.dailySeed
+                              : run.challenge ? run.challengeSeed
+                                              : game::runSeed(options_.seed, engine.sceneLoads());
         engine.random().seed(seed);
         const int32_t date =
             run.daily ? run.dailyDate : game::utcDateOf(int64_t(std::time(nullptr)));
@@ -258,6 +269,8 @@ bool Session::recordMissing() const {
 }
 
 Session::~Session() {
+    shared_.reset();
+    ghosts_.reset();
     if (engine_) {
         installAnswers(*engine_, nullptr);
         engine_->input().setObserver(nullptr);
@@ -316,10 +329,12 @@ void Session::beginFrame() {
     // --autoplay: the game flies the hero by itself (and restarts after a death).
     if (options_.autoplay) {
         const uint64_t start = SDL_GetPerformanceCounter();
-        game::autopilotFrame(*engine_, [this](const std::string& object,
-                                              const std::string& message) {
-            sendMessage(object, message);
-        });
+        game::autopilotFrame(
+            *engine_,
+            [this](const std::string& object, const std::string& message) {
+                sendMessage(object, message);
+            },
+            options_.humanPilot ? game::PilotStyle::Human : game::PilotStyle::Planner);
         pilotMs_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 /
                     double(SDL_GetPerformanceFrequency());
     }
@@ -359,6 +374,9 @@ void Session::runFrame(float realDt) {
             limitReached_ = "it makes more than " + std::to_string(kMaxPlaybackObjects) +
                             " objects at once";
     }
+    // The ghost takes its step after the game's, in a world of its own.
+    if (ghosts_) ghosts_->afterFrame();
+    if (shared_) shared_->afterFrame();
 }
 
 std::vector<std::string> Session::screenshotsDue() const {

@@ -21,6 +21,8 @@ class Settings;
 namespace app {
 
 class View;
+class GhostRace;
+class SharedRuns;
 
 // Prints one of the runner's messages: a line on stderr.
 void printLine(const std::string& text);
@@ -58,8 +60,9 @@ public:
     Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath);
     // Plays a replay back: an in-memory store holding the values the run started with, the
     // game scene loaded on the run's clock and seed, and the recorded events fed frame by
-    // frame. Nothing of the player's own data is read or written.
-    Session(const RunnerOptions& options, const game::Replay& playback);
+    // frame. Nothing of the player's own data is read or written. With realAudio the
+    // playback is heard (a playback in the window).
+    Session(const RunnerOptions& options, const game::Replay& playback, bool realAudio = false);
     ~Session();
 
     eng::Engine& engine() { return *engine_; }
@@ -82,6 +85,10 @@ public:
     // beforeThisFrame the frame just run is left out (its input asked to end the run).
     void endRun(bool beforeThisFrame = false);
     RunRecorder* recorder() { return recorder_.get(); }
+    // The ghosts flying beside the runs of a live session (null in a playback).
+    GhostRace* ghosts() { return ghosts_.get(); }
+    // Shared runs: SHARE, and a run opened from a link (null in a playback).
+    SharedRuns* sharedRuns() { return shared_.get(); }
     // The state the run is in after the last frame run (and after the one before it).
     const game::Replay::End& ending() const { return ending_; }
     // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
@@ -141,6 +148,8 @@ private:
     long runFrames_ = 0;
     std::optional<std::string> limitReached_;
     std::unique_ptr<eng::LocalAdProvider::Answers> answers_;  // on the engine's local provider
+    std::unique_ptr<GhostRace> ghosts_;
+    std::unique_ptr<SharedRuns> shared_;
 };
 
 }  // namespace app

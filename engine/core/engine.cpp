@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/content.h"
 #include "engine/core/type_registry.h"
@@ -13,6 +14,7 @@ Engine* gCurrent = nullptr;
 }  // namespace
 
 Engine* Engine::current() { return gCurrent; }
+Engine* Engine::makeCurrent(Engine* engine) { return std::exchange(gCurrent, engine); }
 
 void Engine::becomeCurrent() {
     previous_ = gCurrent;

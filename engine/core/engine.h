@@ -76,6 +76,9 @@ public:
     // The engine of this program run (the newest one alive), for the few class-level
     // accessors of the game that have no object at hand.
     static Engine* current();
+    // Makes `engine` the current one (nullptr: none) and returns the one that was. A second
+    // world simulated beside the game's (a ghost) is current only while it steps.
+    static Engine* makeCurrent(Engine* engine);
 
     // ---- services ----
     GameClock& clock() { return clock_; }

@@ -38,9 +38,13 @@ struct GetOptions {
     // fixed 1/60 s per frame as fast as they can, so only this makes an answer arrive at the
     // same frame in every run of the same script; the windowed game never settles.
     bool settle = false;
+    // The request goes into history() (net.history): a second world simulated beside the
+    // game's (a ghost) keeps its requests out of the game's account.
+    bool recorded = true;
 
     // net.connect_timeout_ms, net.max_body_bytes, net.max_redirects, net.loopback_only,
-    // net.offline, net.settle, and the whole-request time-out from the given key (else 20 s).
+    // net.offline, net.settle, net.history, and the whole-request time-out from the given key
+    // (else 20 s).
     static GetOptions fromSettings(const Settings& settings, std::string_view timeoutKey);
 };
 

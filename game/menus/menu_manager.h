@@ -138,6 +138,7 @@ public:
     eng::Animator* storeMenuAnimator() const { return StoreMenuAnimator.get(); }
 
     static inline StoreData storeData{};
+    friend class WorldState;  // a second world keeps a record of its own
     // The built-in other-games links (settings links.other_games_android / _ios).
     static StoreData defaultStoreData(const eng::Settings& settings);
     // Reads the remote store-data document; nullopt when it is not a JSON object.
