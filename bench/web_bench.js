@@ -4,10 +4,12 @@
 //
 //   first visit   bytes downloaded (as sent, gzip) by the page and its service worker until
 //                 the game is cached for offline starts            goal <= 4 MB
-//   start-up      with the CPU throttled 4x, navigation -> the first picture drawn
-//                 (goal <= 1 s) and -> the game scene's first picture, the menu after the
-//                 2 s splash (goal <= 3 s); on the first visit and on a later one (served by
-//                 the service worker)
+//   start-up      with the CPU throttled 4x, navigation -> the first picture drawn: the
+//                 page's loading picture (its first contentful paint: the splash art in the
+//                 page itself; goal <= 1 s); -> the game's own first frame (its splash on the
+//                 canvas); -> the game scene's first picture, the menu after the 2 s splash
+//                 (goal <= 3 s); on the first visit and on a later one (served by the
+//                 service worker)
 //   frame work    p50/p95/p99/max of the work of each frame (the pass and the work between
 //                 passes) during a scripted minute of play, CPU throttled 4x (goal p99 <=
 //                 16.7 ms)
@@ -15,6 +17,7 @@
 //                 96 MB)
 //
 //   NODE_PATH=... node bench/web_bench.js [BUILD_DIR] [--seconds S] [--throttle N] [--json FILE]
+//                                         [--port P]
 //
 // --throttle N slows the CPU N times instead of 4 (1: this machine's own speed).
 //
@@ -27,7 +30,7 @@ const h = require('../tests/web/run.js');
 const serve = require('../tools/web/serve.js');
 
 const argv = process.argv.slice(2);
-const valued = ['--seconds', '--json', '--throttle'];
+const valued = ['--seconds', '--json', '--throttle', '--port'];
 const buildDir = path.resolve(argv.find((a, i) => !a.startsWith('--') &&
                                               !valued.includes(argv[i - 1])) || 'build-web');
 const opt = (name, fallback) => {
@@ -37,6 +40,7 @@ const opt = (name, fallback) => {
 const playSeconds = Number(opt('--seconds', 60));
 const jsonFile = opt('--json', null);
 const throttle = Number(opt('--throttle', 4));
+const port = Number(opt('--port', 0));  // 0: any free one
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const MB = 1024 * 1024;
 
@@ -64,8 +68,12 @@ async function startTimes(page, url) {
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
   await page.goto(url, {waitUntil: 'load'});
-  const t = await h.until(page, () => window.roofhopPage && roofhopPage.menuAt !== null &&
-    {first: roofhopPage.firstFrameAt, menu: roofhopPage.menuAt}, 'the menu', 60000);
+  const t = await h.until(page, () => {
+    if (!window.roofhopPage || roofhopPage.menuAt === null) return false;
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    return {page: paint ? paint.startTime : null, game: roofhopPage.firstFrameAt,
+            menu: roofhopPage.menuAt};
+  }, 'the menu', 60000);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
   return t;
 }
@@ -75,7 +83,7 @@ async function main() {
     console.error(`no browser build in ${buildDir} (./build.sh web)`);
     return 2;
   }
-  const s = await serve.start(buildDir, 0);
+  const s = await serve.start(buildDir, port);
   const url = `http://127.0.0.1:${s.port}/`;
   const browser = await h.launch();
   const out = {};
@@ -135,8 +143,9 @@ async function main() {
   console.log(`first visit download (gzip): ${f(out.download.totalMB, 2)} MB  (goal <= 4 MB)`);
   for (const [name, kb] of Object.entries(out.download.files)) console.log(`  ${name}: ${kb} KB`);
   for (const [label, t] of [['first visit', out.firstVisit], ['later visit', out.laterVisit]])
-    console.log(`CPU ${throttle}x, ${label}: first picture ${f(t.first)} ms (goal <= 1000), ` +
-                `menu ${f(t.menu)} ms (goal <= 3000)`);
+    console.log(`CPU ${throttle}x, ${label}: first picture (the page's loading picture) ` +
+                `${t.page === null ? 'none' : f(t.page)} ms (goal <= 1000), the game's first ` +
+                `frame ${f(t.game)} ms, menu ${f(t.menu)} ms (goal <= 3000)`);
   const fr = out.frames;
   const pct = (t) => `p50 ${f(t.p50, 2)} p95 ${f(t.p95, 2)} p99 ${f(t.p99, 2)} max ${f(t.max, 2)} ms`;
   console.log(`CPU ${throttle}x, ${playSeconds} s of play (${fr.frames} frames, ${fr.runs} runs, ` +

@@ -18,7 +18,8 @@
     storage: 'pending', // 'persistent', 'memory' (unavailable: progress not kept) or 'failed'
     refused: false,     // another tab holds the game
     started: false,     // the game's main() ran
-    firstFrameAt: null, // performance.now() at the game's first drawn picture
+    firstFrameAt: null, // performance.now() at the game's first drawn picture (until then the
+                        // page shows its own copy of the splash, #loading)
     menuAt: null,       // ... and at the first picture of the game scene (after the splash)
     writes: 0,          // store snapshots handed to storage
     savedWrites: 0,     // ... and those storage confirmed
@@ -341,7 +342,11 @@
   page.mark = function (what) {
     var t = performance.now();
     stepDone(what);
-    if (what === 'first-picture' && page.firstFrameAt === null) page.firstFrameAt = t;
+    if (what === 'first-picture' && page.firstFrameAt === null) {
+      page.firstFrameAt = t;
+      // The game's splash is on the canvas now, in this same frame: the page's copy goes.
+      document.getElementById('loading').hidden = true;
+    }
     if (what === 'game-scene' && page.menuAt === null) page.menuAt = t;
     if (performance.mark) performance.mark('roofhop-' + what);
   };

@@ -184,6 +184,49 @@ test('the menu appears, drawn at the screen\'s pixel density', async () => {
   assert.strictEqual(fetched.outcome, 'ok', JSON.stringify(fetched));
 });
 
+test('until the game draws, the page shows its loading picture; the game\'s splash replaces it',
+     async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser, LANDSCAPE);
+    // The game's code is held back: whatever shows meanwhile is the page's own.
+    let release;
+    const held = new Promise((r) => { release = r; });
+    await page.setRequestInterception(true);
+    page.on('request', (req) => {
+      if (/roofhop\.wasm$/.test(req.url())) held.then(() => req.continue());
+      else req.continue();
+    });
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    const box = await page.evaluate(() => {
+      const el = document.getElementById('loading');
+      const r = el.querySelector('.picture').getBoundingClientRect();
+      return {shown: !el.hidden, x: r.x, y: r.y, w: r.width, h: r.height};
+    });
+    assert(box.shown, 'the loading picture is shown');
+    // Letterboxed as the game's picture: 693 x 390 in the middle of 844 x 390.
+    assert(Math.abs(box.w - 693.3) < 1.5 && Math.abs(box.h - 390) < 1 &&
+           Math.abs(box.x - 75.3) < 1.5, `16:9 in the middle (${JSON.stringify(box)})`);
+    const loading = await shot(page, 'loading');
+    assert(drawnColours(loading, 80, 0, 764, 390) > 40, 'the splash art is drawn');
+    assert(drawnColours(loading, 0, 0, 70, 390) <= 2, 'the letterbox bar is plain');
+    const [r0, g0, b0] = loading.at(422 * 3, 6 * 3);
+    assert(b0 > 200 && b0 > r0 + 60, `the sky at the top is blue (${r0},${g0},${b0})`);
+    assert.strictEqual(await page.evaluate(() => roofhopPage.firstFrameAt), null,
+                       'and the game has drawn nothing yet');
+    release();
+    await until(page, () => roofhopPage.firstFrameAt !== null, 'the game\'s first frame', 60000);
+    assert(await page.evaluate(() => document.getElementById('loading').hidden),
+           'the page\'s picture is gone once the game drew its own');
+    const splash = await shot(page, 'splash');
+    assert(drawnColours(splash, 80, 0, 764, 390) > 40, 'the game\'s splash is drawn');
+    const [r1, g1, b1] = splash.at(422 * 3, 6 * 3);
+    assert(b1 > 200 && b1 > r1 + 60, `the game's sky at the top is blue too (${r1},${g1},${b1})`);
+  } finally {
+    await close(browser);
+  }
+});
+
 // Another site the game may ask things of (the links document, the country lookup): answers
 // that go wrong in each way a web request can, with the CORS header a public API sends.
 function answeringServer() {
@@ -568,19 +611,32 @@ test('with storage unavailable the game plays in memory, after one notice', asyn
   }
 });
 
-// A best run in this origin's storage, as the page keeps the game's store folder: one record
-// per file in IndexedDB. The run is flown by the autopilot of this very build (the headless
-// runner on the page's file system), long enough that its playback cannot end by itself in
-// the seconds a test watches it.
-async function storeBestRun(browser) {
+// A run flown by the autopilot of this very build (the headless runner on the page's file
+// system), long enough that its playback cannot end by itself in the seconds a test watches
+// it; `then(Module)` runs in the same page afterwards. Returns what it returns and what the
+// runner printed.
+async function autopilotRun(browser, then) {
   const page = await phonePage(browser, LANDSCAPE);
   await page.goto(ctx.url + 'index.html?verify', {waitUntil: 'load'});
   await until(page, () => window.Module && Module.calledRun && Module._roofhop_headless,
               'the game\'s code', 60000);
-  const stored = await page.evaluate(async () => {
+  const printed = page.logs.length;
+  const got = await page.evaluate(async (then) => {
     const args = ['--autoplay', '--seed', '29', '--seconds', '90', '--record', '/tmp/best.replay'];
     const code = Module.ccall('roofhop_headless', 'number', ['string'], [JSON.stringify(args)]);
     if (code !== 0 || !Module.FS.analyzePath('/tmp/best.replay').exists) return {code};
+    return {code, then: await eval(then)(Module)};
+  }, then.toString());
+  const lines = page.logs.slice(printed);
+  await page.close();
+  assert(got.code === 0, `the autopilot's run recorded: ${JSON.stringify(got)}`);
+  return {then: got.then, lines};
+}
+
+// The run as the best run in this origin's storage, as the page keeps the game's store
+// folder: one record per file in IndexedDB.
+async function storeBestRun(browser) {
+  const {then: bytes} = await autopilotRun(browser, async (Module) => {
     const bytes = Module.FS.readFile('/tmp/best.replay');
     await new Promise((resolve, reject) => {
       const open = indexedDB.open('roofhop', 1);
@@ -593,10 +649,64 @@ async function storeBestRun(browser) {
         tx.onerror = () => reject(tx.error);
       };
     });
-    return {code, bytes: bytes.length};
+    return bytes.length;
   });
-  await page.close();
-  assert(stored.code === 0 && stored.bytes > 0, `the best run recorded: ${JSON.stringify(stored)}`);
+  assert(bytes > 0, 'the best run stored');
+}
+
+// The run's shared link (as SHARE makes it): the fragment that opens it in the page.
+async function sharedRunFragment(browser) {
+  const {then: code, lines} = await autopilotRun(browser, async (Module) =>
+    Module.ccall('roofhop_headless', 'number', ['string'],
+                 [JSON.stringify(['--link', '/tmp/best.replay'])]));
+  const link = lines.find((l) => /#run=/.test(l));
+  assert(code === 0 && link, `the run's link: ${lines.join(' | ')}`);
+  return link.slice(link.indexOf('#')).trim();
+}
+
+// The two ways a player stops a playback: a tap anywhere, a key on the game.
+const playbackStops = (page) => [
+  ['a tap', async () => tapAnywhere(page)],
+  ['a key', async () => {
+    await page.focus('#canvas');  // where the game takes keys, as a click on it does
+    await page.keyboard.press('Space');
+  }],
+];
+
+// Starts a playback by tapping `button` (after `before`), checks it plays on by itself, stops
+// it with `stop` and waits until `after` is shown.
+async function watchAndStop(page, what, before, button, stop, after) {
+  await before();
+  await press(page, button, () => window.roofhop.report().watching, `${what}: the playback`);
+  await sleep(1500);
+  assert(await page.evaluate(() => window.roofhop.report().watching),
+         `${what}: the playback plays on until stopped`);
+  await stop();
+  await until(page, () => !window.roofhop.report().watching, `${what} to stop the playback`,
+              3000);
+  await until(page, (p) => {
+    const r = window.roofhop.rect(p);
+    return r && r.shown;
+  }, `${what}: ${after} after the playback`, 20000, after);
+}
+
+// A run started from the main menu takes a tap: the score's tap count rises. A tap in the
+// run's first frames may land before the hero listens, so it is tried a few times.
+async function flapsAfter(page, what) {
+  await sleep(800);  // the menu's entrance
+  await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
+              `a run after ${what}`);
+  const before = (await report(page)).prefs.Tap || 0;
+  for (let attempt = 0; ; attempt++) {
+    await tapAnywhere(page);
+    try {
+      await until(page, (n) => (window.roofhop.report().prefs.Tap || 0) > n,
+                  `a flap after ${what}`, 1500, before);
+      return;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
 }
 
 test('the best run\'s playback stops at a tap or a key, and the game takes taps after it', async () => {
@@ -606,38 +716,39 @@ test('the best run\'s playback stops at a tap or a key, and the game takes taps 
     const page = await phonePage(browser, LANDSCAPE);
     await page.goto(ctx.url, {waitUntil: 'load'});
     await gameScene(page);
-    const watching = () => page.evaluate(() => window.roofhop.report().watching);
-    const stops = [
-      ['a tap', async () => tapAnywhere(page)],
-      ['a key', async () => {
-        await page.focus('#canvas');  // where the game takes keys, as a click on it does
-        await page.keyboard.press('Space');
-      }],
-    ];
-    for (const [what, stop] of stops) {
-      await sleep(800);  // the menu's entrance
-      await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable, 'the run');
-      await page.evaluate(() => window.roofhop.send('Player', 'Die'));
-      await press(page, 'FinalGroup/WatchButton', () => window.roofhop.report().watching,
-                  'the playback');
-      await sleep(1500);
-      assert(await watching(), `${what}: the playback plays on until stopped`);
-      await stop();
-      await until(page, () => !window.roofhop.report().watching, `${what} to stop the playback`,
-                  3000);
+    for (const [what, stop] of playbackStops(page)) {
+      const dead = async () => {
+        await sleep(800);  // the menu's entrance
+        await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
+                    'the run');
+        await page.evaluate(() => window.roofhop.send('Player', 'Die'));
+      };
       // Back at the main menu, whose play button takes a tap again.
-      await until(page, () => {
-        const r = window.roofhop.rect('MainMenu/PlayButton');
-        return r && r.shown;
-      }, `${what}: the main menu after the playback`);
+      await watchAndStop(page, what, dead, 'FinalGroup/WatchButton', stop, 'MainMenu/PlayButton');
     }
-    await sleep(800);
-    await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
-                'a run after the playbacks');
-    const before = (await report(page)).prefs.Tap || 0;
-    await tapAnywhere(page);
-    await until(page, (n) => (window.roofhop.report().prefs.Tap || 0) > n, 'a flap after them',
-                3000, before);
+    await flapsAfter(page, 'the playbacks');
+  } finally {
+    await close(browser);
+  }
+});
+
+test('a shared run\'s playback (WATCH on its card) stops at a tap or a key', async () => {
+  const browser = await launch();
+  try {
+    const fragment = await sharedRunFragment(browser);
+    const page = await phonePage(browser, LANDSCAPE);
+    await page.goto(ctx.url + 'index.html' + fragment, {waitUntil: 'load'});
+    await gameScene(page);
+    const watch = 'SharedRunCard/Card/WatchButton';
+    for (const [what, stop] of playbackStops(page)) {
+      // The card is there to watch from, the first time and again after a playback.
+      await watchAndStop(page, what, async () => sleep(800), watch, stop, watch);
+    }
+    await press(page, 'SharedRunCard/Card/CloseButton', () => {
+      const r = window.roofhop.rect('SharedRunCard');
+      return !r || !r.shown;
+    }, 'the card closed');
+    await flapsAfter(page, 'the shared playbacks');
   } finally {
     await close(browser);
   }
