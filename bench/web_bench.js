@@ -52,7 +52,9 @@ async function countBytes(browser, page) {
     const urls = {};
     session.on('Network.responseReceived', (e) => { urls[e.requestId] = e.response.url; });
     session.on('Network.loadingFinished', (e) => {
-      const name = new URL(urls[e.requestId] || 'http://x/?').pathname;
+      const url = urls[e.requestId] || 'http://x/?';
+      if (!/^https?:/.test(url)) return;  // data: addresses (the page's own art) come with it
+      const name = new URL(url).pathname;
       counted.total += e.encodedDataLength;
       counted.files[name] = (counted.files[name] || 0) + e.encodedDataLength;
     });

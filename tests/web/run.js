@@ -612,8 +612,8 @@ test('with storage unavailable the game plays in memory, after one notice', asyn
 });
 
 // A run flown by the autopilot of this very build (the headless runner on the page's file
-// system), long enough that its playback cannot end by itself in the seconds a test watches
-// it; `then(Module)` runs in the same page afterwards. Returns what it returns and what the
+// system), long enough (30 s) that its playback cannot end by itself in the seconds a test
+// watches it; `then(Module)` runs in the same page afterwards. Returns what it returns and what the
 // runner printed.
 async function autopilotRun(browser, then) {
   const page = await phonePage(browser, LANDSCAPE);
@@ -622,7 +622,7 @@ async function autopilotRun(browser, then) {
               'the game\'s code', 60000);
   const printed = page.logs.length;
   const got = await page.evaluate(async (then) => {
-    const args = ['--autoplay', '--seed', '29', '--seconds', '90', '--record', '/tmp/best.replay'];
+    const args = ['--autoplay', '--seed', '29', '--seconds', '30', '--record', '/tmp/best.replay'];
     const code = Module.ccall('roofhop_headless', 'number', ['string'], [JSON.stringify(args)]);
     if (code !== 0 || !Module.FS.analyzePath('/tmp/best.replay').exists) return {code};
     return {code, then: await eval(then)(Module)};
