@@ -185,6 +185,22 @@
     return fetched;
   }
 
+  // The canvas's WebGL context, made while the game's files download (making one takes the
+  // page's thread a while on a slow phone): the game's renderer asks the canvas for a
+  // context of the same kind later and is handed this one. Its attributes are those the
+  // game asks for (SDL's defaults through emscripten's EGL: no alpha, a depth buffer, no
+  // stencil, no multisampling), so the picture is the same either way.
+  var DRAWING_CONTEXT = {alpha: false, depth: true, stencil: false, antialias: false};
+  page.drawingContext = DRAWING_CONTEXT;
+  function makeDrawingContext() {
+    try {
+      if (document.getElementById('canvas').getContext('webgl', DRAWING_CONTEXT))
+        stepDone('webgl-context');
+    } catch (e) {
+      // The game makes its own, or says it cannot draw.
+    }
+  }
+
   function start(storeFiles, extra) {
     stepDone('storage');
     var files = fetchGame(), compiled = files.compiled, data = files.data, code = files.code;
@@ -404,6 +420,7 @@
     return;
   }
   fetchGame();
+  makeDrawingContext();
   holdTheGame(function () {
     openStorageThenStart();
     var registered = false;

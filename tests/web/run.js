@@ -227,6 +227,41 @@ test('until the game draws, the page shows its loading picture; the game\'s spla
   }
 });
 
+test('the page makes the WebGL context while the game downloads, as the game asks for it',
+     async () => {
+  const browser = await launch();
+  try {
+    // Every context asked of a canvas, by whom: the page, then the game's renderer.
+    const page = await phonePage(browser, LANDSCAPE, () => {
+      window.contextsAsked = [];
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+        window.contextsAsked.push({type, attrs: Object.assign({}, attrs),
+                                   game: !!(window.Module && Module.calledRun)});
+        return get.call(this, type, attrs);
+      };
+    });
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await until(page, () => roofhopPage.firstFrameAt !== null, 'the game\'s first frame', 60000);
+    const {asked, times, used} = await page.evaluate(() => ({
+      asked: window.contextsAsked, times: roofhopPage.times,
+      used: document.getElementById('canvas').getContext('webgl').getContextAttributes()}));
+    assert(asked.length >= 2 && !asked[0].game && asked.some((a) => a.game),
+           `the page asked first, the game after: ${JSON.stringify(asked)}`);
+    assert(times['webgl-context'] < times['wasm-compiled'],
+           `made before the game's code was ready (${JSON.stringify(times)})`);
+    const game = asked.find((a) => a.game);
+    assert.strictEqual(game.type, asked[0].type);
+    for (const key of ['alpha', 'depth', 'stencil', 'antialias']) {
+      assert.strictEqual(!!asked[0].attrs[key], !!game.attrs[key],
+                         `${key}: the page's context is the one the game asks for`);
+      assert.strictEqual(!!used[key], !!game.attrs[key], `${key}: and the one drawn with`);
+    }
+  } finally {
+    await close(browser);
+  }
+});
+
 // Another site the game may ask things of (the links document, the country lookup): answers
 // that go wrong in each way a web request can, with the CORS header a public API sends.
 function answeringServer() {
