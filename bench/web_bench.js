@@ -17,7 +17,9 @@
 //                 96 MB)
 //
 //   NODE_PATH=... node bench/web_bench.js [BUILD_DIR] [--seconds S] [--throttle N] [--json FILE]
-//                                         [--port P]
+//                                         [--port P] [--runs N]
+//
+// --runs N measures N times, each in a new browser, and prints the median of each figure.
 //
 // --throttle N slows the CPU N times instead of 4 (1: this machine's own speed).
 //
@@ -30,7 +32,7 @@ const h = require('../tests/web/run.js');
 const serve = require('../tools/web/serve.js');
 
 const argv = process.argv.slice(2);
-const valued = ['--seconds', '--json', '--throttle', '--port'];
+const valued = ['--seconds', '--json', '--throttle', '--port', '--runs'];
 const buildDir = path.resolve(argv.find((a, i) => !a.startsWith('--') &&
                                               !valued.includes(argv[i - 1])) || 'build-web');
 const opt = (name, fallback) => {
@@ -41,6 +43,7 @@ const playSeconds = Number(opt('--seconds', 60));
 const jsonFile = opt('--json', null);
 const throttle = Number(opt('--throttle', 4));
 const port = Number(opt('--port', 0));  // 0: any free one
+const runs = Math.max(1, Number(opt('--runs', 1)));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const MB = 1024 * 1024;
 
@@ -80,11 +83,8 @@ async function startTimes(page, url) {
   return t;
 }
 
-async function main() {
-  if (!fs.existsSync(path.join(buildDir, 'version.txt'))) {
-    console.error(`no browser build in ${buildDir} (./build.sh web)`);
-    return 2;
-  }
+// One measurement in a new browser (a new profile: the first visit is a first visit).
+async function measure() {
   const s = await serve.start(buildDir, port);
   const url = `http://127.0.0.1:${s.port}/`;
   const browser = await h.launch();
@@ -108,7 +108,7 @@ async function main() {
     await h.tapObject(page, 'MainMenu/PlayButton');
     await page.evaluate(() => window.roofhop.frameTimes());  // counts from here
     const end = Date.now() + playSeconds * 1000;
-    let runs = 1, taps = 0;
+    let flown = 1, taps = 0;  // the game's runs flown, the taps
     while (Date.now() < end) {
       const state = await page.evaluate(() => {
         const r = window.roofhop.rect('FinalGroup/RetryButton');
@@ -117,7 +117,7 @@ async function main() {
       if (state.retry) {
         await h.tapObject(page, 'FinalGroup/RetryButton');  // straight into the next run
         await sleep(2500);
-        runs++;
+        flown++;
       } else if (!state.over) {
         const p = await h.pagePoint(page, 900, 400);
         await page.touchscreen.tap(p.x, p.y);
@@ -126,7 +126,7 @@ async function main() {
       await sleep(taps % 3 === 0 ? 420 : 300);
     }
     out.frames = await page.evaluate(() => window.roofhop.frameTimes());
-    out.frames.runs = runs;
+    out.frames.runs = flown;
     out.frames.taps = taps;
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
     out.heapMB = await page.evaluate(() => Module.HEAP8.length) / MB;
@@ -138,8 +138,51 @@ async function main() {
   } finally {
     await h.close(browser);
     s.server.closeAllConnections?.();
-    s.server.close();
+    await new Promise((r) => s.server.close(r));
   }
+  return out;
+}
+
+// The median of each figure over the runs (the middle one; of two, the lower).
+function median(runs, get) {
+  const v = runs.map(get).filter((x) => typeof x === 'number').sort((a, b) => a - b);
+  return v.length ? v[Math.floor((v.length - 1) / 2)] : null;
+}
+function medianOfRuns(runs) {
+  const stats = (pick) => Object.fromEntries(['p50', 'p95', 'p99', 'max'].map(
+    (k) => [k, median(runs, (o) => pick(o)[k])]));
+  const times = (pick) => Object.fromEntries(['page', 'game', 'menu'].map(
+    (k) => [k, median(runs, (o) => pick(o)[k])]));
+  return {
+    download: {totalMB: median(runs, (o) => o.download.totalMB), files: runs[0].download.files},
+    firstVisit: times((o) => o.firstVisit),
+    laterVisit: times((o) => o.laterVisit),
+    frames: {frames: median(runs, (o) => o.frames.frames), runs: median(runs, (o) => o.frames.runs),
+             taps: median(runs, (o) => o.frames.taps), all: stats((o) => o.frames.all),
+             pass: stats((o) => o.frames.pass)},
+    heapMB: median(runs, (o) => o.heapMB),
+    report: runs[0].report,
+  };
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(buildDir, 'version.txt'))) {
+    console.error(`no browser build in ${buildDir} (./build.sh web)`);
+    return 2;
+  }
+  const all = [];
+  for (let i = 0; i < runs; i++) {
+    const o = await measure();
+    all.push(o);
+    if (runs > 1)
+      console.log(`run ${i + 1}: first visit ${Math.round(o.firstVisit.page)} / ` +
+                  `${Math.round(o.firstVisit.game)} / ${Math.round(o.firstVisit.menu)} ms, later ` +
+                  `${Math.round(o.laterVisit.page)} / ${Math.round(o.laterVisit.game)} / ` +
+                  `${Math.round(o.laterVisit.menu)} ms (picture / game's frame / menu), frame ` +
+                  `p99 ${o.frames.all.p99.toFixed(1)} ms, heap ${o.heapMB.toFixed(1)} MB`);
+  }
+  const out = runs > 1 ? medianOfRuns(all) : all[0];
+  if (runs > 1) console.log(`medians of ${runs} runs:`);
 
   const f = (v, d = 0) => v.toFixed(d);
   console.log(`first visit download (gzip): ${f(out.download.totalMB, 2)} MB  (goal <= 4 MB)`);
@@ -155,7 +198,7 @@ async function main() {
   console.log(`  of which the pass (steps and picture, no work off the frame): ${pct(fr.pass)}`);
   console.log(`wasm heap peak: ${f(out.heapMB, 1)} MB (goal <= 96 MB); renderer ` +
               `${out.report.renderer}`);
-  if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify(out, null, 2) + '\n');
+  if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify({median: out, runs: all}, null, 2) + '\n');
   return 0;
 }
 
