@@ -17,9 +17,11 @@ const eng::PrefStore::Value* find(const Progress& p, std::string_view key) {
     return it == p.values.end() ? nullptr : &it->second;
 }
 
-bool isDefault(const eng::PrefStore::Value& v) {
+// A new player's value of the key.
+bool isNewPlayers(const ProgressKey& k, const eng::PrefStore::Value& v) {
     if (const auto* n = std::get_if<int32_t>(&v)) return *n == 0;
-    return std::get<std::string>(v).empty();
+    const std::string& text = std::get<std::string>(v);
+    return text.empty() || text == k.newPlayersTime;
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ Progress capture(const eng::PrefStore& prefs, std::string made) {
             v = prefs.getString(k.key);
         else
             v = prefs.getInt(k.key);
-        if (!isDefault(v) && makes(k, v)) p.values.emplace_back(k.key, std::move(v));
+        if (!isNewPlayers(k, v) && makes(k, v)) p.values.emplace_back(k.key, std::move(v));
     }
     return p;
 }
@@ -54,11 +56,11 @@ void restore(const Progress& progress, eng::PrefStore& prefs) {
     eng::PrefStore::Batch batch(prefs);
     for (const ProgressKey& k : progressKeys()) {
         const eng::PrefStore::Value* v = find(progress, k.key);
-        // A key the progress does not list reads as a new player's; one never written stays
+        // A key the progress does not list gets a new player's value; one never written stays
         // unwritten.
         if (!v && !prefs.has(k.key)) continue;
         if (k.kind == Kind::Time)
-            prefs.setString(k.key, v ? std::get<std::string>(*v) : std::string());
+            prefs.setString(k.key, v ? std::get<std::string>(*v) : k.newPlayersTime);
         else
             prefs.setInt(k.key, v ? std::get<int32_t>(*v) : 0);
     }

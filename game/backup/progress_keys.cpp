@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/platform/platform.h"
+#include "game/core/startup.h"
 #include "game/core/stored_keys.h"
 #include "game/services/local_social.h"
 
@@ -43,7 +44,7 @@ const std::vector<ProgressKey>& progressKeys() {
             {key(keys::kEarnDoubleBurger)},
             {key(keys::kBoxBreak)},
             {key(keys::kCharacterGift)},
-            {key(keys::kLastTimePlayed), Kind::Time},
+            {key(keys::kLastTimePlayed), Kind::Time, 0, 0, Startup::kFirstGiftTime},
             {key(keys::kStoreOpen), Kind::Integer, 0, 1},
         };
         for (int n = 1; n < kCharacters; ++n) t.push_back({keys::character(n), Kind::Integer, 0, 1});

@@ -45,6 +45,8 @@ struct ProgressKey {
     std::string key;
     Kind kind = Kind::Integer;
     int32_t lo = 0, hi = INT32_MAX;
+    // A time a new player's store holds (the start-up's first-run value), read as none.
+    std::string newPlayersTime = {};
 };
 
 // Every progress value, in a fixed order.

@@ -9,16 +9,13 @@
 #include <regex>
 #include <sstream>
 
-#include <zlib.h>
-
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
 #include "game/backup/backup_code.h"
 #include "game/backup/progress.h"
 #include "game/backup/progress_keys.h"
 #include "game/core/stored_keys.h"
-#include "game/share/base64url.h"
-#include "game/share/packed_text.h"
+#include "support/backup_codes.h"
 
 namespace {
 
@@ -115,7 +112,9 @@ TEST(BackupCode, RestoreReplacesOtherProgressAndIsOneTransaction) {
             if (key == game::keys::kBalance || key == game::keys::character(4) ||
                 key == game::keys::kBestScore)
                 continue;
-            EXPECT_TRUE(value == Value(0) || value == Value(std::string())) << key;
+            // A new player's: no gift time is the start-up's first-run one.
+            const std::string fresh = game::backup::progressKey(key)->newPlayersTime;
+            EXPECT_TRUE(value == Value(0) || value == Value(fresh)) << key;
         }
         EXPECT_EQ(store->getInt(game::keys::kVoiceVolium), 1);
     }
@@ -129,16 +128,7 @@ TEST(BackupCode, RestoreReplacesOtherProgressAndIsOneTransaction) {
     fs::remove_all(dir);
 }
 
-// A packed text with the check a backup carries, as the version-1 code.
-std::string codeOfBody(std::string body, bool withCheck = true) {
-    if (withCheck) {
-        char crc[16];
-        std::snprintf(crc, sizeof crc, "%08lx",
-                      crc32(0L, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
-        body += std::string("check ") + crc + "\n";
-    }
-    return "roofhop-backup-1." + game::base64url::encode(game::packed_text::pack(body));
-}
+using backup_codes::codeOfBody;
 
 TEST(BackupCode, HostileBackupsAreRefusedWithOneLineNamingTheFault) {
     auto store = eng::PrefStore::open("");
