@@ -25,6 +25,9 @@ public:
     virtual void runDue() = 0;
     // Returns when every job posted so far has run.
     virtual void runAll() = 0;
+    // Whether jobs run on the frame's own thread, between or inside frames: there a long job
+    // is a long frame, so large work is better posted in pieces.
+    virtual bool onFrameThread() const = 0;
 };
 
 // One worker thread, started with the first job.
@@ -34,6 +37,7 @@ public:
     void post(Job job) override;
     void runDue() override {}
     void runAll() override;
+    bool onFrameThread() const override { return false; }
 
 private:
     std::mutex mutex_;
@@ -53,6 +57,7 @@ public:
     void post(Job job) override { jobs_.push_back(std::move(job)); }
     void runDue() override;
     void runAll() override;
+    bool onFrameThread() const override { return true; }
     size_t waiting() const { return jobs_.size(); }
 
 private:
@@ -72,6 +77,7 @@ public:
     void post(Job job) override;
     void runDue() override {}
     void runAll() override;
+    bool onFrameThread() const override { return true; }
     // Jobs posted here that have not run yet.
     size_t waiting() const;
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/platform/heap.h"
+#include "engine/render/raster_bands.h"
 #include "engine/render/svg_text.h"
 
 namespace eng {
@@ -48,6 +50,15 @@ int ladder(float pixels) {
     return TextureCache::bucket(64.0f * std::exp2(k / 4.0f));
 }
 
+// Turns the rasteriser's pixels (taken) into a texture's in a look and tells whether all
+// are opaque. Touches no shared state, so a job off the frame can call it.
+SDL_Surface* finishSurface(SDL_Surface* raw, SpriteVariant v, Uint32 format, bool& opaque) {
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, format, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (s) opaque = applyVariant(s, v);
+    return s;
+}
+
 // Rasterises SVG text at exactly w × h in a look. Touches no shared state, so a job off the
 // frame can call it.
 SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVariant v,
@@ -59,10 +70,7 @@ SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVaria
         raw = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     }
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, format, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
-    if (s) opaque = applyVariant(s, v);
-    return s;
+    return finishSurface(raw, v, format, opaque);
 }
 
 }  // namespace
@@ -330,6 +338,10 @@ void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int 
     if (queued_.count(key)) return;
     queued_.insert(std::move(key));
     ++outstanding_;
+    if (jobs_->onFrameThread() && bands::worthSplitting(w, h)) {
+        enqueueBands(name, rec, w, h, v);
+        return;
+    }
     jobs_->post([this, job = Job{std::string(name), rec.text, w, h, v, nullptr, false}]() mutable {
         job.surface =
             rasteriseSurface(job.text, job.width, job.height, job.variant, pixelFormat_, job.opaque);
@@ -338,6 +350,40 @@ void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int 
         std::lock_guard lock(mutex_);
         done_.push_back(std::move(job));
     });
+}
+
+void TextureCache::enqueueBands(std::string_view name, const Record& rec, int w, int h,
+                                SpriteVariant v) {
+    // Where jobs run on the frame's own thread, a large picture is made a band of rows a job
+    // (raster_bands.h), so no frame waits for all of it; the last band finishes it.
+    struct Banded {
+        Job job;
+        SDL_Surface* raw = nullptr;  // the rows made so far
+        bool failed = false;
+        ~Banded() {
+            if (raw) SDL_FreeSurface(raw);  // the runner went before the last band
+        }
+    };
+    auto banded = std::make_shared<Banded>();
+    banded->job = Job{std::string(name), rec.text, w, h, v, nullptr, false};
+    const int rows = bands::rowsPerBand(w);
+    for (int y0 = 0; y0 < h; y0 += rows) {
+        const int y1 = std::min(h, y0 + rows);
+        jobs_->post([this, banded, y0, y1] {
+            Job& job = banded->job;
+            if (!banded->failed &&
+                !bands::rasteriseRows(job.text, job.width, job.height, y0, y1, banded->raw))
+                banded->failed = true;
+            if (y1 < job.height) return;
+            if (!banded->failed)
+                job.surface = finishSurface(std::exchange(banded->raw, nullptr), job.variant,
+                                            pixelFormat_, job.opaque);
+            job.text.clear();
+            job.text.shrink_to_fit();
+            std::lock_guard lock(mutex_);
+            done_.push_back(std::move(job));
+        });
+    }
 }
 
 size_t TextureCache::pump() {

@@ -143,6 +143,7 @@ private:
     const Entry* upload(std::string_view name, Record& rec, SDL_Surface* s, int w, int h,
                         SpriteVariant v, bool opaque);
     void enqueue(std::string_view name, const Record& rec, int w, int h, SpriteVariant v);
+    void enqueueBands(std::string_view name, const Record& rec, int w, int h, SpriteVariant v);
     void trim();
     const Entry* touch(const Entry* e);
 

@@ -359,15 +359,18 @@ TEST(JobRunners, RunEveryJobOnceInOrder) {
     struct Case {
         const char* what;
         std::function<std::unique_ptr<JobRunner>()> make;
+        bool onFrameThread;
     };
     const Case cases[] = {
-        {"a worker thread", [] { return std::make_unique<WorkerThread>(); }},
-        {"slices of the frames", [] { return std::make_unique<FrameSlices>(); }},
-        {"the queue of work off the frame", [] { return std::make_unique<OffFrameJobs>(); }},
+        {"a worker thread", [] { return std::make_unique<WorkerThread>(); }, false},
+        {"slices of the frames", [] { return std::make_unique<FrameSlices>(); }, true},
+        {"the queue of work off the frame", [] { return std::make_unique<OffFrameJobs>(); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto jobs = c.make();
+        EXPECT_EQ(jobs->onFrameThread(), c.onFrameThread);
         std::mutex m;
         std::vector<int> ran;
         for (int i = 0; i < 50; ++i)
