@@ -5,6 +5,7 @@
 // plays back to its score on the desktop.
 //
 //   node tests/cross_build/shared_links.js DESKTOP_BUILD WEB_BUILD [--port P] [--shots DIR]
+// (P: any free port on 127.0.0.1 unless given)
 //
 // Prints one line per direction and exits 1 when one failed. puppeteer-core comes from
 // NODE_PATH (tools/web/build_web.sh sets it).
@@ -24,7 +25,7 @@ const option = (name, fallback) => {
 };
 const desktopBuild = path.resolve(argv[0] || 'build');
 const webBuild = path.resolve(argv[1] || 'build-web');
-const port = Number(option('--port', 8183));
+const port = Number(option('--port', 0));  // 0: any free one (suites run side by side)
 const shots = path.resolve(option('--shots', path.join(webBuild, 'shots')));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'roofhop-shared-'));
 
