@@ -402,6 +402,8 @@ std::string BrowserGame::report() {
     nlohmann::json r = buildReport(session_->engine(), session_->record());
     r["storage"] = persistent_ ? "persistent" : "memory";
     r["watching"] = watching_ != nullptr;  // the best run is being played back
+    // The frames the playback has played (none while it waits for its art).
+    if (watching_) r["watched_frames"] = watching_->session->frames();
     return r.dump();
 }
 

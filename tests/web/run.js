@@ -709,13 +709,16 @@ const playbackStops = (page) => [
 ];
 
 // Starts a playback by tapping `button` (after `before`), checks it plays on by itself, stops
-// it with `stop` and waits until `after` is shown.
+// it with `stop` and waits until `after` is shown. The stop comes once the playback plays: a
+// press while its art is still being made (its first picture held) is dropped, as any is.
 async function watchAndStop(page, what, before, button, stop, after) {
   await before();
   await press(page, button, () => window.roofhop.report().watching, `${what}: the playback`);
-  await sleep(1500);
-  assert(await page.evaluate(() => window.roofhop.report().watching),
-         `${what}: the playback plays on until stopped`);
+  await until(page, () => window.roofhop.report().watched_frames > 60,
+              `${what}: the playback playing`, 30000);
+  await sleep(500);
+  const r = await page.evaluate(() => window.roofhop.report());
+  assert(r.watching && r.watched_frames > 60, `${what}: the playback plays on until stopped`);
   await stop();
   await until(page, () => !window.roofhop.report().watching, `${what} to stop the playback`,
               3000);
