@@ -86,7 +86,7 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     eng::TextureCache& tc = impl->renderer->textures();
     tc.setStandIns(true);
     tc.setFirstOnWorker(true);
-    tc.setBudget(size_t(20) << 20, 60);
+    tc.setBudget(size_t(10) << 20, 60);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
     view->resizeToOutput();
     return view;

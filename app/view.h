@@ -29,10 +29,10 @@ public:
     void resize(int w, int h);
     void resizeToOutput();
     void draw();
-    // Queues off the frame the art of the scene as it would be drawn now: every
-    // live sprite (shown or not) and the sprite of every user-interface image (so panels
-    // that appear later do not wait on art); returns how many textures are still being
-    // made. Called after each scene load, while the loading page is still shown.
+    // Queues off the frame the art of the scene as it would be drawn now: the sprites the
+    // picture shows (and the layers a fading sky would show first) and the sprite of every
+    // user-interface image that is shown; returns how many textures are still being made.
+    // Called after each scene load, while the loading page is still shown.
     size_t warmScene();
     // Turns what was made off the frame into textures; returns how many are still being made.
     size_t pumpTextures();
