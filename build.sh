@@ -7,6 +7,9 @@
 #                     (ROOFHOP_FUZZ_SECONDS each, default 60); `test` runs this step too
 #   ./build.sh content  rebuild every generated content file from its generator
 #                     (tools/regen.py; `test` checks that nothing differs, see content/README.md)
+#   ./build.sh web    install what is missing, build the game for the browser into build-web/
+#   ./build.sh web serve [PORT]  the same, then serve it on 127.0.0.1 (default port 8080)
+#                     `test` builds it and runs the browser tests too
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -16,9 +19,13 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-
           libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri sox time python3)
 
+# The browser build: emscripten and the tools that build its libraries from Debian's sources,
+# Chromium for its tests, rsvg-convert for its icons, node and npm for emcc and the tests.
+web_packages=(emscripten chromium dpkg-dev tcl librsvg2-bin)
+
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -35,6 +42,14 @@ configure_build() {  # dir, build type, extra flags...
     shift 2
     cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+install_web() {
+    local extra=()
+    # node and npm may come from elsewhere than Debian (npm is then part of nodejs).
+    command -v node >/dev/null || extra+=(nodejs)
+    command -v npm >/dev/null || extra+=(npm)
+    install_missing "${web_packages[@]}" "${extra[@]}"
 }
 
 fuzz() {
@@ -63,6 +78,17 @@ case "$cmd" in
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             ctest --output-on-failure -j "$jobs")
         fuzz
+        install_web
+        tools/web/build_web.sh build
+        tools/web/build_web.sh test
+        ;;
+    web)
+        install_web
+        if [ "${1:-}" = serve ]; then
+            shift
+            exec tools/web/build_web.sh serve "$@"
+        fi
+        tools/web/build_web.sh build
         ;;
     fuzz)
         install_missing
@@ -73,7 +99,7 @@ case "$cmd" in
         exec python3 tools/regen.py
         ;;
     *)
-        echo "usage: ./build.sh [play|test|build|fuzz|content] [game flags...]" >&2
+        echo "usage: ./build.sh [play|test|build|fuzz|content|web [serve [PORT]]] [game flags...]" >&2
         exit 2
         ;;
 esac

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/script.h"
+#include "engine/platform/number_text.h"
 #include "engine/platform/settings.h"
 
 namespace app {
@@ -18,11 +19,9 @@ long RunnerOptions::frameLimit() const {
 namespace {
 
 double toSeconds(const std::string& flag, const std::string& s) {
-    double v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 ||
-        v > kMaxSeconds)
+    const std::optional<double> parsed = eng::parseDouble(s);
+    const double v = parsed.value_or(-1);
+    if (!parsed || v < 0 || v > kMaxSeconds)
         throw FlagError(flag + ": expected a number of seconds from 0 to " +
                         std::to_string(long(kMaxSeconds)) + ", found '" + s + "'");
     return v;
@@ -175,7 +174,7 @@ flags:
   --seconds S            run S x 60 frames, then exit (in a window too)
   --input FILE           play an input script (one event a line, '#' comments):
                            T tap | T press X Y | T key KEY (escape, left, right, up,
-                           down, space, enter, tab)
+                           down, space, enter, tab, s, t)
                            T drag X0 Y0 X1 Y1 D | T send OBJECT MESSAGE [INT]
                          T is seconds of frame time since launch (frame n at n/60 s)
   --autoplay             let the game fly the hero by itself

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/number_text.h"
+
 namespace app {
 
 long frameAt(double t) {
@@ -52,13 +54,7 @@ bool tokenize(std::string_view line, std::vector<std::string>& out) {
     return true;
 }
 
-std::optional<double> toNumber(const std::string& s) {
-    double v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+std::optional<double> toNumber(const std::string& s) { return eng::parseDouble(s); }
 
 std::optional<int> toInt(const std::string& s) {
     int v = 0;
@@ -77,6 +73,8 @@ std::optional<eng::Key> toKey(const std::string& s) {
     if (s == "tab") return eng::Key::Tab;
     if (s == "up") return eng::Key::Up;
     if (s == "down") return eng::Key::Down;
+    if (s == "s") return eng::Key::S;
+    if (s == "t") return eng::Key::T;
     return std::nullopt;
 }
 
@@ -142,10 +140,12 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
             e.kind = ScriptEvent::Kind::Press;
             e.from = {coordinate(2, "X"), coordinate(3, "Y")};
         } else if (kind == "key") {
-            expectCount(3, "T key escape|left|right|up|down|space|enter|tab");
+            expectCount(3, "T key escape|left|right|up|down|space|enter|tab|s|t");
             e.kind = ScriptEvent::Kind::Key;
             auto k = toKey(w[2]);
-            if (!k) fail("unknown key '" + w[2] + "' (escape, left, right, up, down, space, enter or tab)");
+            if (!k)
+                fail("unknown key '" + w[2] +
+                     "' (escape, left, right, up, down, space, enter, tab, s or t)");
             e.key = *k;
         } else if (kind == "drag") {
             expectCount(7, "T drag X0 Y0 X1 Y1 D");
@@ -245,7 +245,7 @@ void ScriptPlayer::start(const ScriptEvent& e, long frame, eng::Input& input, co
             break;
         case ScriptEvent::Kind::Key:
             input.keyDown(e.key);
-            if (e.key == eng::Key::Space) {
+            if (eng::flapsTheHero(e.key)) {
                 input.pressDown(kTapPosition, false);
                 input.pressUp(kTapPosition);
             }

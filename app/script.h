@@ -6,7 +6,7 @@
 //                                 hero's flight sees but no control receives
 //   T press X Y                   press at canvas coordinates through the controls, release
 //                                 the next frame
-//   T key KEY                     KEY (escape, left, right, up, down, space, enter, tab)
+//   T key KEY                     KEY (escape, left, right, up, down, space, enter, tab, s, t)
 //                                 down this frame, up the next (space is also a tap)
 //   T drag X0 Y0 X1 Y1 D          press at X0,Y0 through the controls, move in a straight
 //                                 line each frame for D seconds, release at X1,Y1

@@ -32,6 +32,10 @@ std::optional<eng::Key> keyOf(SDL_Scancode sc) {
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
             return eng::Key::Shift;
+        case SDL_SCANCODE_S:
+            return eng::Key::S;
+        case SDL_SCANCODE_T:
+            return eng::Key::T;
         default:
             return std::nullopt;
     }
@@ -76,8 +80,14 @@ PassInput WindowInput::poll() {
                     input.pointerMove(view_->toCanvas(float(ev.motion.x), float(ev.motion.y)));
                 break;
             case SDL_FINGERDOWN:
-                // The first finger down is the primary press; others are ignored.
+                // The first finger down is the primary press; others are ignored, or (on a
+                // phone's page) each is a tap of its own: the finger held so far lets go
+                // where it was and the new one is the primary press.
                 if (!finger_) {
+                    finger_ = ev.tfinger.fingerId;
+                    input.pressDown(fingerPos(ev.tfinger), true);
+                } else if (everyFingerTaps && *finger_ != ev.tfinger.fingerId) {
+                    input.pressUp(input.pointer());
                     finger_ = ev.tfinger.fingerId;
                     input.pressDown(fingerPos(ev.tfinger), true);
                 }
@@ -99,7 +109,7 @@ PassInput WindowInput::poll() {
                     view_->resizeToOutput();
                 } else if (auto k = keyOf(ev.key.keysym.scancode)) {
                     input.keyDown(*k);
-                    if (*k == eng::Key::Space) {  // Space is also a tap of the flight
+                    if (eng::flapsTheHero(*k)) {  // also a tap of the flight
                         input.pressDown(input.pointer(), false);
                         input.pressUp(input.pointer());
                     }

@@ -32,6 +32,9 @@ public:
     // Called when the window loses (false) or regains (true) the focus, after the sound has
     // been muted or unmuted.
     std::function<void(bool focused)> onFocusChanged;
+    // A second finger down while the first is held is a tap too (a phone's page); off, only
+    // the first finger counts (the desktop).
+    bool everyFingerTaps = false;
 
     // Feeds the window events waiting now to the session's input; Closed when the window
     // was closed.

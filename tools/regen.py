@@ -51,6 +51,8 @@ GENERATORS = [
     ("tools/art/run_icons.py", ["content/art/ui/icon_calendar.svg",
                                 "content/art/ui/icon_replay.svg"]),
     ("tools/art/comfort.py", ["content/art/ui/icon_battery*.svg", "content/art/ui/icon_flash*.svg"]),
+    ("tools/art/menu_icons.py", ["content/art/ui/icon_home.svg", "content/art/ui/icon_lock.svg",
+                                 "content/art/ui/score_pill.svg"]),
     ("tools/stages/art.py", ["content/art/world/obstacle_*.svg"]),
     ("tools/stages/make_stages.py", ["content/templates/world/*.json",
                                      "content/templates/items/*.json",

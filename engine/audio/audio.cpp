@@ -22,6 +22,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
+#include "engine/core/off_frame.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/install_paths.h"
 
@@ -78,7 +79,7 @@ public:
     }
 
     void prepareClips() override {
-        if (preparer_.joinable()) return;
+        if (preparer_.joinable() || queuedPrepare_) return;
         std::vector<std::pair<std::string, std::promise<std::unique_ptr<AudioClip>>>> work;
         std::error_code ec;
         const std::filesystem::path dir = contentDir_ + "/sound";
@@ -91,9 +92,21 @@ public:
         }
         std::sort(work.begin(), work.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (!offframe::threaded()) {
+            // No threads: each clip is a job of its own, made between frames.
+            queuedPrepare_ = true;
+            for (auto& w : work) {
+                const std::string name = w.first, path = recipePath(name);
+                prepared_.emplace(name, offframe::start([name, path] {
+                    return std::make_unique<AudioClip>(synthesiseFile(path, name));
+                }));
+            }
+            return;
+        }
         std::vector<std::pair<std::string, std::promise<std::unique_ptr<AudioClip>>>> jobs;
         for (auto& [name, promise] : work) {
-            prepared_.emplace(name, promise.get_future());
+            prepared_.emplace(name,
+                              offframe::Result<std::unique_ptr<AudioClip>>(promise.get_future()));
             jobs.emplace_back(name, std::move(promise));
         }
         if (jobs.empty()) return;
@@ -182,9 +195,11 @@ private:
 
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
-    // Clips being made by prepareClips' worker, taken into clips_ on first use.
-    std::map<std::string, std::future<std::unique_ptr<AudioClip>>, std::less<>> prepared_;
+    // Clips being made by prepareClips' worker (or as queued jobs), taken into clips_ on first
+    // use.
+    std::map<std::string, offframe::Result<std::unique_ptr<AudioClip>>, std::less<>> prepared_;
     std::thread preparer_;
+    bool queuedPrepare_ = false;  // the clips were queued as jobs (no threads)
     std::atomic<bool> stopPreparing_{false};
     std::map<const AudioSource*, std::string> loops_;
     std::vector<Played> played_;

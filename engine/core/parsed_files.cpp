@@ -35,7 +35,7 @@ void ParsedFiles::prefetch(const std::string& path) {
     const FileStamp stamp = FileStamp::of(path);
     if (!stamp.regular) return;  // get() refuses it, with the reason, when it is asked for
     ++parses_;
-    pending_[path] = Pending{stamp, std::async(std::launch::async, readDoc, path)};
+    pending_[path] = Pending{stamp, offframe::start([path] { return readDoc(path); })};
 }
 
 ParsedFiles::Doc ParsedFiles::get(const std::string& path) {

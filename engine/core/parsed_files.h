@@ -4,13 +4,14 @@
 // file again. A file is read again when it changed on disk (its size, its times of change
 // or its identity differ), so an edited or replaced file is never served stale, and a file
 // that has become broken is refused by name as on its first read.
-#include <future>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/off_frame.h"
 
 namespace eng {
 
@@ -35,8 +36,8 @@ public:
     // read-only: loads build from it and never change it; a caller may keep its pointer
     // beyond a later re-read of the file.
     Doc get(const std::string& path);
-    // Starts reading and parsing PATH on a worker thread, so that a later get() finds it
-    // done (or waits only for the rest). Does nothing when PATH is kept or already asked for.
+    // Starts reading and parsing PATH off the frame (offframe::start), so that a later get()
+    // finds it done (or waits only for the rest). Does nothing when PATH is kept or already asked for.
     void prefetch(const std::string& path);
     // Reads and parses started so far (a use served from memory does not count).
     int parses() const { return parses_; }
@@ -63,7 +64,7 @@ private:
     static Doc served(Entry& e);
     struct Pending {
         FileStamp stamp;
-        std::future<Doc> doc;
+        offframe::Result<Doc> doc;
     };
     std::map<std::string, Entry, std::less<>> files_;
     std::map<std::string, Pending, std::less<>> pending_;

@@ -1,5 +1,6 @@
 #pragma once
-// Input of one frame: the primary press (mouse button or touch; Space on a desktop),
+// Input of one frame: the primary press (mouse button or touch; Space, Up or Enter on a
+// desktop),
 // Escape (the phone's back button), the arrows and the "Horizontal" axis, Enter, Tab and
 // Shift for keyboard play of the menus, touches, and presses at canvas coordinates that the
 // user interface routes to its buttons.
@@ -12,7 +13,13 @@
 
 namespace eng {
 
-enum class Key { Escape, Left, Right, Space, F11, Enter, Tab, Up, Down, Shift };
+// New keys go at the end: replays store a key by its number.
+enum class Key { Escape, Left, Right, Space, F11, Enter, Tab, Up, Down, Shift, S, T };
+
+// The keys that flap the hero as a tap does (the front ends add the tap of the flight).
+inline bool flapsTheHero(Key k) {
+    return k == Key::Space || k == Key::Up || k == Key::Enter;
+}
 
 struct Touch {
     enum class Phase { Began, Moved, Stationary, Ended };

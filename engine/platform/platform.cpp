@@ -6,12 +6,6 @@
 #include <TargetConditionals.h>
 #endif
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,6 +18,12 @@
 #include <string_view>
 #include <set>
 
+#include "engine/platform/link_opener.h"
+
+#if defined(__EMSCRIPTEN__)
+extern "C" int roofhop_platform_kind();  // web/roofhop_library.js: 0 Android, 1 other phone
+#endif
+
 namespace eng::platform {
 
 Kind kind() {
@@ -31,6 +31,10 @@ Kind kind() {
     return Kind::Android;
 #elif defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
     return Kind::OtherPhone;
+#elif defined(__EMSCRIPTEN__)
+    // In a browser the page says which device it is on: a phone's browser is that phone.
+    static const int page = roofhop_platform_kind();
+    return page == 0 ? Kind::Android : page == 1 ? Kind::OtherPhone : Kind::Desktop;
 #else
     return Kind::Desktop;
 #endif
@@ -170,6 +174,8 @@ namespace {
 
 std::atomic<void (*)(const std::string&)> linkRecorder{nullptr};
 
+}  // namespace
+
 bool acceptableLink(const std::string& url) {
     auto startsWithNoCase = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
@@ -198,6 +204,8 @@ bool acceptableLink(const std::string& url) {
     return !host.empty() && host[0] != ':';
 }
 
+namespace {
+
 // The opener is started at most once a second for one link: a button pressed a hundred
 // times opens one page, not a hundred.
 constexpr double kLinkInterval = 1.0;
@@ -220,65 +228,6 @@ bool linkDue(const std::string& url) {
     if (last.size() > 1024) last.clear();  // a bounded memory of links opened
     last[url] = now;
     return true;
-}
-
-// Starts the opener detached: the intermediate child exits at once (and is reaped here), so
-// the opener is adopted by init and never becomes our zombie. A close-on-exec pipe tells
-// whether the exec worked. Between fork and exec only async-signal-safe calls are made.
-bool launchOpener(const std::string& url) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    char arg0[] = "xdg-open";
-    char* argv[] = {arg0, const_cast<char*>(url.c_str()), nullptr};
-
-    pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return false;
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        ::setsid();
-        pid_t grandchild = ::fork();
-        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::signal(SIGPIPE, SIG_DFL);
-        ::signal(SIGCHLD, SIG_DFL);
-        int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            if (null > 2) ::close(null);
-        }
-#if defined(__linux__) && defined(CLOSE_RANGE_CLOEXEC)
-        // The browser gets none of our other descriptors (the pipe closes on exec too).
-        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
-        ::execvp(argv[0], argv);
-        int err = errno;
-        ssize_t ignored = ::write(fds[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
-    }
-
-    ::close(fds[1]);
-    int status = 0;
-    pid_t r;
-    while ((r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
-    // ECHILD: SIGCHLD is ignored in this process, the child was reaped by the system.
-    bool forked = r < 0 ? errno == ECHILD : WIFEXITED(status) && WEXITSTATUS(status) == 0;
-
-    int execErr = 0;
-    ssize_t n;
-    while ((n = ::read(fds[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
-    }
-    ::close(fds[0]);
-    return forked && n == 0;  // end of file without a word: the exec happened
 }
 
 std::atomic<bool> linkLaunching{false};
@@ -330,7 +279,7 @@ bool openLink(const std::string& url) {
         std::lock_guard lock(log.mutex);
         if (log.recorded.size() < kLinkListLimit) log.recorded.push_back(url);
     }
-    return linkLaunching.load() ? launchOpener(url) : true;
+    return linkLaunching.load() ? launchLinkOpener(url) : true;
 }
 
 void setLinkLaunching(bool launch) { linkLaunching.store(launch); }

@@ -44,6 +44,9 @@ double hoursBetween(const LocalTime& a, const LocalTime& b);
 // launching, one link starts the opener at most once a second (a button pressed many times
 // opens its page once); the repeats return false and are not recorded.
 bool openLink(const std::string& url);
+// Whether openLink would pass the link on: an http or https link with a host and no spaces
+// or control characters.
+bool acceptableLink(const std::string& url);
 void setLinkLaunching(bool launch);
 // The seconds the once-a-second rule counts in (tests; empty: the system's steady clock).
 void setLinkClock(std::function<double()> secondsNow);

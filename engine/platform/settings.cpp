@@ -45,8 +45,8 @@ void Settings::load(const std::string& contentDir) {
 
 void Settings::loadFiles(const std::string& defaultsFile, const std::string& userFile) {
     clear();
-    merge(defaultsFile, true);
-    if (!userFile.empty()) merge(userFile, false);
+    merge(defaultsFile, true, true);
+    if (!userFile.empty()) merge(userFile, false, false);
 }
 
 namespace {
@@ -82,7 +82,19 @@ std::string Settings::check(const std::string& file) {
     return readSettingsFile(file, doc);
 }
 
-bool Settings::merge(const std::string& file, bool mustExist) {
+namespace {
+
+// Texts, whole numbers and true/false are the three kinds of setting.
+const char* kindOf(const nlohmann::json& v) {
+    if (v.is_string()) return "a text";
+    if (v.is_number_integer()) return "a whole number";
+    if (v.is_boolean()) return "true or false";
+    return "something else";
+}
+
+}  // namespace
+
+bool Settings::merge(const std::string& file, bool mustExist, bool builtIn) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
@@ -95,38 +107,50 @@ bool Settings::merge(const std::string& file, bool mustExist) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    for (auto it = doc.begin(); it != doc.end(); ++it) values_[it.key()] = it.value();
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!builtIn)
+            if (auto b = builtIn_.find(it.key());
+                b != builtIn_.end() && std::string_view(kindOf(*b)) != kindOf(it.value()))
+                warn("settings " + file + ": \"" + it.key() + "\" should be " + kindOf(*b) +
+                     ", the built-in value is used");
+        values_[it.key()] = it.value();
+        if (builtIn) builtIn_[it.key()] = it.value();
+    }
     return true;
 }
 
 void Settings::clear() {
     std::lock_guard lock(mutex_);
     values_ = nlohmann::json::object();
+    builtIn_ = nlohmann::json::object();
 }
 
-const nlohmann::json* Settings::find(std::string_view key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &*it;
+template <class Wanted>
+const nlohmann::json* Settings::find(std::string_view key, Wanted wanted) const {
+    for (const nlohmann::json* layer : {&values_, &builtIn_}) {
+        auto it = layer->find(key);
+        if (it != layer->end() && wanted(*it)) return &*it;
+    }
+    return nullptr;
 }
 
 std::string Settings::text(std::string_view key, std::string fallback) const {
     std::lock_guard lock(mutex_);
-    const nlohmann::json* v = find(key);
-    return v && v->is_string() ? v->get<std::string>() : fallback;
+    const nlohmann::json* v = find(key, [](const nlohmann::json& j) { return j.is_string(); });
+    return v ? v->get<std::string>() : fallback;
 }
 
 long long Settings::integer(std::string_view key, long long fallback) const {
     std::lock_guard lock(mutex_);
-    const nlohmann::json* v = find(key);
-    if (!v) return fallback;
-    if (v->is_number_integer()) return v->get<long long>();
-    return fallback;
+    const nlohmann::json* v =
+        find(key, [](const nlohmann::json& j) { return j.is_number_integer(); });
+    return v ? v->get<long long>() : fallback;
 }
 
 bool Settings::flag(std::string_view key, bool fallback) const {
     std::lock_guard lock(mutex_);
-    const nlohmann::json* v = find(key);
-    return v && v->is_boolean() ? v->get<bool>() : fallback;
+    const nlohmann::json* v = find(key, [](const nlohmann::json& j) { return j.is_boolean(); });
+    return v ? v->get<bool>() : fallback;
 }
 
 void Settings::set(const std::string& key, nlohmann::json value) {

@@ -4,7 +4,9 @@
 // ("links.rate_android", "net.store_data_url", ...); the user's own file
 // ($XDG_CONFIG_HOME/roofhop/settings.json, else ~/.config/roofhop/settings.json) overrides
 // them key by key. A broken file is named in one message and ignored; reading a key never
-// fails (a missing key or a value of the wrong type gives the fallback).
+// fails. A value of the wrong type (a number where the built-in value is a text, say) is
+// named in one message and reads as the built-in value; a key with neither a usable value
+// nor a built-in one gives the caller's fallback.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,12 +43,17 @@ public:
 
 private:
     Settings() = default;
-    const nlohmann::json* find(std::string_view key) const;
+    // The value of the key when it has the wanted type, else the built-in value when that
+    // has it, else null.
+    template <class Wanted>
+    const nlohmann::json* find(std::string_view key, Wanted wanted) const;
     // Merges a file's flat object; false (after one message naming the file) when broken.
-    bool merge(const std::string& file, bool mustExist);
+    // The first file merged (content/settings.json) holds the built-in values.
+    bool merge(const std::string& file, bool mustExist, bool builtIn);
 
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
+    nlohmann::json builtIn_ = nlohmann::json::object();
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "game/core/achievment_manager.h"
 
+#include <span>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -52,6 +53,17 @@ int AchievmentManager::ownedCharacters(
     for (int n = 1; n <= 33; ++n)
         if (stored(keys::character(n)) >= 1) ++owned;
     return owned;
+}
+
+AchievmentManager::Progress AchievmentManager::progress(
+    int achievement, const std::function<int32_t(std::string_view)>& stored) {
+    using Rules = std::span<const CounterRule>;
+    for (Rules rules : {Rules(kBeforeCharacters), Rules(kAfterCharacters)})
+        for (const CounterRule& r : rules)
+            if (r.achievement == achievement) return {stored(r.key), r.atLeast};
+    for (const CollectionRule& r : kCollection)
+        if (r.achievement == achievement) return {ownedCharacters(stored), r.atLeast};
+    return {};
 }
 
 void AchievmentManager::onFirstFrame() {

@@ -29,6 +29,14 @@ public:
     // Characters 1 to 33 owned (the rules' count; the premium 34-37 and the free 0 do not
     // count).
     static int ownedCharacters(const std::function<int32_t(std::string_view)>& stored);
+
+    // How far a counted achievement (4 to 23) has come, by the counter its rule judges:
+    // `have` of `goal` (the rule holds from `goal` on). goal 0: no such rule.
+    struct Progress {
+        int32_t have = 0, goal = 0;
+    };
+    static Progress progress(int achievement,
+                             const std::function<int32_t(std::string_view)>& stored);
 };
 
 }  // namespace game

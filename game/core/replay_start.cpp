@@ -63,6 +63,8 @@ const std::vector<Entry>& table() {
             {kSecondsSinceGift, Reading::Exact, -kGiftSpan, kGiftSpan,
              "the last free gift % s before"},
             {key(keys::kStoreOpen), Reading::NonZero, 0, 1, "the store opened before"},
+            // A retry from the game over: the run starts by itself after the load.
+            {key(keys::kPlayOnLoad), Reading::FlagOne, 0, 1, "started by a retry"},
             {key(keys::kUseShield), Reading::Exact, kMin, kMax, "% shields used", "1 shield used"},
             {key(keys::kUseTurbo), Reading::Exact, kMin, kMax, "% turbos used", "1 turbo used"},
             {key(keys::kTap), Reading::Exact, kMin, kMax, "% taps counted", "1 tap counted"},

@@ -5,11 +5,14 @@
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/replay.h"
 #include "game/core/stored_keys.h"
+#include "game/menus/chosen_look.h"
+#include "engine/store/pref_store.h"
 
 namespace game {
 
@@ -34,6 +37,11 @@ int32_t RunMode::dailyBest() {
     return prefs.getInt(keys::kDailyBestDate) == dailyDate ? prefs.getInt(keys::kDailyBest) : 0;
 }
 
+int32_t RunMode::dailyLast() {
+    eng::PrefStore& prefs = GameDataManager::store();
+    return prefs.getInt(keys::kDailyBestDate) == dailyDate ? prefs.getInt(keys::kDailyLast) : 0;
+}
+
 void RunMode::recordDaily(int32_t score) {
     eng::PrefStore& prefs = GameDataManager::store();
     if (prefs.getInt(keys::kDailyBestDate) != dailyDate) {
@@ -42,13 +50,26 @@ void RunMode::recordDaily(int32_t score) {
     } else if (prefs.getInt(keys::kDailyBest) < score) {
         prefs.setInt(keys::kDailyBest, score);
     }
+    prefs.setInt(keys::kDailyLast, score);
+}
+
+int32_t RunMode::shownLast() {
+    return daily ? dailyLast() : GameDataManager::GetData(keys::kLastScore);
+}
+
+int32_t RunMode::shownBest() {
+    return daily ? dailyBest() : GameDataManager::GetData(keys::kBestScore);
 }
 
 void RunModeButtons::describe(eng::TypeBuilder<RunModeButtons>& t) {
-    t.field("DailyCaption", &RunModeButtons::DailyCaption);
+    t.field("EndlessButton", &RunModeButtons::EndlessButton);
+    t.field("DailyButton", &RunModeButtons::DailyButton);
     t.field("SeedText", &RunModeButtons::SeedText);
+    t.field("ScoreCaption", &RunModeButtons::ScoreCaption);
+    t.field("GameOverSeedText", &RunModeButtons::GameOverSeedText);
     t.field("WatchButton", &RunModeButtons::WatchButton);
     t.field("ReplayCaption", &RunModeButtons::ReplayCaption);
+    t.op("Endless", &RunModeButtons::Endless);
     t.op("Daily", &RunModeButtons::Daily);
     t.op("Watch", &RunModeButtons::Watch);
 }
@@ -61,12 +82,12 @@ void RunModeButtons::onFirstFrame() {
 }
 
 void RunModeButtons::showMode() {
-    if (DailyCaption) DailyCaption->setText(RunMode::daily ? "ENDLESS" : "DAILY");
-    if (SeedText) {
-        SeedText->setText(RunMode::daily ? "DAILY RUN  SEED " + std::to_string(RunMode::dailySeed) +
-                                               "  BEST " + std::to_string(RunMode::dailyBest())
-                                         : "");
-    }
+    showChosen(EndlessButton ? EndlessButton->object() : nullptr, !RunMode::daily);
+    showChosen(DailyButton ? DailyButton->object() : nullptr, RunMode::daily);
+    const std::string seed = "SEED " + std::to_string(RunMode::dailySeed);
+    if (SeedText) SeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
+    if (ScoreCaption) ScoreCaption->setText(RunMode::daily ? "DAILY RUN" : "SCORE");
+    if (GameOverSeedText) GameOverSeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
 }
 
 void RunModeButtons::onFrame() {
@@ -80,14 +101,23 @@ void RunModeButtons::onFrame() {
     wasGameOver_ = over;
 }
 
-void RunModeButtons::Daily() {
-    if (GameManager::Enable) return;  // only from the main menu, before the run starts
-    if (RunMode::daily)
-        RunMode::startEndless();
-    else
+void RunModeButtons::switchTo(bool daily) {
+    // From the main menu or a game over, never during a run; the mode that is set stays.
+    if ((GameManager::Enable && !GameManager::InGameOver) || RunMode::daily == daily) return;
+    if (daily)
         RunMode::startDaily(int64_t(std::time(nullptr)));
+    else
+        RunMode::startEndless();
     showMode();
     engine().loadScene(1);
+}
+
+void RunModeButtons::Endless() {
+    switchTo(false);
+}
+
+void RunModeButtons::Daily() {
+    switchTo(true);
 }
 
 void RunModeButtons::Watch() {

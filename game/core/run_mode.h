@@ -13,6 +13,7 @@
 
 namespace eng {
 class Button;
+class Image;
 class Text;
 }  // namespace eng
 
@@ -36,30 +37,41 @@ struct RunMode {
 
     // The stored best of the daily run; it holds only for the day it was flown.
     static int32_t dailyBest();
-    // Keeps the score as the day's best if it beats it.
+    // The score of the last daily run of the day (0 before the day's first).
+    static int32_t dailyLast();
+    // Keeps the score as the day's last run, and as its best if it beats it.
     static void recordDaily(int32_t score);
+    // The last and best scores of the kind of run the game is set to: the menu shows these.
+    static int32_t shownLast();
+    static int32_t shownBest();
 };
 
-// The daily button and the seed caption of the main menu, and the watch button of the
-// game-over panel.
+// The main menu's mode switch (ENDLESS | DAILY, the kind of run set drawn bright, the other
+// greyed) with the seed caption, the game-over panel's mode lines, and its watch button.
 class RunModeButtons : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<RunModeButtons>& t);
 
-    eng::Ref<eng::Text> DailyCaption;  // the daily button's own caption
-    eng::Ref<eng::Text> SeedText;      // "DAILY RUN · SEED 123456 · BEST 40"
+    eng::Ref<eng::Image> EndlessButton;  // the two halves of the switch
+    eng::Ref<eng::Image> DailyButton;
+    eng::Ref<eng::Text> SeedText;        // under the switch: the day's seed in a daily run
+    eng::Ref<eng::Text> ScoreCaption;    // the game-over score card's caption
+    eng::Ref<eng::Text> GameOverSeedText;  // the game-over panel's seed line
     eng::Ref<eng::Button> WatchButton;
     eng::Ref<eng::SceneObject> ReplayCaption;  // shown over a playback only
 
     void onFirstFrame() override;
     void onFrame() override;
-    // The daily button: switches between the daily and the endless run and reloads the town.
+    // The switch's halves: set the kind of run and load its town (nothing when it is set
+    // already, or once a run is under way).
+    virtual void Endless();
     virtual void Daily();
     // The watch button: plays the best run back.
     virtual void Watch();
 
 private:
     void showMode();
+    void switchTo(bool daily);
     bool wasGameOver_ = false;
 };
 

@@ -33,6 +33,7 @@ inline constexpr std::string_view kBestScore = "BestScore";  // best score ever
 inline constexpr std::string_view kLastScore = "LastScore";  // score of the last finished run
 inline constexpr std::string_view kDailyBest = "DailyBest";  // best of the daily run ...
 inline constexpr std::string_view kDailyBestDate = "DailyBestDate";  // ... of this UTC day (YYYYMMDD)
+inline constexpr std::string_view kDailyLast = "DailyLast";  // the day's last daily run
 
 // ---- counters the achievements are judged by ----
 inline constexpr std::string_view kGamePlayed = "GamePlayed";  // runs started, ever
@@ -52,6 +53,9 @@ inline constexpr std::string_view kLastTimePlayed = "LastTimePlayed";
 inline constexpr std::string_view kCharacterGift = "CharacterGift";  // free gifts taken so far
 // Flag: a gift was just taken; the store's next random-character pick is skipped once.
 inline constexpr std::string_view kGetGift = "GetGift";
+// Flag: RETRY was pressed on a game over; the next load of the game scene starts the run
+// by itself (and clears it).
+inline constexpr std::string_view kPlayOnLoad = "PlayOnLoad";
 
 // ---- settings ----
 inline constexpr std::string_view kMusicVolium = "MusicVolium";  // flag: music on

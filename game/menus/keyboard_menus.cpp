@@ -1,5 +1,6 @@
 #include "game/menus/keyboard_menus.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus.h"
@@ -11,7 +12,10 @@ void KeyboardMenus::describe(eng::TypeBuilder<KeyboardMenus>& t) {
     t.field("Screens", &KeyboardMenus::Screens)
         .field("MainButtons", &KeyboardMenus::MainButtons)
         .field("BackButtons", &KeyboardMenus::BackButtons)
-        .field("ArrowPage", &KeyboardMenus::ArrowPage);
+        .field("GuardSeconds", &KeyboardMenus::GuardSeconds)
+        .field("ArrowPage", &KeyboardMenus::ArrowPage)
+        .field("ShieldButton", &KeyboardMenus::ShieldButton)
+        .field("TurboButton", &KeyboardMenus::TurboButton);
 }
 ROOFHOP_COMPONENT(KeyboardMenus);
 
@@ -28,11 +32,34 @@ bool KeyboardMenus::flying() {
     return GameManager::Enable && !GameManager::InMenu && !GameManager::InGameOver;
 }
 
+bool KeyboardMenus::leaving(const eng::SceneObject* screen) const {
+    for (const eng::SceneObject* o = screen; o; o = o->parent()) {
+        const eng::Animator* a = o->get<eng::Animator>();
+        if (!a) continue;
+        const std::string& state = a->currentState();
+        const bool out = state.size() >= 3 && state.compare(state.size() - 3, 3, "Out") == 0;
+        if (out || state == "GoUp") return true;
+    }
+    return false;
+}
+
 int KeyboardMenus::topScreen() const {
     for (int i = 0; i < int(Screens.size()); ++i)
-        if (const eng::SceneObject* s = Screens[size_t(i)].get(); s && s->activeInHierarchy())
+        if (const eng::SceneObject* s = Screens[size_t(i)].get();
+            s && s->activeInHierarchy() && !leaving(s))
             return i;
     return -1;
+}
+
+bool KeyboardMenus::guarded() {
+    const int top = topScreen();
+    const double now = engine().clock().realTime();
+    if (top != shownTop_) {
+        shownTop_ = top;
+        shownSince_ = now;
+    }
+    const float guard = top >= 0 && top < int(GuardSeconds.size()) ? GuardSeconds[size_t(top)] : 0;
+    return now - shownSince_ < double(guard);
 }
 
 eng::Button* KeyboardMenus::mainButton() {
@@ -54,7 +81,11 @@ bool KeyboardMenus::back() {
     backTaken_ = false;
     if (flying()) return false;
     eng::Button* b = at(BackButtons, topScreen());
-    if (!eng::Focus::canTake(e, b)) return false;
+    // A back button that cannot be pressed now still keeps the key from the screens below.
+    if (!eng::Focus::canTake(e, b)) {
+        backTaken_ = b != nullptr;
+        return backTaken_;
+    }
     // Held like any key on a button: the release clicks it, as a pointer's would.
     backTaken_ = true;
     eng::Focus::hold(e, b);
@@ -66,13 +97,25 @@ void KeyboardMenus::onFrame() {
     eng::Engine& e = engine();
     const eng::Input& in = e.input();
     if (in.uiPressedThisFrame()) eng::Focus::hideRing(e);  // the pointer is in use again
+    const bool keysWait = guarded();  // looked at every frame, so it sees each screen appear
     if (flying()) {
         eng::Focus::hideRing(e);
         eng::Focus::cancel(e);
+        // The power-up keys press their buttons as a tap would (the buttons check the stock).
+        for (auto [key, button] : {std::pair{eng::Key::S, ShieldButton.get()},
+                                   std::pair{eng::Key::T, TurboButton.get()}})
+            if (button && in.keyPressedThisFrame(key) && button->isLive() && button->interactable())
+                button->click();
         return;
     }
     back();
 
+    // A screen that came up by itself takes no key at first: the flap keys (Space, Up,
+    // Enter) pressed for the run that just ended neither move the focus nor press a button.
+    if (keysWait) {
+        if (eng::Focus::held(e) && !in.keyHeld(activator_)) eng::Focus::release(e);
+        return;
+    }
     eng::Button* main = mainButton();
     using Move = eng::Focus::Move;
     const bool arrowsBrowse = ArrowPage && ArrowPage->activeInHierarchy();

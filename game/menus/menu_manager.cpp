@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/net/http.h"
 #include "engine/net/json_record.h"
 #include "engine/platform/platform.h"
@@ -17,6 +18,7 @@
 #include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/core/run_mode.h"
+#include "game/store/gift_reel.h"
 #include "game/core/stored_keys.h"
 
 namespace game {
@@ -41,6 +43,8 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.field("TurboIGM", &MenuManager::TurboIGM);
     t.field("ShieldNumberIGM", &MenuManager::ShieldNumberIGM);
     t.field("TurboNumberIGM", &MenuManager::TurboNumberIGM);
+    t.field("ShieldKeyIGM", &MenuManager::ShieldKeyIGM);
+    t.field("TurboKeyIGM", &MenuManager::TurboKeyIGM);
     t.field("NewRecord", &MenuManager::NewRecord);
     t.field("NewRecordFX", &MenuManager::NewRecordFX);
     t.field("StoreSystem", &MenuManager::StoreSystem);
@@ -71,6 +75,7 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("Pause", &MenuManager::Pause);
     t.op("Resume", &MenuManager::Resume);
     t.op("Restart", &MenuManager::Restart);
+    t.op("Retry", &MenuManager::Retry);
     t.op("GameOver", &MenuManager::GameOver);
     t.op("ResetGiftButtons", &MenuManager::ResetGiftButtons);
     t.op("ShowNewRecord", &MenuManager::ShowNewRecord);
@@ -88,8 +93,10 @@ void MenuManager::describe(eng::TypeBuilder<MenuManager>& t) {
     t.op("GoToRate", &MenuManager::GoToRate);
     t.op("GoToCridits", &MenuManager::GoToCridits);
     t.op("GoToExit", &MenuManager::GoToExit);
+    t.op("GoToSettings", &MenuManager::GoToSettings);
     t.op("ExitGame", &MenuManager::ExitGame);
     t.op("RateUs", &MenuManager::RateUs);
+    t.op("CloseSidePanels", &MenuManager::CloseSidePanels);
     t.op("OtherGames", &MenuManager::OtherGames);
     t.op("FocusLost", &MenuManager::FocusLost);
 }
@@ -140,12 +147,18 @@ void MenuManager::onFirstFrame() {
     startRoutine(Start());
 }
 
+bool MenuManager::runOnScreen() {
+    return (RunShown && !GameManager::InGameOver) || RunMode::playback;
+}
+
 eng::Routine MenuManager::Start() {
+    RunShown = false;
     invokeRepeating("ScoreUpdate", 0.5f, 0.5f);
     DataManager = std::make_unique<GameDataManager>();
 
-    show(LastScoreText, GameDataManager::GetData(keys::kLastScore));
-    show(BestScoreText, GameDataManager::GetData(keys::kBestScore));
+    // The last and best of the kind of run the game is set to (the daily run has its own).
+    show(LastScoreText, RunMode::shownLast());
+    show(BestScoreText, RunMode::shownBest());
     show(BurgarNumber, DataManager->GetBurgar());
 
     MainMenuAnimator = animatorOf(MainMenuHolder);
@@ -168,6 +181,24 @@ eng::Routine MenuManager::Start() {
     if (eng::SceneObject* o = engine().findByName("LoadingText"))
         LoadingText.reset(o->get<eng::Text>());
     startRoutine(GetStoreData());
+
+    // A retry's mark holds for this load only. A mark left by a launch that ended during the
+    // reload is not a retry of this launch: the first game scene of a launch shows the menu
+    // (a playback starts from the stored values of its run, so it follows the mark).
+    eng::PrefStore& prefs = GameDataManager::store();
+    const bool retry = prefs.getInt(keys::kPlayOnLoad) == 1 &&
+                       (engine().sceneLoads() > 2 || RunMode::playback);
+    if (prefs.getInt(keys::kPlayOnLoad) != 0) prefs.setInt(keys::kPlayOnLoad, 0);
+
+    if (retry) {
+        // A reload: no white page to wait for. The run starts after the store's random pick
+        // (which comes right at the load), so it flies the picked character from its start,
+        // and no prompt opens over it.
+        setLoadingAlpha(0);
+        co_await eng::Wait(0.1f);
+        if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("GameStart");
+        co_return;
+    }
 
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
@@ -196,14 +227,42 @@ eng::Routine MenuManager::MainMenuGoUp() {
 
 eng::Routine MenuManager::PlayMenuGoDown() {
     RunStarted = true;
+    RunShown = true;
+    RunStartFrame = engine().frameCount();
     co_await eng::Wait(0.5f);
-    play(PlayMenuAnimator, "GoDown");
+    // A pause in the run's first half second has brought the play menu down already.
+    if (!HudDown) play(PlayMenuAnimator, "GoDown");
+    HudDown = true;
     co_await eng::Wait(0.5f);
     ShowPuwerUps();
-    setActive(HelpFinger, true);
+    // The hint shows until the run's first tap (or for 3.5 s); a player who tapped already
+    // does not need it.
+    setActive(HelpFinger, !Tapped);
     co_await eng::Wait(3.5f);
     setActive(HelpFinger, false);
 }
+
+void MenuManager::onFrame() {
+    // The press of play itself is not the run's first tap.
+    if (!RunStarted || Tapped || engine().frameCount() == RunStartFrame || GameManager::InMenu)
+        return;
+    if (!engine().input().primaryPressedThisFrame()) return;
+    Tapped = true;
+    setActive(HelpFinger, false);
+}
+
+namespace {
+
+// The key labels show where there is a keyboard.
+bool keysShown() {
+    return eng::platform::kind() == eng::platform::Kind::Desktop;
+}
+
+void enable(const eng::Ref<eng::Text>& label, bool on) {
+    if (label) label->setEnabled(on);
+}
+
+}  // namespace
 
 void MenuManager::ShowPuwerUps() {
     const int32_t shields = GameDataManager::GetData(keys::kShieldNumber);
@@ -212,20 +271,25 @@ void MenuManager::ShowPuwerUps() {
     show(TurboNumberIGM, turbos);
     const bool shieldOn = shields > 0, turboOn = turbos > 0;
     if (ShieldIGM) ShieldIGM->setEnabled(shieldOn);
-    if (ShieldNumberIGM) ShieldNumberIGM->setEnabled(shieldOn);
+    enable(ShieldNumberIGM, shieldOn);
+    enable(ShieldKeyIGM, shieldOn && keysShown());
     if (shieldOn) startRoutine(FadeInShield());
     if (TurboIGM) TurboIGM->setEnabled(turboOn);
-    if (TurboNumberIGM) TurboNumberIGM->setEnabled(turboOn);
+    enable(TurboNumberIGM, turboOn);
+    enable(TurboKeyIGM, turboOn && keysShown());
     if (turboOn) startRoutine(FadeInTurbo());
 }
 
 namespace {
 
-// Raises the alpha of a button image and its count by 0.05 a frame until the image is opaque.
-eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> label) {
+// Raises the alpha of a button image and its labels by 0.05 a frame until the image is
+// opaque.
+eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> count,
+                    eng::Ref<eng::Text> key) {
     while (image && image->color().a < 1) {
         setAlpha(*image, std::min(1.0f, image->color().a + 0.05f));
-        if (label) setAlpha(*label, std::min(1.0f, label->color().a + 0.05f));
+        for (const eng::Ref<eng::Text>* label : {&count, &key})
+            if (*label) setAlpha(**label, std::min(1.0f, (*label)->color().a + 0.05f));
         co_await eng::NextFrame();
     }
 }
@@ -233,17 +297,18 @@ eng::Routine fadeIn(eng::Ref<eng::Image> image, eng::Ref<eng::Text> label) {
 }  // namespace
 
 eng::Routine MenuManager::FadeInShield() {
-    return fadeIn(ShieldIGM, ShieldNumberIGM);
+    return fadeIn(ShieldIGM, ShieldNumberIGM, ShieldKeyIGM);
 }
 eng::Routine MenuManager::FadeInTurbo() {
-    return fadeIn(TurboIGM, TurboNumberIGM);
+    return fadeIn(TurboIGM, TurboNumberIGM, TurboKeyIGM);
 }
 
 void MenuManager::HidePuwerUps() {
     if (ShieldIGM) ShieldIGM->setEnabled(false);
-    if (ShieldNumberIGM) ShieldNumberIGM->setEnabled(false);
     if (TurboIGM) TurboIGM->setEnabled(false);
-    if (TurboNumberIGM) TurboNumberIGM->setEnabled(false);
+    for (const eng::Ref<eng::Text>* label :
+         {&ShieldNumberIGM, &ShieldKeyIGM, &TurboNumberIGM, &TurboKeyIGM})
+        enable(*label, false);
 }
 
 void MenuManager::RestartMainMenuAnimate() {
@@ -255,6 +320,13 @@ void MenuManager::RestartMainMenuAnimate() {
 void MenuManager::Pause() {
     engine().clock().setTimeScale(0);
     GameManager::InMenu = true;
+    // Paused before the run's overlay came in (the main menu still leaving): the run's
+    // screen is shown at once under the pause card, its score and pause button included.
+    if (RunStarted && !HudDown) {
+        HudDown = true;
+        play(PlayMenuAnimator, "Shown");
+        setActive(MainMenuHolder, false);
+    }
     setActive(PauseMenu, true);
     click();
 }
@@ -276,6 +348,11 @@ eng::Routine MenuManager::Restart() {
     engine().loadScene(1);
 }
 
+void MenuManager::Retry() {
+    GameDataManager::store().setInt(keys::kPlayOnLoad, 1);
+    if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("Restart");
+}
+
 void MenuManager::FocusLost() {
     // The run counts from the press of play, before the hero takes off 0.2 s later.
     const bool inRun = RunStarted || GameManager::Enable;
@@ -289,6 +366,7 @@ eng::Routine MenuManager::GameOver() {
     // A revive that arrived after the previous game over had settled left the flag set; it
     // must not cut this countdown short.
     CancelRevive = false;
+    RunShown = false;
 
     HidePuwerUps();
     GameManager::InGameOver = true;
@@ -351,18 +429,7 @@ eng::Routine MenuManager::GameOver() {
 }
 
 bool MenuManager::giftDue(int32_t tier, double elapsedMinutes) {
-    switch (tier) {
-        case 0:
-            return true;
-        case 1:
-            return elapsedMinutes > 2;
-        case 2:
-            return elapsedMinutes > 5;
-        case 3:
-            return elapsedMinutes > 15;
-        default:
-            return tier > 3 && elapsedMinutes / 60.0 > 6;
-    }
+    return gift::due(tier, elapsedMinutes);
 }
 
 bool MenuManager::CalculateGiftTime() {
@@ -405,12 +472,13 @@ eng::Routine MenuManager::ShowNewRecord() {
 
 void MenuManager::SaveGameData() {
     eng::PrefStore& prefs = GameDataManager::store();
-    prefs.setInt(keys::kLastScore, GameManager::Score);
-    // The daily run keeps its own best and posts nothing to the endless leaderboard.
+    // The daily run keeps its own last and best and posts nothing to the endless
+    // leaderboard: the menu's LAST and BEST show the runs of the kind shown.
     if (RunMode::daily) {
         RunMode::recordDaily(GameManager::Score);
         return;
     }
+    prefs.setInt(keys::kLastScore, GameManager::Score);
     if (prefs.getInt(keys::kBestScore) < GameManager::Score)
         prefs.setInt(keys::kBestScore, GameManager::Score);
     if (eng::SceneObject* social = engine().findByName("CBSocial"))
@@ -418,6 +486,7 @@ void MenuManager::SaveGameData() {
 }
 
 eng::Routine MenuManager::Revive() {
+    RunShown = true;
     sendAudio("Revive");
     CancelRevive = true;
     GameManager::InGameOver = false;
@@ -488,6 +557,7 @@ void MenuManager::SettingEnter(int type) {
 void MenuManager::SettingExit() {
     click();
     play(SettingMenuAnimator, "Out");
+    SettingClosing = true;
     startRoutine(SettingClose());
 }
 
@@ -495,6 +565,7 @@ eng::Routine MenuManager::SettingClose() {
     co_await eng::Wait(0.3f);
     setActive(SettingMenuHolder, false);
     SettingActive = false;
+    SettingClosing = false;
 }
 
 void MenuManager::showOnlyTab(const eng::Ref<eng::SceneObject>& tab) {
@@ -516,14 +587,26 @@ void MenuManager::GoToExit() {
     showOnlyTab(ExitTabMenu);
 }
 
+void MenuManager::GoToSettings() {
+    showOnlyTab(SettingTabMenu);
+}
+
 void MenuManager::ExitGame() {
     engine().requestQuit();
 }
 
 void MenuManager::RateUs() {
+    // The pop-up is on its way out after a rating: a second press on its way out must not
+    // open the page again.
+    if (SettingClosing) return;
     click();
     if (eng::SceneObject* gm = engine().findByName("GameManager")) gm->send("OpenURL");
     SettingExit();
+}
+
+void MenuManager::CloseSidePanels() {
+    if (BurgerShopMenuHolder && BurgerShopMenuHolder->activeSelf()) BurgerShopExit();
+    if (SettingActive && !SettingClosing) SettingExit();
 }
 
 // ---- other games and the store-data document -------------------------------------------------
@@ -543,8 +626,9 @@ std::optional<StoreData> MenuManager::parseStoreData(std::string_view body) {
 void MenuManager::OtherGames() {
     const bool android = eng::platform::kind() == eng::platform::Kind::Android;
     std::string link = android ? storeData.android : storeData.ios;
-    // A document without this platform's link leaves it empty: the built-in page stands in.
-    if (link.empty()) {
+    // A document without this platform's link leaves it empty, or gives one the platform
+    // would refuse (not a web page): the built-in page stands in either way.
+    if (!eng::platform::acceptableLink(link)) {
         const StoreData defaults = defaultStoreData();
         link = android ? defaults.android : defaults.ios;
     }

@@ -51,6 +51,8 @@ public:
     eng::Ref<eng::Text> ReviveNumberText;
     eng::Ref<eng::Image> ShieldIGM, TurboIGM;
     eng::Ref<eng::Text> ShieldNumberIGM, TurboNumberIGM;
+    // The keys of the shield and turbo buttons, shown on them with the count (desktop only).
+    eng::Ref<eng::Text> ShieldKeyIGM, TurboKeyIGM;
     eng::Ref<eng::SceneObject> NewRecord;
     eng::Ref<eng::SceneObject> NewRecordFX;
     eng::Ref<eng::SceneObject> StoreSystem;
@@ -64,6 +66,7 @@ public:
 
     // ---- operations ----
     void onFirstFrame() override;  // starts the start routine
+    void onFrame() override;       // the tap hint goes at the run's first tap
     virtual eng::Routine Start();
     virtual void ScoreUpdate();
     virtual eng::Routine MainMenuGoUp();
@@ -76,6 +79,11 @@ public:
     virtual void Pause();
     virtual eng::Routine Resume();
     virtual eng::Routine Restart();
+    // The game-over panel's main button: the next run starts straight after the reload, as
+    // if play were pressed. It reloads through the game manager's Restart like the home
+    // button does; a stored mark tells the next load to start the run (so a replay of that
+    // run, which begins from the stored values, starts it too).
+    virtual void Retry();
     virtual eng::Routine GameOver();
     virtual bool CalculateGiftTime();
     virtual void ResetGiftButtons();
@@ -94,15 +102,24 @@ public:
     virtual void GoToRate();
     virtual void GoToCridits();
     virtual void GoToExit();
+    // The credits' back button: the settings tab again.
+    virtual void GoToSettings();
     // Quits the program: the front end ends its loop after this frame and closes cleanly.
     virtual void ExitGame();
     virtual void RateUs();
+    // Closes the burger shop and the settings pop-up where they are open (a house ad beside
+    // them leads elsewhere).
+    virtual void CloseSidePanels();
     // Opens the other-games link of this platform (storeData; its built-in default when the
     // document left it empty). Not overridable.
     void OtherGames();
     // The window lost focus: a run under way pauses as the pause button would. Nothing
     // resumes by itself when the focus comes back.
     virtual void FocusLost();
+
+    // A run is on screen: from the press of play until its game over (paused too), or a
+    // replay plays back. Banners keep off these screens.
+    static bool runOnScreen();
 
     // The free gift waits by gift tier (the number of gifts taken): a gift is due when this
     // many minutes have passed since the last free one; 0 means always, below 0 never.
@@ -152,7 +169,12 @@ private:
     eng::Ref<eng::UIRect> NewRecordTransform;
     bool NewRecordRegister = false;
     bool SettingActive = false;
+    bool SettingClosing = false;  // the pop-up plays its closing move
     bool RunStarted = false;  // play was pressed in this load of the scene
+    bool HudDown = false;     // the play menu has come down in this load of the scene
+    long RunStartFrame = -1;  // the frame play was pressed in
+    bool Tapped = false;      // the run has had its first tap (the hint is not needed)
+    static inline bool RunShown = false;  // see runOnScreen()
 };
 
 }  // namespace game

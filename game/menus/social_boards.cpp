@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/store/pref_store.h"
+#include "game/core/achievment_manager.h"
 #include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
 #include "game/services/local_social.h"
@@ -31,6 +32,7 @@ void SocialBoards::describe(eng::TypeBuilder<SocialBoards>& t) {
     t.field("ToastCaption", &SocialBoards::ToastCaption);
     t.field("AudioManager", &SocialBoards::AudioManager);
     t.field("UnlockSnd", &SocialBoards::UnlockSnd);
+    t.field("QuietPanels", &SocialBoards::QuietPanels);
 
     t.op("OpenLeaderboard", &SocialBoards::OpenLeaderboard);
     t.op("CloseLeaderboard", &SocialBoards::CloseLeaderboard);
@@ -175,6 +177,20 @@ void SocialBoards::RefreshLeaderboard() {
     setActive(BoardEmpty, board.empty());
 }
 
+namespace {
+
+// A whole number with a comma between its thousands ("2,000").
+std::string counted(int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+}  // namespace
+
 void SocialBoards::RefreshAchievements() {
     const LocalSocialRecord record(engine().prefs());
     for (size_t i = 0; i < AchievementRows.size(); ++i) {
@@ -186,8 +202,20 @@ void SocialBoards::RefreshAchievements() {
         eng::SceneObject* dark = row->child("Dark");
         if (lit) lit->setActive(on);
         if (dark) dark->setActive(!on);
+        // Progress in the goal's own units: taps for the tap goals (a step is a hundred
+        // taps, as their descriptions count them), runs, burgers... for the counted ones.
+        std::string progress;
         if (const int need = LocalSocialRecord::stepsNeeded(number)) {
-            const std::string progress = std::to_string(record.steps(number)) + "/" + std::to_string(need);
+            progress = counted(record.steps(number) * kTapsPerStep) + "/" +
+                       counted(need * kTapsPerStep);
+        } else {
+            const auto p = AchievmentManager::progress(
+                number, [this](std::string_view key) { return engine().prefs().getInt(key); });
+            // A goal of one (own a character, one upgrade) needs no counter.
+            if (p.goal > 1)
+                progress = counted(std::clamp(p.have, 0, p.goal)) + "/" + counted(p.goal);
+        }
+        if (!progress.empty()) {
             setLabel(lit, "Progress", progress);
             setLabel(dark, "Progress", progress);
         }
@@ -213,14 +241,21 @@ void SocialBoards::AchievementUnlocked(int number) {
     if (!ToastRunning) startRoutine(ShowToasts());
 }
 
+bool SocialBoards::quiet() const {
+    for (const auto& p : QuietPanels)
+        if (p && p->activeInHierarchy()) return true;
+    return false;
+}
+
 // One banner at a time, each naming the achievement as its row does; several unlocked
 // together (in one frame, or while a banner shows) share one banner, which names the first
-// and counts them. Banners wait while a panel is open.
+// and counts them. Banners wait while a panel is open, and one opening ends a banner early:
+// it never covers the buttons of the store, the gift shop or a pop-up.
 eng::Routine SocialBoards::ShowToasts() {
     ToastRunning = true;
     co_await eng::NextFrame();  // gathers every unlock of one check into the first banner
     while (!PendingToasts.empty()) {
-        if (LeaderboardOpen || AchievementsOpen) {
+        if (LeaderboardOpen || AchievementsOpen || quiet()) {
             co_await eng::Wait(0.5f);
             continue;
         }
@@ -235,9 +270,10 @@ eng::Routine SocialBoards::ShowToasts() {
         // Through the sound controller's source, so the sound switch silences it too.
         if (AudioManager && !UnlockSnd.empty())
             if (auto* source = AudioManager->get<eng::AudioSource>()) source->playOneShot(UnlockSnd, 0.6f);
-        co_await eng::Wait(kToastTime);
+        for (float shown = 0; shown < kToastTime && !quiet(); shown += engine().deltaTime())
+            co_await eng::NextFrame();
+        setActive(Toast, false);
     }
-    setActive(Toast, false);
     ToastRunning = false;
 }
 

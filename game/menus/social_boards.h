@@ -6,7 +6,7 @@
 //
 // Authored rows: each leaderboard row has the labels "Rank", "Score" and "When"; each
 // achievement row has the children "Lit" (shown when unlocked) and "Dark" (shown when not),
-// and the stepped ones a "Progress" label in both. Achievement rows are spread over pages.
+// and those with a counted goal a "Progress" label in both. Achievement rows are spread over pages.
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ class SocialBoards : public eng::Behaviour {
 public:
     static void describe(eng::TypeBuilder<SocialBoards>& t);
     static constexpr float kToastTime = 3.0f;  // one banner, in and out
+    static constexpr int kTapsPerStep = 100;   // a step of a tap goal, as it is told
 
     // ---- authored ----
     eng::Ref<eng::SceneObject> LeaderboardHolder;   // with an animator: "Come", "Out"
@@ -44,6 +45,9 @@ public:
     eng::Ref<eng::Text> ToastCaption;               // "ACHIEVEMENT UNLOCKED", or how many
     eng::Ref<eng::SceneObject> AudioManager;      // its sound source plays the chime
     eng::ClipName UnlockSnd;                        // with each banner
+    // Panels whose buttons the banner would cover (the store, the gift shop, the pop-ups):
+    // while one is open the banner waits, and one opening sends a showing banner away.
+    std::vector<eng::Ref<eng::SceneObject>> QuietPanels;
 
     // ---- operations ----
     void onFirstFrame() override;
@@ -70,6 +74,7 @@ private:
     void showPage(int page);
     void click();
     std::string achievementName(int number) const;
+    bool quiet() const;  // a panel is open over which no banner shows
     int Page = 0;
     bool LeaderboardOpen = false;
     bool AchievementsOpen = false;

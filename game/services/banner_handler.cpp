@@ -1,5 +1,7 @@
 #include "game/services/banner_handler.h"
 
+#include "game/menus/menu_manager.h"
+
 namespace game {
 
 void BannerHandler::describe(eng::TypeBuilder<BannerHandler>& t) {
@@ -42,15 +44,34 @@ void BannerHandler::onEnable() {
 void BannerHandler::onDisable() {
     // A panel closed within the enable delay must not leave its banners showing afterwards.
     cancelInvoke("ShowBanners");
-    eng::AdService& ads = eng::AdService::instance();
-    for (eng::BannerPos p : positions()) ads.hideBanner(p);
-    if (BannerBox) ads.hideBoxBanner();
+    asked_ = false;
+    hide();
+}
+
+void BannerHandler::onFrame() {
+    if (!asked_) return;
+    const bool run = MenuManager::runOnScreen();
+    if (run && showing_) hide();
+    if (!run && !showing_) request();
 }
 
 void BannerHandler::ShowBanners() {
+    asked_ = true;
+    if (!MenuManager::runOnScreen()) request();
+}
+
+void BannerHandler::request() {
     eng::AdService& ads = eng::AdService::instance();
     for (eng::BannerPos p : positions()) ads.requestBanner(p);
     if (BannerBox) ads.showBoxBanner(bannerBoxPos);
+    showing_ = true;
+}
+
+void BannerHandler::hide() {
+    eng::AdService& ads = eng::AdService::instance();
+    for (eng::BannerPos p : positions()) ads.hideBanner(p);
+    if (BannerBox) ads.hideBoxBanner();
+    showing_ = false;
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@ void HouseAds::describe(eng::TypeBuilder<HouseAds>& t) {
     t.field("NoVideoSeconds", &HouseAds::NoVideoSeconds);
     t.op("CloseVideo", &HouseAds::CloseVideo);
     t.op("VideoTestMode", &HouseAds::VideoTestMode);
+    t.op("Open", &HouseAds::Open);
 }
 ROOFHOP_COMPONENT(HouseAds);
 
@@ -89,6 +90,32 @@ void HouseAds::sync() {
 void HouseAds::CloseVideo() {
     eng::LocalAdProvider::local().closeVideo(engine());
     sync();
+}
+
+void HouseAds::Open(int what) {
+    eng::Engine& e = engine();
+    auto tell = [&e](const char* object, const char* message) {
+        if (eng::SceneObject* o = e.findByName(object)) o->send(message);
+    };
+    // The ad may sit beside a side panel (the burger shop, the settings card): it goes first.
+    tell("MenuManager", "CloseSidePanels");
+    switch (what) {
+        case 0:
+            tell("MenuManager", "StoreEnter");
+            break;
+        case 1:
+            tell("MenuManager", "StoreEnter");
+            tell("StoreSystem", "ShowPowerups");
+            break;
+        case 2:
+            tell("StoreSystem", "GiftShopEnter");
+            break;
+        case 3:
+            tell("RunModeButtons", "Daily");
+            break;
+        default:
+            break;
+    }
 }
 
 void HouseAds::VideoTestMode(int mode) {

@@ -39,6 +39,9 @@ public:
 
     // The close button of the video panel.
     virtual void CloseVideo();
+    // A house ad was tapped: it opens what it advertises. 0 the store, 1 the store's
+    // power-ups page, 2 the gift shop, 3 today's run (the daily run's town).
+    virtual void Open(int what);
     // Test modes: 0 a video ready and loads that succeed, 1 no video ready (the next load
     // succeeds), 2 no video ready and every load fails, 3 the viewer closes videos halfway.
     virtual void VideoTestMode(int mode);

@@ -20,6 +20,8 @@ float speed(float previous, const Frame& f) {
         return eased(previous, 0, 2 * f.dt);
     }
     if (!f.fingerDown) return eased(previous, 0, 6 * f.dt);
+    // A finger held still holds the strip still.
+    if (f.fingerStill) return 0;
     // A move that took no measurable time carries no speed of its own.
     if (f.fingerMoved && f.touchDt > 0) return -f.dx * f.dt / f.touchDt;
     return previous;
@@ -32,10 +34,24 @@ int32_t browsedNumber(float target) {
     return int32_t(n % kCount);
 }
 
+bool moving(float speed) {
+    return speed < -kMoving || speed > kMoving;
+}
+
+int32_t stepGoal(int32_t from, int direction) {
+    return std::clamp(from + (direction > 0 ? 1 : -1), 0, kCount - 1);
+}
+
+float atLeast(float target, int32_t goal, int direction) {
+    const float at = -kSpacing * float(goal);
+    // Characters further right sit further left on the strip.
+    if (direction > 0) return std::min(target, at);
+    return std::max(target, at);
+}
+
 float target(float current, float speed, int32_t browsed, const Frame& f) {
-    const bool moving = speed < -kMoving || speed > kMoving;
     float next;
-    if (moving || (!f.keyboard && f.fingerDown))
+    if (moving(speed) || (!f.keyboard && f.fingerDown))
         next = current - speed;
     else
         next = -kSpacing * float(browsed);

@@ -20,6 +20,7 @@ struct Frame {
     float axis = 0;           // the "Horizontal" axis, -1 .. 1
     bool fingerDown = false;  // a touch (or the mouse button) is down
     bool fingerMoved = false; // the first touch moved this frame
+    bool fingerStill = false; // the first touch is held still (it holds the strip still)
     float dx = 0;             // its horizontal movement since its last change
     float touchDt = 0;        // the time that movement took
 };
@@ -34,5 +35,14 @@ int32_t browsedNumber(float target);
 float target(float current, float speed, int32_t browsed, const Frame& f);
 // The strip's anchored x, one frame closer to its target.
 float glide(float x, float target, float dt);
+// Whether the strip is being moved at this speed (it snaps to a character otherwise).
+bool moving(float speed);
+
+// The character an arrow press leads to: one on from `from` in the press's direction (+1
+// right, -1 left), within the strip.
+int32_t stepGoal(int32_t from, int direction);
+// A strip come to rest at `target` after arrow presses whose goal is `goal` (pressed last
+// in `direction`): the target, or the goal's when the strip stopped short of it.
+float atLeast(float target, int32_t goal, int direction);
 
 }  // namespace game::strip

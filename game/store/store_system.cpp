@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/authored_refs.h"
 #include "game/core/game_manager.h"
+#include "game/menus/chosen_look.h"
 #include "game/core/stored_keys.h"
 #include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
@@ -66,6 +67,13 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.field("RandomCharacterBtn", &StoreSystem::RandomCharacterBtn);
     t.field("RandomCharacterBtnTexture", &StoreSystem::RandomCharacterBtnTexture);
     t.field("RandomText", &StoreSystem::RandomText);
+    t.field("GiftHintText", &StoreSystem::GiftHintText);
+    t.field("PrizeChoice", &StoreSystem::PrizeChoice);
+    t.field("PrizeCollect", &StoreSystem::PrizeCollect);
+    t.field("PageTabs", &StoreSystem::PageTabs);
+    t.field("PriceTag", &StoreSystem::PriceTag);
+    t.field("OwnedText", &StoreSystem::OwnedText);
+    t.field("StockBuyButtons", &StoreSystem::StockBuyButtons);
 
     t.op("SetRandomCharacter", &StoreSystem::SetRandomCharacter);
     t.op("StoreOpen", &StoreSystem::StoreOpen);
@@ -92,6 +100,7 @@ void StoreSystem::describe(eng::TypeBuilder<StoreSystem>& t) {
     t.op("GiftShopClose", &StoreSystem::GiftShopClose);
     t.op("GetGift", &StoreSystem::GetGift);
     t.op("SlotMachin", &StoreSystem::SlotMachin);
+    t.op("PrizeChosen", &StoreSystem::PrizeChosen);
 }
 ROOFHOP_COMPONENT(StoreSystem);
 
@@ -122,6 +131,20 @@ std::string counter(std::string_view key, const char* limit) {
 constexpr std::string_view kLevelKeys[3] = {keys::kShieldUpgrade, keys::kTurboUpgrade,
                                             keys::kMagnetUpgrade};
 
+// What the power-up page sells: each stock with its price and the most the store sells of it
+// (a gift can give more than that; the store then sells none until it is below again).
+struct StockItem {
+    std::string_view key;
+    int32_t price;
+    int32_t limit;
+    const char* shownLimit;  // the counter's "/20"
+};
+constexpr StockItem kStock[3] = {
+    {keys::kShieldNumber, StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kTurboNumber, StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
+    {keys::kMagnetNumber, StoreSystem::kMagnetPrice, 1, "/1"},
+};
+
 constexpr eng::Color kLevelOn{1, 0.39f, 0, 1};
 constexpr eng::Color kLevelOff{1, 1, 1, 1};
 
@@ -147,12 +170,26 @@ void StoreSystem::showPage(int page) {
     for (int i = 0; i < 3; ++i)
         if (const auto* p = entry(StoreItems, i); p && i != page) setActive(*p, false);
     if (const auto* p = entry(StoreItems, page)) setActive(*p, true);
+    for (int i = 0; i < int(PageTabs.size()); ++i) showChosen(PageTabs[size_t(i)].get(), i == page);
 }
 
 void StoreSystem::refreshCounters() {
     setText(ShieldNumberText, counter(keys::kShieldNumber, "/20"));
     setText(TurboNumberText, counter(keys::kTurboNumber, "/20"));
     setText(MagnetNumberText, counter(keys::kMagnetNumber, "/1"));
+    refreshStockButtons();
+}
+
+void StoreSystem::refreshStockButtons() {
+    for (int i = 0; i < 3 && i < int(StockBuyButtons.size()); ++i) {
+        eng::SceneObject* b = StockBuyButtons[size_t(i)].get();
+        if (!b) continue;
+        const bool full = GameDataManager::GetData(kStock[i].key) >= kStock[i].limit;
+        if (eng::SceneObject* c = b->child("Caption"))
+            if (eng::Text* t = c->get<eng::Text>())
+                t->setText(full ? "MAX" : std::to_string(kStock[i].price));
+        if (eng::SceneObject* icon = b->child("Icon")) icon->setActive(!full);
+    }
 }
 
 // ---- creation and the frame -----------------------------------------------------------------
@@ -172,18 +209,21 @@ eng::Routine StoreSystem::Start() {
     const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played != 0 && CalculateGiftTime()) setActive(ButtonAlarm, true);
     if (played > 1 && GameDataManager::GetData(keys::kStoreOpen) == 0) ShotButtonAlarm = true;
-    if (played == 4 || played == 13 || played == 41) {
-        EarnBurgerButtonAlarm = true;
-        co_await eng::Wait(10.0f);
-        EarnBurgerButtonAlarm = false;
-    }
 
+    // Random mode picks at the load, before the earn-burger pulse's wait: a pick after it
+    // would switch the hero and the town in the middle of a run started meanwhile.
     const bool random = GameDataManager::GetData(keys::kRandomCharacter) == 1;
     if (random) startRoutine(SetRandomCharacter());
     if (RandomCharacterBtn)
         if (const auto* s = entry(RandomCharacterBtnTexture, random ? 1 : 0))
             RandomCharacterBtn->setSprite(s->name);
     setText(RandomText, random ? "ON" : "OFF");
+
+    if (played == 4 || played == 13 || played == 41) {
+        EarnBurgerButtonAlarm = true;
+        co_await eng::Wait(10.0f);
+        EarnBurgerButtonAlarm = false;
+    }
 }
 
 void StoreSystem::pulse(const eng::Ref<eng::UIRect>& rect, float amplitude) {
@@ -205,6 +245,9 @@ void StoreSystem::onFrame() {
             MenuManager_->send("SettingEnter", 4);
         }
     }
+    // The countdown runs on while the gift shop waits, and the free spin shows once due.
+    if (GiftWaitShown && GiftShopMenu && GiftShopMenu->activeInHierarchy() && !SlotMachinOn)
+        showGiftOffer();
     if (ShotButtonAlarm) pulse(ShopBtnRect, 8);
     if (EarnBurgerButtonAlarm) pulse(EarnBurgerBtnRect, 7);
     if (!BuyPlayerMenu) return;
@@ -213,7 +256,11 @@ void StoreSystem::onFrame() {
 
 void StoreSystem::browse(float dt) {
     eng::Input& in = engine().input();
-    const bool arrows = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    const bool held = in.keyHeld(eng::Key::Left) || in.keyHeld(eng::Key::Right);
+    // A press counts even when it was let go within the frame.
+    const int pressed =
+        int(in.keyPressedThisFrame(eng::Key::Right)) - int(in.keyPressedThisFrame(eng::Key::Left));
+    const bool arrows = held || pressed != 0;
     const bool finger = in.touchCount() > 0;
     // The arrows browse only where there is a keyboard; a touch always counts.
     if (eng::platform::kind() == eng::platform::Kind::Desktop) {
@@ -223,15 +270,25 @@ void StoreSystem::browse(float dt) {
         KeyboardBrowse = false;
     }
 
+    // Each press leads one character on from where the last presses led (or the strip is),
+    // however soon it follows the one before.
+    if (!KeyboardBrowse) ArrowGoal = -1;
+    if (KeyboardBrowse && pressed != 0) {
+        ArrowGoal = strip::stepGoal(
+            ArrowGoal >= 0 ? ArrowGoal : strip::browsedNumber(PlayerControllerPos), pressed);
+        ArrowDirection = pressed;
+    }
+
     strip::Frame f;
     f.dt = dt;
     f.keyboard = KeyboardBrowse;
     f.arrowsHeld = arrows;
-    f.axis = in.axis("Horizontal");
+    f.axis = held ? in.axis("Horizontal") : float(pressed);
     f.fingerDown = finger;
     if (finger) {
         const eng::Touch& t = in.touches().front();
         f.fingerMoved = t.phase == eng::Touch::Phase::Moved;
+        f.fingerStill = t.phase == eng::Touch::Phase::Stationary;
         f.dx = t.deltaPosition.x;
         f.touchDt = t.deltaTime;
     }
@@ -245,6 +302,10 @@ void StoreSystem::browse(float dt) {
     }
 
     PlayerControllerPos = strip::target(PlayerControllerPos, PlayerMenuPos, PlayerSelectNumber, f);
+    if (ArrowGoal >= 0 && !strip::moving(PlayerMenuPos)) {
+        PlayerControllerPos = strip::atLeast(PlayerControllerPos, ArrowGoal, ArrowDirection);
+        ArrowGoal = -1;
+    }
 
     if (PlayersMenuRect) {
         eng::Vec2 p = PlayersMenuRect->anchoredPosition();
@@ -285,7 +346,9 @@ void StoreSystem::ShowPlayer() {
 
 eng::Routine StoreSystem::ShowPlayerReset() {
     co_await eng::Wait(0.22f);
-    BuyPlayerMenu = true;
+    // Another page chosen meanwhile keeps browsing off: the strip is not on screen.
+    const auto* page = entry(StoreItems, 1);
+    if (!page || !*page || (*page)->activeSelf()) BuyPlayerMenu = true;
 }
 
 void StoreSystem::ShowBurger() {
@@ -314,6 +377,10 @@ void StoreSystem::RefreshPlayer() {
     if (const int32_t* price = entry(PlayersBuyPrice, n))
         setText(PlayersPrice, std::to_string(*price));
     const int32_t selected = GameDataManager::GetData(keys::kPlayerSelect);
+    // An owned character shows what it is to the player instead of a price.
+    setActive(PriceTag, !owned(n));
+    if (OwnedText) OwnedText->object()->setActive(owned(n));
+    setText(OwnedText, selected == n ? "IN USE" : "OWNED");
     if (n == 0) {
         setActive(PlayersBuyBTN, false);
         setActive(PlayerSelected, selected != 0);
@@ -339,6 +406,8 @@ void StoreSystem::RefreshMaterial() {
             img->setMaterial(NormalMaterial.name);
             if (n >= 35) img->setColor({1, 1, 1, 1});
         }
+        // The gray look alone does not tell a white character from an owned one.
+        if (eng::SceneObject* lock = icon->object()->child("Lock")) lock->setActive(!owned(n));
     }
 }
 
@@ -426,23 +495,6 @@ eng::Routine StoreSystem::SetRandomCharacter() {
 
 // ---- power-up stock and upgrades ------------------------------------------------------------
 
-namespace {
-
-// What the power-up page sells: each stock with its price and the most the store sells of it
-// (a gift can give more than that; the store then sells none until it is below again).
-struct StockItem {
-    std::string_view key;
-    int32_t price;
-    int32_t limit;
-    const char* shownLimit;  // the counter's "/20"
-};
-constexpr StockItem kStock[3] = {
-    {keys::kShieldNumber, StoreSystem::kShieldPrice, StoreSystem::kStockLimit, "/20"},
-    {keys::kTurboNumber, StoreSystem::kTurboPrice, StoreSystem::kStockLimit, "/20"},
-    {keys::kMagnetNumber, StoreSystem::kMagnetPrice, 1, "/1"},
-};
-
-}  // namespace
 
 void StoreSystem::AddShield() { buyStock(0); }
 void StoreSystem::AddTurbo() { buyStock(1); }
@@ -468,6 +520,7 @@ void StoreSystem::buyStock(int item) {
     }
     const eng::Ref<eng::Text>* labels[3] = {&ShieldNumberText, &TurboNumberText, &MagnetNumberText};
     setText(*labels[item], counter(it.key, it.shownLimit));
+    refreshStockButtons();
 }
 
 void StoreSystem::Upgrade(int type) {
@@ -528,21 +581,24 @@ std::string StoreSystem::GiftTimeRemain() {
     const auto last =
         eng::platform::parseTime(GameDataManager::store().getString(keys::kLastTimePlayed));
     const double minutes = last ? eng::platform::minutesBetween(*last, eng::platform::now()) : 0;
-    return gift::timeRemainText(minutes);
+    // Counted down from the wait of the tier the player is at (2 minutes after the first
+    // gift, not 6 hours).
+    return gift::timeRemainText(GameDataManager::GetData(keys::kCharacterGift), minutes);
+}
+
+void StoreSystem::showGiftOffer() {
+    const bool free = CalculateGiftTime();
+    setActive(FreeGiftBTN, free);
+    setActive(GiftBTN, !free);
+    setText(GiftShopText, free ? "FREE DAILY GIFT" : "GIFT AVAILABLE IN " + GiftTimeRemain());
+    setText(GiftHintText, gift::hintText(free, GameDataManager::GetData(keys::kCharacterGift)));
+    GiftWaitShown = !free;
 }
 
 void StoreSystem::GiftShopEnter() {
     click();
     setActive(GiftShopMenu, true);
-    if (CalculateGiftTime()) {
-        setActive(FreeGiftBTN, true);
-        setActive(GiftBTN, false);
-        setText(GiftShopText, "FREE DAILY GIFT");
-    } else {
-        setActive(GiftBTN, true);
-        setActive(FreeGiftBTN, false);
-        setText(GiftShopText, "GIFT AVAILABLE IN " + GiftTimeRemain());
-    }
+    showGiftOffer();
     setActive(BackBTN, true);
     play(GiftShopAnimator, "GiftCome");
     BuyPlayerMenu = false;
@@ -600,6 +656,8 @@ eng::Routine StoreSystem::SlotMachin() {
         GiftNames->setAnchoredPosition(p);
     };
     setReelY(0);
+    // The row the reel stops on shows the prize, whatever the strip's other rows show.
+    if (GiftNames) GiftNames->object()->send("ShowPrize", T);
     const float pos = gift::reelStopY(T);
     int SlotNum = 1;
 
@@ -618,35 +676,30 @@ eng::Routine StoreSystem::SlotMachin() {
     sendAudio("SlotMachinMove");
     co_await eng::Wait(0.5f);
 
-    // The prize and the count of gifts taken are kept together or not at all, at the moment
-    // the prize is given: a character won over the game-over screen restarts the game before
-    // the spin would end, and a kill in between must neither give a prize uncounted (a free
-    // spin again) nor count a gift never given.
+    // The prize is the player's from here: it and the count of gifts taken are kept together
+    // or not at all, at the moment it is given (a kill in between must neither give a prize
+    // uncounted, a free spin again, nor count a gift never given), and before the menus
+    // re-decide their gift buttons, so they see the new wait.
     auto countGift = [&prefs] {
         prefs.setInt(keys::kCharacterGift, saturatingAdd(prefs.getInt(keys::kCharacterGift), 1));
         prefs.setInt(keys::kGetGift, 1);
     };
     if (T >= 1) {
-        if (CharacterIcon)
-            if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
         {
             eng::PrefStore::Batch prize(prefs);
             countGift();
             prefs.setInt(keys::character(T), 1);
-            PlayerSelectNumber = T;
-            SelectPlayer();
         }
+        if (CharacterIcon)
+            if (const auto* s = entry(CharacterTexture, T - 1)) CharacterIcon->setSprite(s->name);
+        if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
         RefreshPlayer();
-        co_await eng::Wait(0.3f);
         RefreshMaterial();
-        sendAudio("WinCharacter");
-        play(GiftShopAnimator, "Win");
-        co_await eng::Wait(0.8f);
     } else {
         static constexpr int kAmounts[5] = {2, 3, 4, 5, 2};
         const int amount = kAmounts[engine().random().rangeInt(0, 5)];
-        setText(BurgarGiftText, std::to_string(amount));
         const bool shields = engine().random().rangeInt(0, 2) == 1;
+        setText(BurgarGiftText, std::to_string(amount));
         if (CharacterIcon)
             if (const auto* s = entry(CharacterTexture, shields ? 39 : 38))
                 CharacterIcon->setSprite(s->name);
@@ -657,13 +710,30 @@ eng::Routine StoreSystem::SlotMachin() {
             if (DataManager)
                 DataManager->SetData(key, saturatingAdd(GameDataManager::GetData(key), amount));
         }
-        sendAudio("WinCharacter");
-        play(GiftShopAnimator, "Win");
-        co_await eng::Wait(0.8f);
+        setText(CharacterNameText, shields ? "SHIELDS" : "TURBOS");
+        refreshCounters();
     }
+    sendAudio("WinCharacter");
+    play(GiftShopAnimator, "Win");
 
-    if (const std::string* name = entry(PlayersNames, T)) setText(CharacterNameText, *name);
-    co_await eng::Wait(1.7f);
+    // The card stays until the player answers it: a won character is offered, never put on
+    // in place of the one in use unasked. Content without the answer buttons gets the
+    // character put on after the card has shown a while.
+    eng::SceneObject* answers = (T >= 1 ? PrizeChoice : PrizeCollect).get();
+    PrizeAnswer = -1;
+    if (answers) {
+        answers->setActive(true);
+        while (PrizeAnswer < 0) co_await eng::NextFrame();
+        answers->setActive(false);
+    } else {
+        co_await eng::Wait(2.5f);
+        PrizeAnswer = 1;
+    }
+    if (T >= 1 && PrizeAnswer == 1) {
+        PlayerSelectNumber = T;
+        SelectPlayer();
+        RefreshPlayer();
+    }
 
     play(GiftShopAnimator, "WinOut");
     setSize(CharacterRect, 0, 0);
@@ -674,6 +744,10 @@ eng::Routine StoreSystem::SlotMachin() {
     setActive(ButtonAlarm, false);
     sendMenus("ResetGiftButtons");
     startRoutine(GiftShopClose());
+}
+
+void StoreSystem::PrizeChosen(int useNow) {
+    if (SlotMachinOn && PrizeAnswer < 0) PrizeAnswer = useNow == 1 ? 1 : 0;
 }
 
 }  // namespace game

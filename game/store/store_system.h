@@ -62,6 +62,19 @@ public:
     eng::Ref<eng::Image> RandomCharacterBtn;
     std::vector<eng::SpriteName> RandomCharacterBtnTexture;
     eng::Ref<eng::Text> RandomText;
+    // The gift shop's line under the reel (what a spin costs, when the next free one comes),
+    // and the answers of the prize card: USE NOW / LATER for a character, OK for power-ups.
+    eng::Ref<eng::Text> GiftHintText;
+    eng::Ref<eng::SceneObject> PrizeChoice;
+    eng::Ref<eng::SceneObject> PrizeCollect;
+    // What the pages show of their state: the tab buttons by page (the open one marked),
+    // the price tag of the browsed character and the word that replaces it once the
+    // character is owned (OWNED, IN USE), and the buy buttons of the shield, turbo and
+    // magnet (their captions read MAX once the stock is full).
+    std::vector<eng::Ref<eng::SceneObject>> PageTabs;
+    eng::Ref<eng::SceneObject> PriceTag;
+    eng::Ref<eng::Text> OwnedText;
+    std::vector<eng::Ref<eng::SceneObject>> StockBuyButtons;
 
     // ---- operations ----
     void onFirstFrame() override;  // starts the creation routine
@@ -95,6 +108,9 @@ public:
     virtual eng::Routine GiftShopClose();
     virtual void GetGift(int type);
     virtual eng::Routine SlotMachin();
+    // The prize card's buttons: 1 uses the won character now (USE NOW), 0 keeps the one in
+    // use (LATER) or takes the power-ups (OK). The card stays until one is pressed.
+    virtual void PrizeChosen(int useNow);
 
     // ---- prices and limits ----
     static constexpr int kCharacters = 38;
@@ -128,8 +144,12 @@ private:
     void showPage(int page);
     void buyStock(int item);  // 0 shield, 1 turbo, 2 magnet
     void refreshCounters();
+    // The buy buttons' captions: the price, or MAX once the stock is full.
+    void refreshStockButtons();
     void browse(float dt);
     void pulse(const eng::Ref<eng::UIRect>& rect, float amplitude);
+    // Shows the free spin or the paid one with the countdown, as the gift is due now.
+    void showGiftOffer();
 
     std::unique_ptr<GameDataManager> DataManager;
     eng::Ref<eng::Animator> GiftShopAnimator;
@@ -142,9 +162,15 @@ private:
     bool SlotMachinOn = false;
     bool ShotButtonAlarm = false;
     bool EarnBurgerButtonAlarm = false;
+    bool GiftWaitShown = false;  // the gift shop shows the countdown (refreshed as it runs)
+    int PrizeAnswer = -1;        // the prize card's answer, -1 while it waits
     // On a desktop both the arrows and a mouse drag browse; the last one used decides how
     // the strip coasts and snaps. Phones use the touch rules only.
     bool KeyboardBrowse = false;
+    // The character the arrow presses since the strip last came to rest lead to at least
+    // (-1: none): quick presses, and taps shorter than a frame, each count one character.
+    int32_t ArrowGoal = -1;
+    int ArrowDirection = 0;  // of the last such press: +1 right, -1 left
 };
 
 }  // namespace game

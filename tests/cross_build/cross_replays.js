@@ -8,11 +8,14 @@
 //
 //   node tests/cross_build/cross_replays.js DESKTOP_BUILD WEB_BUILD [--port P] [--out DIR]
 //
+// The page is served on 127.0.0.1, on port P (default: any free one, so that runs side by
+// side do not meet).
+//
 // DESKTOP_BUILD holds the roofhop program, WEB_BUILD the browser build (index.html,
 // roofhop.js/.wasm/.data); puppeteer-core comes from NODE_PATH (tools/web/build_web.sh sets
 // it). Prints a table (replay, the score each build reached, verified each way, same run)
 // and exits 1 when any replay fails. The replays and reports stay in --out DIR (default: a
-// new temporary folder).
+// new temporary folder, removed when everything verified).
 'use strict';
 const assert = require('assert');
 const {spawnSync} = require('child_process');
@@ -29,8 +32,9 @@ const option = (name, fallback) => {
 };
 const desktopBuild = path.resolve(argv[0] || 'build');
 const webBuild = path.resolve(argv[1] || 'build-web');
-const port = Number(option('--port', 8150));
-const out = path.resolve(option('--out', fs.mkdtempSync(path.join(os.tmpdir(), 'roofhop-cross-'))));
+const port = Number(option('--port', 0));  // 0: any free port on 127.0.0.1
+const outGiven = option('--out', null);
+const out = path.resolve(outGiven || fs.mkdtempSync(path.join(os.tmpdir(), 'roofhop-cross-')));
 fs.mkdirSync(out, {recursive: true});
 
 // ---- the runs ----------------------------------------------------------------------------
@@ -251,9 +255,12 @@ async function main() {
   for (const r of rows)
     console.log(`| ${r.name} | ${r.desktopScore} | ${r.browserScore} | ${yes(r.desktopInBrowser)} | ` +
                 `${yes(r.browserOnDesktop)} | ${yes(r.sameRun)} |`);
+  // A temporary folder goes when all went well; one that was asked for, or a failure's, stays.
+  const keep = failed || outGiven;
   console.log(`\n${rows.filter((r) => !r.problems.length).length} of ${rows.length} replays ` +
-              `verified both ways; the difficulty tables ${difficultySame ? 'are the same' : 'DIFFER'} ` +
-              `(files in ${out})`);
+              `verified both ways; the difficulty tables ${difficultySame ? 'are the same' : 'DIFFER'}` +
+              (keep ? ` (files in ${out})` : ''));
+  if (!keep) fs.rmSync(out, {recursive: true, force: true});
   process.exit(failed ? 1 : 0);
 }
 

@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 
 // The controls the presses stand for, by their place in the game scene.
 constexpr const char* kResume = "Canvas/PauseMenu/Card/ResumeButton";
-constexpr const char* kFinalRestart = "Canvas/GameOverMenu/FinalGroup/RestartButton";
+constexpr const char* kFinalRestart = "Canvas/GameOverMenu/FinalGroup/RetryButton";
 constexpr const char* kSettings = "Canvas/MainMenu/SettingsButton";
 constexpr const char* kSettingsClose = "Canvas/SettingMenu/Card/CloseButton";
 constexpr const char* kPromptNo = "Canvas/SettingMenu/Card/ExitTab/NoButton";

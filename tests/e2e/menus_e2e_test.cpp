@@ -1,5 +1,5 @@
 // A whole loop through the menus of the real game, driven only by presses on the canvas:
-// play, fly, pause and resume, die, let the revive ring run out, restart, play again.
+// play, fly, pause and resume, die, let the revive ring run out, go home, play again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ using e2e::Moment;
 
 // The controls pressed, by their place in the game scene.
 constexpr const char* kResume = "Canvas/PauseMenu/Card/ResumeButton";
-constexpr const char* kRestartAfterGameOver = "Canvas/GameOverMenu/FinalGroup/RestartButton";
+constexpr const char* kHomeAfterGameOver = "Canvas/GameOverMenu/FinalGroup/HomeButton";
 
 class E2EMenus : public ::testing::Test {
 protected:
@@ -67,8 +67,8 @@ TEST_F(E2EMenus, PlayDieRestartAndPlayAgainKeepTheScoresAndCountTheRuns) {
     EXPECT_GT(a, 0);
     EXPECT_EQ(first["prefs"]["LastScore"], a);
 
-    // The same run, then restart from the settled panel and a second, shorter run.
-    const std::string whole = firstRun + press(14.5, kRestartAfterGameOver) + press(16.0, kPlay) +
+    // The same run, then home from the settled panel and a second, shorter run.
+    const std::string whole = firstRun + press(14.5, kHomeAfterGameOver) + press(16.0, kPlay) +
                               taps(16.6, 17.4) + "18.0 send Player Die\n";
     const auto end = run("whole", whole, 20.0);
     ASSERT_FALSE(end.is_null());

@@ -22,8 +22,13 @@ namespace fs = std::filesystem;
 using e2e::kPlay;
 using e2e::press;
 constexpr const char* kOtherGames = "Canvas/MainMenu/OtherGamesButton";
-// The built-in other-games link of content/settings.json for a desktop build.
+// The built-in other-games and rate links of content/settings.json for a desktop build.
 constexpr const char* kDefaultIos = "https://apps.roofhop.example/developer/roofhop-studio";
+constexpr const char* kDefaultRateIos = "https://apps.roofhop.example/app/roofhop";
+// The settings button of the main menu, the settings card's RATE US and the rate card's RATE.
+constexpr const char* kSettings = "Canvas/MainMenu/SettingsButton";
+constexpr const char* kRateUs = "Canvas/SettingMenu/Card/SettingTab/RateButton";
+constexpr const char* kRate = "Canvas/SettingMenu/Card/RateUsTab/RateButton";
 
 class E2ENet : public ::testing::Test {
 protected:
@@ -105,8 +110,29 @@ TEST_F(E2ENet, CountryLookupAndHostileDocumentLinks) {
     const auto r = run("hostile", serverSettings("/store-data.json", "/json"), env);
     ASSERT_FALSE(r.is_null());
     EXPECT_EQ(r["prefs"]["CountryName"], 8);  // the body of an error answer is searched too
-    EXPECT_TRUE(opened(r).empty());
-    EXPECT_EQ(r["links"]["refused"], nlohmann::json::array({"file:///etc/passwd"}));
+    // A link the platform would refuse is never handed to it: the built-in page stands in,
+    // as for a document that left the link out.
+    EXPECT_EQ(opened(r), std::vector<std::string>{kDefaultIos});
+    EXPECT_EQ(r["links"]["refused"], nlohmann::json::array());
+}
+
+// Links of the wrong type in the user's file read as the built-in links, for the rate button
+// (whose scene also carries an authored link) and the other-games button alike.
+TEST_F(E2ENet, WronglyTypedLinksInTheUsersFileFallBackToTheBuiltInLinks) {
+    const fs::path file = fs::path(dir.file("config")) / "roofhop" / "settings.json";
+    e2e::writeFile(file, R"({"links.other_games_ios": 5, "links.rate_ios": false})");
+    const std::string input = dir.file("typed.txt"), report = dir.file("typed.json");
+    e2e::writeFile(input, "3.0 " + press(kOtherGames) + "\n3.4 " + press(kSettings) + "\n4.0 " +
+                              press(kRateUs) + "\n4.4 " + press(kRate) + "\n");
+    const auto r = runRoofhop(dir,
+                              {"--headless", "--seconds", "5", "--pref", "GamePlayed=4",
+                               "--input", input, "--report", report},
+                              env);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rep = readReport(report);
+    EXPECT_EQ(opened(rep), (std::vector<std::string>{kDefaultIos, kDefaultRateIos}));
+    for (const char* key : {"\"links.other_games_ios\"", "\"links.rate_ios\""})
+        EXPECT_NE(r.err.find(key), std::string::npos) << r.err;
 }
 
 TEST_F(E2ENet, TheUsersSettingsFileOverridesTheDefaultsAndABrokenOneIsNamed) {

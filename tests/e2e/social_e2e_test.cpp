@@ -17,7 +17,7 @@ using e2e::TempDir;
 // Canvas points of the controls (origin bottom left of 1280 x 720).
 using e2e::kPlay;
 constexpr const char* kLeaderboardOnGameOver = "Canvas/GameOverMenu/FinalGroup/LeaderboardButton";
-constexpr const char* kRestartOnGameOver = "Canvas/GameOverMenu/FinalGroup/RestartButton";
+constexpr const char* kHomeOnGameOver = "Canvas/GameOverMenu/FinalGroup/HomeButton";
 constexpr const char* kLeaderboardOnMenu = "Canvas/MainMenu/LeaderboardButton";
 constexpr const char* kAchievementsOnMenu = "Canvas/MainMenu/AchievementButton";
 constexpr const char* kCloseLeaderboard = "SocialCanvas/LeaderboardMenu/Card/CloseButton";
@@ -71,9 +71,9 @@ TEST_F(E2ESocial, ARunUnlocksAndPostsAndThePanelsShowItAcrossReloadsAndLaunches)
     EXPECT_TRUE(social["leaderboard_open"].get<bool>());
     EXPECT_EQ(social["board"], nlohmann::json::array({std::to_string(best)}));
 
-    // Close it, restart (the game scene reloads), open the achievements, turn a page.
+    // Close it, go home (the game scene reloads), open the achievements, turn a page.
     const std::string whole = board + press(16.5, kCloseLeaderboard) +
-                              press(17.5, kRestartOnGameOver) + press(20.0, kAchievementsOnMenu) +
+                              press(17.5, kHomeOnGameOver) + press(20.0, kAchievementsOnMenu) +
                               press(22.0, kNextPage);
     const auto second = run("second", whole, 23.0, {"--pref", "GamePlayed=9", "--pref", "Tap=95"});
     ASSERT_FALSE(second.is_null());

@@ -30,6 +30,10 @@ constexpr const char* kTurboUpgrade = "Canvas/StoreMenu/Card/PowerupsPage/TurboC
 constexpr const char* kStoreClose = "Canvas/StoreMenu/Card/CloseButton";
 constexpr const char* kSpinFree = "Canvas/GiftShopMenu/FreeGiftBTN";
 constexpr const char* kGameOverGift = "Canvas/GameOverMenu/FinalGroup/FreeGift/FreeGiftButton";
+// The prize card's answers: its rest place is where it shows once won, not a place the card
+// lies at while hidden, so these are canvas points.
+constexpr const char* kPrizeOk = "press 640 212";      // OK (power-ups)
+constexpr const char* kPrizeUseNow = "press 550 212";  // USE NOW (a character)
 
 // Prices in the content: character 12, one shield charge, the first turbo level.
 constexpr int kCharacter12 = 500, kShield = 50, kTurboLevel1 = 300;
@@ -60,6 +64,7 @@ TEST_F(E2EStore, BuySelectStockUpgradeSpinAndFlyInTheNewLook) {
     script += at(20.2, press(kStoreClose));
     script += at(21.0, press(kGiftButton));
     script += at(21.8, press(kSpinFree));
+    script += at(29.0, kPrizeOk);  // the prize card waits for it
     script += at(32.0, press(kPlay));
     for (double t = 32.6; t < 40; t += 0.35) script += at(t, "tap");
     const std::string input = dir.file("store.txt"), report = dir.file("store.json");
@@ -112,12 +117,13 @@ namespace {
 
 TEST_F(E2EStore, TheGameOversFreeGiftOpensTheGiftShopAndAWonCharacterRestartsInItsLook) {
     // Fly, die, wait for the final buttons, open the free gift from the game-over screen and
-    // spin: the won character is selected, which restarts the game.
+    // spin: the won character is taken (USE NOW), which restarts the game.
     const std::string script = at(2.6, press(kPlay)) + at(3.0, "tap") + at(4.0, "send Player Die") +
-                               at(12.0, press(kGameOverGift)) + at(13.0, press(kSpinFree));
+                               at(12.0, press(kGameOverGift)) + at(13.0, press(kSpinFree)) +
+                               at(20.5, kPrizeUseNow);
     const std::string input = dir.file("gift.txt"), report = dir.file("gift.json");
     e2e::writeFile(input, script);
-    const auto r = runRoofhop(dir, {"--headless", "--seconds", "24", "--seed", "3", "--input",
+    const auto r = runRoofhop(dir, {"--headless", "--seconds", "26", "--seed", "3", "--input",
                                     input, "--report", report});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json rep = readReport(report);
@@ -127,7 +133,7 @@ TEST_F(E2EStore, TheGameOversFreeGiftOpensTheGiftShopAndAWonCharacterRestartsInI
     EXPECT_GE(won, 1);
     EXPECT_LE(won, 33);
     EXPECT_EQ(prefs["ch_zuv_" + std::to_string(won)], 1);
-    // The spin counted although the restart came before its end.
+    // The spin counted, once, before the restart.
     EXPECT_EQ(prefs["CharacterGift"], 1);
     EXPECT_EQ(prefs["GetGift"], 1);
     EXPECT_EQ(rep["scene_loads"].get<int>(), 3);  // start-up, game, the restart

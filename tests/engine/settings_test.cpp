@@ -59,6 +59,31 @@ TEST_F(SettingsTest, WrongTypeOrMissingKeyGivesTheFallback) {
 }
 
 // A broken user file is named once and ignored whole: the defaults stand.
+// A value of the wrong type in the user's file (or from --setting) reads as the built-in
+// value of the key, not as the caller's fallback; each such key is named once.
+TEST_F(SettingsTest, WrongTypeInTheUsersFileReadsAsTheBuiltInValue) {
+    write(defaults_, R"({"links.a": "https://a.example/", "net.timeout_ms": 20000,
+                        "net.offline": false, "links.b": "https://b.example/"})");
+    write(user_, R"({"links.a": 5, "net.timeout_ms": "fast", "net.offline": 1,
+                    "links.b": "https://mine.example/", "links.new": 7})");
+    Settings& s = Settings::instance();
+    testing::internal::CaptureStderr();
+    s.loadFiles(defaults_, user_);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.text("links.a", "scene"), "https://a.example/");
+    EXPECT_EQ(s.integer("net.timeout_ms", -1), 20000);
+    EXPECT_FALSE(s.flag("net.offline", true));
+    EXPECT_EQ(s.text("links.b"), "https://mine.example/");  // a right type still overrides
+    EXPECT_EQ(s.text("links.new", "fb"), "fb");            // no built-in value to fall back on
+    for (const char* key : {"\"links.a\"", "\"net.timeout_ms\"", "\"net.offline\""})
+        EXPECT_NE(err.find(key), std::string::npos) << err;
+    EXPECT_EQ(err.find("\"links.b\""), std::string::npos) << err;
+    EXPECT_NE(err.find(user_), std::string::npos) << err;
+
+    s.set("links.b", false);
+    EXPECT_EQ(s.text("links.b"), "https://b.example/");
+}
+
 TEST_F(SettingsTest, BrokenUserFileIsNamedAndIgnored) {
     struct Case {
         const char* what;

@@ -7,6 +7,7 @@
 
 #include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
+#include "game/core/run_mode.h"
 #include "game/services/banner_handler.h"
 
 namespace {
@@ -88,6 +89,23 @@ TEST(BannerHandler, DeactivatingOnePanelRemovesABannerAnotherAlsoAskedFor) {
     rig.panel->setActive(false);
     EXPECT_TRUE(other->activeSelf());
     EXPECT_FALSE(rig.ads.bannerShown(eng::BannerPos::TopLeft));
+}
+
+// A replay playing back never shows a banner over its caption; the panel's banners come as
+// soon as the playback is over.
+TEST(BannerHandler, NoBannerShowsOverAReplay) {
+    BannerRig rig([](game::BannerHandler& h) { h.bannerBottomCentre = true; });
+    game::RunMode::playback = true;
+    rig.panel->setActive(true);
+    rig.frames(10);
+    EXPECT_FALSE(rig.ads.bannerShown(eng::BannerPos::BottomCentre));
+    game::RunMode::playback = false;
+    rig.frames(1);
+    EXPECT_TRUE(rig.ads.bannerShown(eng::BannerPos::BottomCentre));
+    game::RunMode::playback = true;
+    rig.frames(1);
+    EXPECT_FALSE(rig.ads.bannerShown(eng::BannerPos::BottomCentre));
+    game::RunMode::playback = false;
 }
 
 }  // namespace

@@ -170,9 +170,11 @@ TEST(Pause, StopsTheLabelsTheWaitsAndTheRepeatingCallsUntilResume) {
 
     GameManager::Score = 99;
     rig.seconds(3);
-    EXPECT_EQ(rig.score->text(), "");         // no repeating call ran
-    EXPECT_TRUE(rig.mainMenu->activeSelf());  // the 1 s wait stands still
-    EXPECT_EQ(rig.menus->playMenuAnimator()->currentState(), "Hidden");
+    EXPECT_EQ(rig.score->text(), "");  // no repeating call ran
+    // Paused before the play menu came in: the run's screen is shown at once (not the
+    // main menu frozen on its way out), while the waits stand still.
+    EXPECT_FALSE(rig.mainMenu->activeSelf());
+    EXPECT_EQ(rig.menus->playMenuAnimator()->currentState(), "Shown");
     EXPECT_FALSE(rig.helpFinger->activeSelf());
 
     rig.manager->Resume();
@@ -186,7 +188,7 @@ TEST(Pause, StopsTheLabelsTheWaitsAndTheRepeatingCallsUntilResume) {
 
     rig.seconds(0.55f);
     EXPECT_EQ(rig.score->text(), "99");
-    EXPECT_EQ(rig.menus->playMenuAnimator()->currentState(), "GoDown");
+    EXPECT_EQ(rig.menus->playMenuAnimator()->currentState(), "Shown");  // not brought in again
     rig.seconds(0.5f);
     EXPECT_FALSE(rig.mainMenu->activeSelf());
 }

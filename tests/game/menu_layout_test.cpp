@@ -9,47 +9,17 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_rect.h"
 #include "game/world/flight_search.h"
+#include "tests/game/scene_layout.h"
 
 namespace {
 
+using scene_layout::at;
+using scene_layout::child;
+using scene_layout::overlap;
 using eng::UiRectF;
 
-eng::SceneObject* child(eng::SceneObject* o, const std::string& name) {
-    for (eng::SceneObject* c : o->children())
-        if (c->name() == name) return c;
-    return nullptr;
-}
-
-// The object at a path of names from a root ("Canvas/PauseMenu/Card"), shown or not.
-eng::SceneObject* at(eng::Engine& e, const std::string& path) {
-    std::stringstream ss(path);
-    std::string part;
-    std::getline(ss, part, '/');
-    eng::SceneObject* o = nullptr;
-    for (eng::SceneObject* r : e.roots())
-        if (r->name() == part) o = r;
-    while (o && std::getline(ss, part, '/')) o = child(o, part);
-    return o;
-}
-
-// Where the element is drawn: the bounding box of its corners (rotation included).
 UiRectF box(eng::Engine& e, const std::string& path) {
-    eng::SceneObject* o = at(e, path);
-    EXPECT_NE(o, nullptr) << path;
-    const eng::UIRect* r = o ? o->get<eng::UIRect>() : nullptr;
-    EXPECT_NE(r, nullptr) << path;
-    if (!r) return {};
-    const auto c = r->canvasCorners();
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const eng::Vec2& p : c) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool overlap(const UiRectF& a, const UiRectF& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    return scene_layout::box(e, path);
 }
 
 class MenuLayout : public ::testing::Test {
@@ -93,7 +63,8 @@ TEST_F(MenuLayout, PanelsShownTogetherDoNotCoverEachOther) {
 TEST_F(MenuLayout, TheLoadingTextMissesEveryButtonARestartLeavesOnScreen) {
     const UiRectF loading = box(startup, "StartupCanvas/LoadingText");
     const char* buttons[] = {
-        "Canvas/GameOverMenu/FinalGroup/RestartButton",
+        "Canvas/GameOverMenu/FinalGroup/RetryButton",
+        "Canvas/GameOverMenu/FinalGroup/HomeButton",
         "Canvas/GameOverMenu/FinalGroup/LeaderboardButton",
         "Canvas/GameOverMenu/FinalGroup/WinPrize",
         "Canvas/GameOverMenu/ReviveGroup/Ring",

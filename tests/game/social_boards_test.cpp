@@ -81,8 +81,10 @@ TEST(SocialBoards, TheAchievementsPanelLightsTheUnlockedOnesAndPages) {
         EXPECT_EQ(SceneRig::active(row->child("Lit")), on) << n;
         EXPECT_EQ(SceneRig::active(row->child("Dark")), !on) << n;
     }
-    const std::string need = std::to_string(LocalSocialRecord::stepsNeeded(1));
-    EXPECT_EQ(SceneRig::text(rig.boards->AchievementRows[0]->child("Dark"), "Progress"), "2/" + need);
+    // Two steps of the first tap goal, told in taps as its description counts them.
+    const std::string need = std::to_string(LocalSocialRecord::stepsNeeded(1) * 100);
+    EXPECT_EQ(SceneRig::text(rig.boards->AchievementRows[0]->child("Dark"), "Progress"),
+              "200/" + need);
     EXPECT_EQ(rig.boards->UnlockedText->text(), "2/23");
 
     // Pages: the first shows, the arrows show only where there is somewhere to go.

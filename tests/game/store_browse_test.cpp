@@ -62,6 +62,26 @@ TEST(StoreBrowse, ASwipeToTheLeftCoastsOnToHigherCharactersAndThenSnaps) {
     EXPECT_NEAR(rig.strip->anchoredPosition().x, -200.0f * n, 1);
 }
 
+// A finger put down on a coasting strip and held still stops it where it is; let go, it
+// snaps to the nearest character.
+TEST(StoreBrowse, AHeldFingerStopsTheStrip) {
+    StoreRig rig;
+    rig.frames(1);
+    rig.openCharacters();
+    swipe(rig, 900, -40, 6);
+    rig.frames(5);  // coasting
+    ASSERT_GT(rig.store->playerMenuPos(), 2);
+    rig.frame([](eng::Input& in) { in.pressDown({640, 360}, true); });
+    rig.frames(2);
+    const float held = rig.stripTarget();
+    rig.seconds(1);
+    EXPECT_FLOAT_EQ(rig.stripTarget(), held);
+    EXPECT_EQ(rig.store->playerMenuPos(), 0);
+    rig.frame([](eng::Input& in) { in.pressUp({640, 360}); });
+    rig.seconds(1);
+    EXPECT_FLOAT_EQ(rig.stripTarget(), -200.0f * rig.store->playerSelectNumber());
+}
+
 TEST(StoreBrowse, TheStripStopsAtBothEnds) {
     StoreRig rig;
     rig.frames(1);
@@ -104,6 +124,37 @@ TEST(StoreBrowse, TheArrowKeysBrowseSevenUnitsAFrameAndSnapWhenLetGo) {
     rig.frame([](eng::Input& in) { in.keyUp(eng::Key::Left); });
     rig.seconds(3);
     EXPECT_EQ(rig.stripTarget(), 0);
+}
+
+// Arrow presses are never dropped: a tap shorter than a frame (down and up in one frame) and
+// taps closer than 0.4 s each browse one character, in either direction.
+TEST(StoreBrowse, EveryArrowPressBrowsesOneCharacter) {
+    struct Case {
+        int presses;
+        float apart;  // seconds between two presses
+        eng::Key key;
+        int from, to;
+    };
+    const Case cases[] = {{1, 0, eng::Key::Right, 0, 1},   {2, 0.2f, eng::Key::Right, 0, 2},
+                          {3, 0.1f, eng::Key::Right, 0, 3}, {4, 0.35f, eng::Key::Right, 5, 9},
+                          {2, 0.15f, eng::Key::Left, 6, 4},  {3, 0.1f, eng::Key::Left, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.presses) + " presses from " + std::to_string(c.from));
+        StoreRig rig;
+        rig.set("PlayerSelect", c.from);
+        rig.frames(1);
+        rig.openCharacters();
+        for (int p = 0; p < c.presses; ++p) {
+            rig.frame([&](eng::Input& in) {
+                in.keyDown(c.key);
+                in.keyUp(c.key);
+            });
+            rig.seconds(c.apart);
+        }
+        rig.seconds(3);
+        EXPECT_EQ(rig.store->playerSelectNumber(), c.to);
+        EXPECT_FLOAT_EQ(rig.stripTarget(), -200.0f * c.to);
+    }
 }
 
 TEST(StoreBrowse, OpensOnTheSelectedCharacterAndBrowsesOnlyAfterAMoment) {

@@ -124,18 +124,24 @@ TEST(StoreCharacters, TheRandomButtonTogglesTheStoredModeAndItsLook) {
     EXPECT_EQ(rig.messages("AudioManager", "ButtonClick"), 0);
 }
 
-TEST(StoreCharacters, RandomModeWaitsOutTheEarnBurgerPulseAtRunFour) {
-    StoreRig rig;
-    rig.set("GamePlayed", 4);
-    rig.set("RandomCharacter", 1);
-    rig.own(9);
-    rig.frames(1);
-    EXPECT_EQ(rig.randomText->text(), "");  // the button is set after the wait too
-    rig.seconds(9.9f);
-    EXPECT_EQ(rig.stored("PlayerSelect"), 0);
-    rig.seconds(0.2f);
-    EXPECT_EQ(rig.stored("PlayerSelect"), 9);
-    EXPECT_EQ(rig.randomText->text(), "ON");
+// On the runs with the earn-burger pulse the pick still comes at the load, not after the
+// pulse's 10 s (by then a run may be under way), and the pick happens once.
+TEST(StoreCharacters, RandomModePicksAtTheLoadAlsoWhileTheEarnBurgerPulseRuns) {
+    for (int played : {4, 13, 41}) {
+        SCOPED_TRACE(played);
+        StoreRig rig;
+        rig.set("GamePlayed", played);
+        rig.set("RandomCharacter", 1);
+        rig.own(9);
+        rig.frames(1);
+        EXPECT_EQ(rig.randomText->text(), "ON");
+        rig.seconds(0.1f);
+        EXPECT_EQ(rig.stored("PlayerSelect"), 9);
+        EXPECT_TRUE(rig.store->earnBurgerButtonAlarm());
+        rig.seconds(10.5f);
+        EXPECT_FALSE(rig.store->earnBurgerButtonAlarm());
+        EXPECT_EQ(rig.messages("AudioManager", "AddPowerup"), 1);
+    }
 }
 
 TEST(StoreCharacters, RandomModePicksOnlyOwnedCharactersAndZeroOnlyWhenNoneIs) {
@@ -214,7 +220,9 @@ TEST(StoreCharacters, OwnedMeansAPositiveFlagForTheViewsTheRandomPickAndTheSlotM
             rig.frames(1);
             rig.store->GiftShopEnter();
             rig.store->GetGift(1);
-            rig.seconds(6.5f);
+            // The prize card of this rig has no answer buttons: a won character is put on
+            // once the card has shown a while.
+            rig.seconds(9.0f);
             EXPECT_EQ(rig.stored("ch_zuv_6"), c.owned ? c.flag : 1);
             EXPECT_EQ(rig.stored("PlayerSelect"), c.owned ? 0 : 6);
         }

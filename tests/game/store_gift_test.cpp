@@ -48,7 +48,9 @@ TEST(StoreGift, EnteringShowsTheFreeSpinOrTheCountdown) {
         {5, 3600, "GIFT AVAILABLE IN 05:00"},
         {4, 4320, "GIFT AVAILABLE IN 04:48"},
         {4, -4330, "GIFT AVAILABLE IN 04:48"},  // a clock set back counts the same
-        {1, 60, "GIFT AVAILABLE IN 05:59"},     // the count always runs down from 6 hours
+        {1, 60, "GIFT AVAILABLE IN 00:01"},     // counted down from the tier's own wait
+        {2, 0, "GIFT AVAILABLE IN 00:05"},
+        {3, 150, "GIFT AVAILABLE IN 00:13"},
         {4, 21600, "GIFT AVAILABLE IN 00:00"},
     };
     for (const Case& c : cases) {
@@ -128,39 +130,55 @@ TEST(StoreGift, TheReelStopsOnTheRowOfEachPrize) {
     }
 }
 
-TEST(StoreGift, ACharacterPrizeIsOwnedSelectedAndNamed) {
-    StoreRig rig;
-    ownAllBut(rig, 17);
-    rig.set("currency_burgar", 100);
-    rig.frames(1);
-    rig.store->GiftShopEnter();
-    rig.store->GetGift(0);
-    EXPECT_EQ(rig.burgers(), 0);
-    EXPECT_FALSE(rig.backButton->activeSelf());
-    EXPECT_FALSE(rig.giftButton->activeSelf());
-    rig.seconds(6.2f);  // stopped and the half second after
-    EXPECT_EQ(rig.stored("ch_zuv_17"), 1);
-    EXPECT_EQ(rig.stored("PlayerSelect"), 17);
-    EXPECT_EQ(rig.prizeIcon->sprite(), "prize16");
-    EXPECT_EQ(rig.messages("Player", "CharacterSelect"), 1);
-    for (int i = 0; i < 60 && rig.messages("AudioManager", "WinCharacter") == 0; ++i)
+// A character prize is the player's (owned, the spin counted) as soon as it is revealed; the
+// card stays until answered, and only USE NOW puts the character on.
+TEST(StoreGift, ACharacterPrizeIsOwnedAndOfferedUntilTheCardIsAnswered) {
+    for (int useNow : {1, 0}) {
+        SCOPED_TRACE(useNow ? "USE NOW" : "LATER");
+        StoreRig rig;
+        ownAllBut(rig, 17);
+        rig.set("currency_burgar", 100);
+        rig.set("PlayerSelect", 3);
+        rig.own(3);
+        eng::SceneObject* choice = rig.engine.create("PrizeChoice");
+        choice->setActive(false);
+        rig.store->PrizeChoice.reset(choice);
         rig.frames(1);
-    EXPECT_EQ(rig.messages("AudioManager", "WinCharacter"), 1);
-    EXPECT_EQ(rig.giftState(), "Win");
-    rig.seconds(0.9f);
-    EXPECT_EQ(rig.characterNameText->text(), "C17");
-    // The gift is counted with the prize, in the same transaction.
-    EXPECT_EQ(rig.stored("CharacterGift"), 1);
-    rig.seconds(1.8f);
-    EXPECT_FALSE(rig.store->slotMachinOn());
-    EXPECT_EQ(rig.characterNameText->text(), "");
-    EXPECT_EQ(rig.prizeRect->sizeDelta(), (eng::Vec2{0, 0}));
-    EXPECT_EQ(rig.reel->anchoredPosition().y, 0);
-    EXPECT_EQ(rig.stored("CharacterGift"), 1);
-    EXPECT_EQ(rig.stored("GetGift"), 1);
-    EXPECT_EQ(rig.messages("MenuManager", "ResetGiftButtons"), 1);
-    rig.seconds(0.5f);
-    EXPECT_FALSE(rig.giftShop->activeSelf());
+        rig.store->GiftShopEnter();
+        rig.store->GetGift(0);
+        EXPECT_EQ(rig.burgers(), 0);
+        EXPECT_FALSE(rig.backButton->activeSelf());
+        EXPECT_FALSE(rig.giftButton->activeSelf());
+        rig.seconds(6.2f);  // stopped and the half second after
+        EXPECT_EQ(rig.stored("ch_zuv_17"), 1);
+        EXPECT_EQ(rig.stored("CharacterGift"), 1);
+        EXPECT_EQ(rig.stored("GetGift"), 1);
+        EXPECT_EQ(rig.prizeIcon->sprite(), "prize16");
+        EXPECT_EQ(rig.characterNameText->text(), "C17");
+        EXPECT_EQ(rig.messages("AudioManager", "WinCharacter"), 1);
+        EXPECT_TRUE(rig.giftState() == "Win" || rig.giftState() == "WinGlow") << rig.giftState();
+        EXPECT_TRUE(choice->activeSelf());
+
+        rig.seconds(30);  // the card waits for its answer, the character in use stays
+        EXPECT_TRUE(rig.store->slotMachinOn());
+        EXPECT_EQ(rig.stored("PlayerSelect"), 3);
+        EXPECT_EQ(rig.messages("Player", "CharacterSelect"), 0);
+        EXPECT_EQ(rig.messages("MenuManager", "ResetGiftButtons"), 0);
+
+        rig.store->PrizeChosen(useNow);
+        rig.frames(2);
+        EXPECT_FALSE(choice->activeSelf());
+        EXPECT_EQ(rig.stored("PlayerSelect"), useNow ? 17 : 3);
+        EXPECT_EQ(rig.messages("Player", "CharacterSelect"), useNow);
+        EXPECT_FALSE(rig.store->slotMachinOn());
+        EXPECT_EQ(rig.characterNameText->text(), "");
+        EXPECT_EQ(rig.prizeRect->sizeDelta(), (eng::Vec2{0, 0}));
+        EXPECT_EQ(rig.reel->anchoredPosition().y, 0);
+        EXPECT_EQ(rig.stored("CharacterGift"), 1);
+        EXPECT_EQ(rig.messages("MenuManager", "ResetGiftButtons"), 1);
+        rig.seconds(0.5f);
+        EXPECT_FALSE(rig.giftShop->activeSelf());
+    }
 }
 
 TEST(StoreGift, PowerUpPrizesPayTwoToFiveChargesPastTheStoreLimit) {
@@ -184,7 +202,8 @@ TEST(StoreGift, PowerUpPrizesPayTwoToFiveChargesPastTheStoreLimit) {
         EXPECT_LE(won, 5);
         EXPECT_EQ(rig.burgarGiftText->text(), std::to_string(won));
         EXPECT_EQ(rig.prizeIcon->sprite(), s > 19 ? "prize39" : "prize38");
-        EXPECT_EQ(rig.characterNameText->text(), "C0");
+        // Named after what was won, not after character 0.
+        EXPECT_EQ(rig.characterNameText->text(), s > 19 ? "SHIELDS" : "TURBOS");
         EXPECT_EQ(rig.stored("PlayerSelect"), 0);
         (s > 19 ? shields : turbos)++;
     }
@@ -225,9 +244,13 @@ TEST(StoreGift, AFreeSpinRestartsTheGiftClock) {
     EXPECT_EQ(rig.engine.prefs().getString("LastTimePlayed"), FixedClock::in(0));
 }
 
-TEST(StoreGift, ACharacterWonOverTheGameOverScreenCountsTheSpinBeforeTheRestart) {
+// Over the game-over screen the won character is offered like anywhere else: the scene is
+// reloaded (to put it on) only when the player takes it, and the spin is counted before.
+TEST(StoreGift, ACharacterWonOverTheGameOverScreenRestartsOnlyWhenTakenAndCountsOnce) {
     StoreRig rig;
     ownAllBut(rig, 9);
+    eng::SceneObject* choice = rig.engine.create("PrizeChoice");
+    rig.store->PrizeChoice.reset(choice);
     rig.frames(1);
     GameManager::InGameOver = true;
     rig.store->GetGift(1);
@@ -235,16 +258,41 @@ TEST(StoreGift, ACharacterWonOverTheGameOverScreenCountsTheSpinBeforeTheRestart)
     EXPECT_EQ(rig.stored("ch_zuv_9"), 1);
     EXPECT_EQ(rig.stored("CharacterGift"), 1);
     EXPECT_EQ(rig.stored("GetGift"), 1);
-    rig.seconds(3.5f);
+    rig.seconds(10);
+    EXPECT_EQ(rig.messages("GameManager", "Restart"), 0);  // nothing reloads unasked
+    rig.store->PrizeChosen(1);
+    rig.seconds(2.5f);
     EXPECT_EQ(rig.messages("GameManager", "Restart"), 1);
+    EXPECT_EQ(rig.stored("PlayerSelect"), 9);
     EXPECT_EQ(rig.stored("CharacterGift"), 1);  // counted once
 }
 
+// The line under the reel says what a spin costs now and how long the next free one waits.
+TEST(GiftReel, TheHintNamesTheNextWait) {
+    struct Case {
+        bool free;
+        int tier;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, 0, "Spin free now, the next free spin 2 minutes later"},
+        {true, 1, "Spin free now, the next free spin 5 minutes later"},
+        {true, 2, "Spin free now, the next free spin 15 minutes later"},
+        {true, 3, "Spin free now, the next free spin 6 hours later"},
+        {true, 9, "Spin free now, the next free spin 6 hours later"},
+        {false, 2, "Spin for 100 burgers, or wait for the free spin"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::gift::hintText(c.free, c.tier), c.text);
+}
+
 TEST(GiftReel, TheCountdownDropsTheFractionOfAMinute) {
-    EXPECT_EQ(game::gift::timeRemainText(72.9), "04:48");
-    EXPECT_EQ(game::gift::timeRemainText(0), "06:00");
-    EXPECT_EQ(game::gift::timeRemainText(359.99), "00:01");
-    EXPECT_EQ(game::gift::timeRemainText(5000), "00:00");
+    EXPECT_EQ(game::gift::timeRemainText(4, 72.9), "04:48");
+    EXPECT_EQ(game::gift::timeRemainText(4, 0), "06:00");
+    EXPECT_EQ(game::gift::timeRemainText(7, 359.99), "00:01");
+    EXPECT_EQ(game::gift::timeRemainText(4, 5000), "00:00");
+    EXPECT_EQ(game::gift::timeRemainText(1, 0.5), "00:02");
+    EXPECT_EQ(game::gift::timeRemainText(1, 1.99), "00:01");
+    EXPECT_EQ(game::gift::timeRemainText(3, 14), "00:01");
     EXPECT_EQ(game::gift::reelRows(34), -1);
     EXPECT_FLOAT_EQ(game::gift::reelStopY(0), -42.67f * 29);
 }

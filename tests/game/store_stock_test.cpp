@@ -196,13 +196,18 @@ TEST(StoreStock, EachPurchaseIsOneCommitOfTheItemAndItsPrice) {
     rig.store->GiftShopEnter();
     rig.store->GetGift(1);
     EXPECT_EQ(rig.engine.prefs().commits() - before, 1);
-    rig.seconds(10);
-    EXPECT_FALSE(rig.store->slotMachinOn());
+    rig.seconds(6.5f);  // the reel has stopped and the prize is given
     EXPECT_EQ(rig.engine.prefs().commits() - before, 2);
     EXPECT_EQ(rig.stored("ch_zuv_17"), 1);
-    EXPECT_EQ(rig.stored("PlayerSelect"), 17);
     EXPECT_EQ(rig.stored("CharacterGift"), 1);
     EXPECT_EQ(rig.stored("GetGift"), 1);
+    EXPECT_EQ(rig.stored("PlayerSelect"), 0);  // offered, not put on
+    // Putting the character on (here once the card without answer buttons has shown a
+    // while) is a choice of its own, stored on its own.
+    rig.seconds(4);
+    EXPECT_FALSE(rig.store->slotMachinOn());
+    EXPECT_EQ(rig.engine.prefs().commits() - before, 3);
+    EXPECT_EQ(rig.stored("PlayerSelect"), 17);
 }
 
 }  // namespace

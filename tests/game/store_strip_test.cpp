@@ -42,7 +42,7 @@ TEST(StoreStrip, SpeedFollowsTheArrowsAndDecaysWhenTheyAreLetGo) {
     EXPECT_FLOAT_EQ(strip::speed(30, touch), 30 - 30 * 6 * kDt);
 }
 
-TEST(StoreStrip, ATouchMoveGivesSpeedByItsPaceAndAStillFingerKeepsIt) {
+TEST(StoreStrip, ATouchMoveGivesSpeedByItsPaceAndAStillFingerStopsIt) {
     strip::Frame f;
     f.dt = kDt;
     f.fingerDown = true;
@@ -55,7 +55,10 @@ TEST(StoreStrip, ATouchMoveGivesSpeedByItsPaceAndAStillFingerKeepsIt) {
     f.dx = 40;
     f.touchDt = kDt;
     EXPECT_FLOAT_EQ(strip::speed(0, f), -40);
-    f.fingerMoved = false;  // held still
+    f.fingerMoved = false;  // held still: the finger holds the strip
+    f.fingerStill = true;
+    EXPECT_FLOAT_EQ(strip::speed(12, f), 0);
+    f.fingerStill = false;  // just let go (the frame of its release): the speed coasts on
     EXPECT_FLOAT_EQ(strip::speed(12, f), 12);
     f.fingerMoved = true;
     f.touchDt = 0;  // no time measured: no new speed
@@ -92,6 +95,20 @@ TEST(StoreStrip, MovesWhileFastOrHeldAndSnapsOtherwise) {
 TEST(StoreStrip, GlidesATenthOfTheWayAtTenPerSecondAndNeverOvershoots) {
     EXPECT_FLOAT_EQ(strip::glide(0, -600, 0.01f), -60);
     EXPECT_FLOAT_EQ(strip::glide(-100, -600, 0.5f), -600);  // a long frame lands on it
+}
+
+// Arrow presses each lead one character on, from where the last ones led, within the strip;
+// a strip that came to rest short of that is brought to it, and one past it stays.
+TEST(StoreStrip, ArrowPressesEachCountOneCharacter) {
+    EXPECT_EQ(strip::stepGoal(3, 1), 4);
+    EXPECT_EQ(strip::stepGoal(4, 1), 5);
+    EXPECT_EQ(strip::stepGoal(3, -1), 2);
+    EXPECT_EQ(strip::stepGoal(37, 1), 37);
+    EXPECT_EQ(strip::stepGoal(0, -1), 0);
+    EXPECT_FLOAT_EQ(strip::atLeast(-200, 2, 1), -400);   // short of the goal to the right
+    EXPECT_FLOAT_EQ(strip::atLeast(-800, 2, 1), -800);   // past it: stays
+    EXPECT_FLOAT_EQ(strip::atLeast(-600, 1, -1), -200);  // short of it to the left
+    EXPECT_FLOAT_EQ(strip::atLeast(0, 1, -1), 0);
 }
 
 }  // namespace

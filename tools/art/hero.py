@@ -1,5 +1,5 @@
 from common import *
-import json, random
+import json, random, re
 CX, CY, R = 50, 58, 36
 SW = 4
 
@@ -408,6 +408,40 @@ C = [
 GLOWC = {"Wisp": "#b98cff", "Crest": "#7fe3ff", "Wizard": "#ffe680"}
 FINC = {"metal": "#ffffff", "gems": "#ffffff", "glow": "#fff6b0"}
 
+# Every hero wears a rim round its silhouette: its dark outline grown a little, and outside
+# that a white rim. On a dark sky the rim stands out, on a light one the outline does, so the
+# hero reads against every town (tests/game/hero_contrast_test.cpp measures it).
+HALO = "#ffffff"
+OUTLINE_GROWTH = 2  # the dark outline beyond the shapes' own edges, in the sprite's 100 units
+HALO_WIDTH = 6      # the white rim beyond the shapes' own edges (the outline grown included)
+
+ELEMENT = re.compile(r"<(circle|ellipse|path|rect)\b[^>]*/>")
+
+
+def grown(shapes, colour, growth):
+    """The silhouette of the shapes grown by `growth` in one colour: each shape again, filled
+    and stroked with it (gradient-filled glows are left out)."""
+    out = ""
+    for m in ELEMENT.finditer(shapes):
+        e = m.group(0)
+        if 'url(#' in e:
+            continue
+        sw = re.search(r'stroke-width="([0-9.]+)"', e)
+        has_stroke = 'stroke="' in e
+        width = (float(sw.group(1)) if (sw and has_stroke) else 0) + 2 * growth
+        e = re.sub(r' (opacity|stroke-opacity|fill-opacity|stroke-linecap|stroke-linejoin|'
+                   r'stroke-width|stroke)="[^"]*"', "", e)
+        e = re.sub(r'fill="(?!none)[^"]*"', 'fill="%s"' % colour, e)
+        e = e.replace("/>", ' stroke="%s" stroke-width="%s" stroke-linejoin="round" '
+                            'stroke-linecap="round"/>' % (colour, f(width)))
+        out += e
+    return out
+
+
+def halo(shapes):
+    return grown(shapes, HALO, HALO_WIDTH) + grown(shapes, O, OUTLINE_GROWTH)
+
+
 def hero_svg(i):
     (name, body, belly, pat, pc, ek, eacc, mk, ak, ac, ac2, fin, blush) = C[i]
     ac = ac or dark(body, 0.2); ac2 = ac2 or light(ac, 0.4); eacc = eacc or "#ffd43b"
@@ -428,7 +462,8 @@ def hero_svg(i):
     s += mouth(mk, body)
     s += front
     if fin: s += finish_front(fin, body, FINC[fin])
-    return svg(100, 100, s, defs)
+    # The rim goes under everything, the glow of a glowing finish included.
+    return svg(100, 100, halo(back + circ(CX, CY, R, body, O, SW) + front) + s, defs)
 
 def parts():
     # wing: behind the body, root at the right, tips back to the left

@@ -12,7 +12,7 @@ C = "/Canvas/"
 CARD = C + "SettingMenu/Card/"
 TAB = CARD + "SettingTab/"
 
-SWITCH_Y = 106
+SWITCH_Y = 118
 SWITCH_SIZE = (100, 100)
 SWITCH_X = (-171, -57, 57, 171)
 
@@ -69,14 +69,23 @@ def lay_out_switches(objects):
     tab["children"] = kids
 
 
-# (screen, main button, back button), topmost first. Nothing that spends burgers is a main
-# button: the gift shop's paid spin is pressed only by focusing it.
+PRIZE = C + "GiftShopMenu/CharacterRect/Card/"
+# A screen that comes up by itself ignores the keys this long after it appears.
+GUARD = 0.5
+
+# (screen, main button, back button[, guard seconds]), topmost first. Nothing that spends
+# burgers or leaves the game is a main button: the gift shop's paid spin is pressed only by
+# focusing it, and the rate prompts (which open by themselves) default to LATER. The gift
+# shop's back button is hidden during a spin, so the back key does nothing then.
 SCREENS = [
     ("/AdsCanvas/VideoPanel", None, "/AdsCanvas/VideoPanel/VideoPlaying/Screen/CloseVideoButton"),
+    (PRIZE + "PrizeChoice", PRIZE + "PrizeChoice/UseNowButton", C + "GiftShopMenu/BackBTN",
+     GUARD),
+    (PRIZE + "PrizeCollect", PRIZE + "PrizeCollect/OkButton", C + "GiftShopMenu/BackBTN", GUARD),
     (C + "GiftShopMenu", C + "GiftShopMenu/FreeGiftBTN", C + "GiftShopMenu/BackBTN"),
     (CARD + "ExitTab", CARD + "ExitTab/NoButton", CARD + "CloseButton"),
-    (CARD + "RateUsTab", CARD + "RateUsTab/RateButton", CARD + "CloseButton"),
-    (CARD + "RateUsFirstTab", CARD + "RateUsFirstTab/RateButton", CARD + "CloseButton"),
+    (CARD + "RateUsTab", CARD + "RateUsTab/LaterButton", CARD + "CloseButton", GUARD),
+    (CARD + "RateUsFirstTab", CARD + "RateUsFirstTab/LaterButton", CARD + "CloseButton", GUARD),
     (CARD + "PopUpTab", CARD + "PopUpTab/OkButton", CARD + "CloseButton"),
     (CARD + "CreditsTab", None, CARD + "CloseButton"),
     (CARD + "SettingTab", None, CARD + "CloseButton"),
@@ -84,7 +93,13 @@ SCREENS = [
      C + "BurgerShopMenu/Card/CloseButton"),
     (C + "StoreMenu", None, C + "StoreMenu/Card/CloseButton"),
     (C + "PauseMenu", C + "PauseMenu/Card/ResumeButton", C + "PauseMenu/Card/ResumeButton"),
-    (C + "GameOverMenu", C + "GameOverMenu/FinalGroup/RestartButton", None),
+    # The final view of the game over (it comes up by itself after the revive offer): retry
+    # flies again, the back key goes home. During the revive offer the back key does nothing.
+    (C + "GameOverMenu/FinalGroup", C + "GameOverMenu/FinalGroup/RetryButton",
+     C + "GameOverMenu/FinalGroup/HomeButton", GUARD),
+    # The revive offer comes in half a second after the death and takes 0.35 s to show: keys
+    # flapping on past the death must not reach its revives.
+    (C + "GameOverMenu", None, None, 1.5),
     (C + "MainMenu", C + "MainMenu/PlayButton", None),
 ]
 
@@ -92,10 +107,13 @@ SCREENS = [
 def keyboard_menus():
     return {"name": "KeyboardMenus", "components": [{
         "type": "KeyboardMenus",
-        "Screens": [s for s, _, _ in SCREENS],
-        "MainButtons": [m for _, m, _ in SCREENS],
-        "BackButtons": [b for _, _, b in SCREENS],
+        "Screens": [s[0] for s in SCREENS],
+        "MainButtons": [s[1] for s in SCREENS],
+        "BackButtons": [s[2] for s in SCREENS],
+        "GuardSeconds": [s[3] if len(s) > 3 else 0 for s in SCREENS],
         "ArrowPage": C + "StoreMenu/Card/PlayersPage",
+        "ShieldButton": C + "PlayMenu/PowerUps/ShieldButton",
+        "TurboButton": C + "PlayMenu/PowerUps/TurboButton",
     }]}
 
 

@@ -125,30 +125,35 @@ def main_menu():
 
 
 def play_menu():
-    def power(name, sprite, x, op, count):
+    def power(name, sprite, x, op, count, key):
+        # The count top right, the key that presses it top left (shown on a desktop).
         return ui(name, (0, 0), (0, 0), (x, 92), (130, 130), [
             {"type": "Image", "sprite": ART + sprite, "color": [1, 1, 1, 0]},
             {"type": "Button", "target": "/GameManager", "operation": op},
         ], [ui(count, (0.5, 0.5), (0.5, 0.5), (40, 41), (50, 50),
-               [text("0", 30, color=[1, 1, 1, 0], outline=2)])])
+               [text("0", 30, color=[1, 1, 1, 0], outline=2)]),
+            ui(count.replace("Number", "Key"), (0.5, 0.5), (0.5, 0.5), (-42, 41), (44, 44),
+               [text(key, 26, color=[1, 0.91, 0.66, 0], outline=3)])])
 
     return ui("PlayMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_play_menu")], [
         stretch("TopBar", [
             # The score sits on a pill like the burger count's, so the world passing behind
             # it (chimney puffs, hanging ropes, clouds) never mixes with its digits.
-            image("ScoreBack", ART + "pill", (0, -70), (250, 104), anchor=(0.5, 1)),
+            image("ScoreBack", "ui/score_pill", (0, -70), (250, 104), anchor=(0.5, 1)),
             label("ScoreText", "0", (0, -72), 84, (400, 110), anchor=(0.5, 1), outline=5),
             button("PauseButton", "round", "orange", (78, -74), (110, 110), "/GameManager",
                    "Pause", anchor=(0, 1), icon="ui/icon_pause", icon_size=0.5),
         ]),
         stretch("PowerUps", [
-            power("ShieldButton", "shield_button", 88, "SetShield", "ShieldNumber"),
-            power("TurboButton", "turbo_button", 232, "SetTurbo", "TurboNumber"),
+            power("ShieldButton", "shield_button", 88, "SetShield", "ShieldNumber", "S"),
+            power("TurboButton", "turbo_button", 232, "SetTurbo", "TurboNumber", "T"),
         ]),
+        # The hint on a pill of its own, readable over every town's sky.
         ui("HelpFinger", (0.5, 0.5), (0.5, 0.5), (0, -30), (300, 200),
            [animator("ui_help_finger")], [
                image("Finger", ART + "finger", (0, 16), (96, 112)),
-               label("Hint", "TAP TO FLY", (0, -74), 40, (300, 50), outline=4),
+               image("HintBack", "ui/score_pill", (0, -74), (300, 60)),
+               label("Hint", "TAP TO FLY", (0, -74), 36, (300, 50), outline=3),
            ], active=False),
     ])
 
@@ -172,8 +177,12 @@ def game_over_menu():
                caption="FREE", caption_size=46, caption_pos=(38, 4)),
     ])
     final = stretch("FinalGroup", [
-        button("RestartButton", "round", "green", (0, FLOW_Y), (170, 170), "/GameManager",
-               "Restart", icon="ui/icon_restart", icon_size=0.55, shadow=14),
+        # One tap to fly again: the next run starts straight after the reload. Home (top
+        # left, where the run's pause button was) goes back to the menu.
+        button("RetryButton", "round", "green", (0, FLOW_Y), (170, 170), "/MenuManager",
+               "Retry", icon="ui/icon_restart", icon_size=0.55, shadow=14),
+        button("HomeButton", "round", "blue", (78, -74), (110, 110), "/GameManager",
+               "Restart", anchor=(0, 1), icon="ui/icon_home", icon_size=0.55),
         button("LeaderboardButton", "round", "blue", (-250, FLOW_Y), (120, 120),
                "/GameManager", "ShowLeaderboard", icon="ui/icon_trophy"),
         # Exactly one of the two gift groups shows; both open the gift shop.
@@ -227,9 +236,9 @@ def pause_menu():
                label("Title", "PAUSED", (0, 190), 60, (400, 70), color=INK, outline=0),
                button("ResumeButton", "wide", "green", (0, 84), (340, 112), "/GameManager",
                       "Resume", caption="RESUME", caption_size=44),
-               button("RestartButton", "wide", "orange", (0, -56), (340, 112),
+               button("RestartButton", "wide", "orange", (0, -48), (340, 112),
                       "/GameManager", "Restart", caption="RESTART", caption_size=44),
-           ] + sound_toggles(-186)),
+           ] + sound_toggles(-172)),
     ], active=False)
 
 
@@ -277,6 +286,8 @@ def objects():
         "TurboIGM": c + "PlayMenu/PowerUps/TurboButton",
         "ShieldNumberIGM": c + "PlayMenu/PowerUps/ShieldButton/ShieldNumber",
         "TurboNumberIGM": c + "PlayMenu/PowerUps/TurboButton/TurboNumber",
+        "ShieldKeyIGM": c + "PlayMenu/PowerUps/ShieldButton/ShieldKey",
+        "TurboKeyIGM": c + "PlayMenu/PowerUps/TurboButton/TurboKey",
         "NewRecord": go + "NewRecord",
         "NewRecordFX": go + "NewRecordFX",
         "WinPrizeBTN": go + "FinalGroup/WinPrize",
@@ -323,6 +334,11 @@ def controllers():
         "Hidden": state([
             track("TopBar", "position.y", [[0, 240]]),
             track("PowerUps", "position.x", [[0, -340]]),
+        ], length=0),
+        # In place at once (a pause before the overlay had come down).
+        "Shown": state([
+            track("TopBar", "position.y", [[0, 0]]),
+            track("PowerUps", "position.x", [[0, 0]]),
         ], length=0),
         "GoDown": state([
             track("TopBar", "position.y", [[0, 240], [0.24, -14], [0.32, 0]]),

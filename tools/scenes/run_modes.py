@@ -1,16 +1,19 @@
 """The daily run and the best-run playback on the menus of the game scene.
 
-- The main menu gains a "DAILY" button right of play (it switches to the town of the day's
-  seed and back to the endless run) and, in a daily run, a caption with the day's seed and
-  best.
-- The game-over panel's final row gains a watch button that plays the best run back; a
-  caption along the bottom says so while it plays.
+- The main menu gains a mode switch right of play, ENDLESS | DAILY: the kind of run set is
+  drawn bright, the other greyed; pressing the other half loads its town. In a daily run a
+  caption under it names the day's seed (the menu's LAST and BEST are the daily run's own).
+- The game-over panel says DAILY RUN on its score card and the day's seed in its final view,
+  and its final row gains a watch button that plays the best run back; a caption along the
+  bottom says so while it plays.
 
 install() adds these to the objects written by the other parts, with the RunModeButtons
 object that the buttons call.
 """
 from scenes.menus import FLOW_Y, button, label, text
 from scenes.common import ui
+
+SWITCH_X = 340  # the switch's centre, right of play
 
 
 def find(items, name):
@@ -20,14 +23,26 @@ def find(items, name):
     raise KeyError(name)
 
 
-def daily_button():
-    return button("DailyButton", "wide", "purple", (340, -10), (280, 104), "/RunModeButtons",
-                  "Daily", icon="ui/icon_calendar", icon_size=0.62, icon_pos=(-88, 4),
-                  caption="DAILY", caption_size=36, caption_pos=(34, 4))
+def mode_switch():
+    """Two halves side by side on a dark rail; RunModeButtons greys the one not set."""
+    def half(name, x, caption, op, icon):
+        return button(name, "wide", "purple", (x, 0), (196, 96), "/RunModeButtons", op,
+                      icon=icon, icon_size=0.44, icon_pos=(-70, 4), caption=caption,
+                      caption_size=26, caption_pos=(20, 4), shadow=10)
+    return ui("ModeSwitch", (0.5, 0.5), (0.5, 0.5), (SWITCH_X, -10), (420, 116),
+              [{"type": "Image", "color": "#2b2233", "radius": 40}], [
+                  half("EndlessButton", -102, "ENDLESS", "Endless", "ui/icon_play"),
+                  half("DailyButton", 102, "DAILY", "Daily", "ui/icon_calendar"),
+              ])
 
 
 def seed_caption():
-    return label("SeedText", "", (340, -92), 24, (440, 40), color="#ffffff", outline=3)
+    return label("SeedText", "", (SWITCH_X, -92), 24, (440, 40), color="#ffffff", outline=3)
+
+
+def game_over_seed():
+    """The day's seed on the final game-over view, where the revive offer's caption was."""
+    return label("ModeText", "", (0, FLOW_Y + 130), 30, (700, 44), color="#ffe7a8", outline=3)
 
 
 def watch_button():
@@ -47,15 +62,18 @@ def install(objects):
     canvas = find(objects, "Canvas")
     canvas["children"].append(replay_caption())
     main = find(canvas["children"], "MainMenu")
-    main["children"] += [daily_button(), seed_caption()]
+    main["children"] += [mode_switch(), seed_caption()]
     over = find(canvas["children"], "GameOverMenu")
     final = find(over["children"], "FinalGroup")
-    final["children"].append(watch_button())
+    final["children"] += [watch_button(), game_over_seed()]
     c = "/Canvas/"
     objects.append({"name": "RunModeButtons", "components": [{
         "type": "RunModeButtons",
-        "DailyCaption": c + "MainMenu/DailyButton/Caption",
+        "EndlessButton": c + "MainMenu/ModeSwitch/EndlessButton",
+        "DailyButton": c + "MainMenu/ModeSwitch/DailyButton",
         "SeedText": c + "MainMenu/SeedText",
+        "ScoreCaption": c + "GameOverMenu/ScoreCard/Caption",
+        "GameOverSeedText": c + "GameOverMenu/FinalGroup/ModeText",
         "WatchButton": c + "GameOverMenu/FinalGroup/WatchButton",
         "ReplayCaption": c + "ReplayCaption",
     }]})

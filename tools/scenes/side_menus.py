@@ -19,7 +19,8 @@ from scenes.menus import (ART, CREAM_INK, INK, animator, button, dim, image, lab
 ADS = "ui/ads/"
 SIDE = "ui/side/"
 
-CARD = (500, 530)
+# Tall enough that every tab's buttons, shadows included, sit on the card's face.
+CARD = (500, 560)
 
 # ---- banner and box positions (canvas 1280 x 720, origin bottom left) -----------------------
 
@@ -50,26 +51,36 @@ BOX_SLOTS = [
     ("CenterRight", (1, 0.5), (-1, 0)),
 ]
 
-# What each strip advertises: something of the game itself.
+# What each ad advertises, something of the game itself, and what a tap on it opens
+# (HouseAds.Open: 0 the store, 1 its power-ups page, 2 the gift shop, 3 today's run).
+STORE, POWER_UPS, GIFT, TODAY = 0, 1, 2, 3
 STRIP_ADS = [
-    ("orange", "ui/icon_store", "NEW HEROES IN THE STORE", "38 flyers, each with its own town"),
-    ("red", "ui/icon_gift", "A FREE GIFT IS WAITING", "Open it for a hero or power-ups"),
-    ("blue", "ui/icon_trophy", "TODAY'S RUN", "Fly past your best score!"),
-    ("purple", "ui/icon_shield", "SHIELD & TURBO", "Stock up in the store"),
-    ("green", "ui/icon_gift", "DAILY GIFT", "A new surprise every day"),
-    ("blue", "ui/icon_play", "ONE MORE RUN?", "The rooftops are waiting"),
+    ("orange", "ui/icon_store", "NEW HEROES IN THE STORE", "38 flyers, each with its own town",
+     STORE),
+    ("red", "ui/icon_gift", "A FREE GIFT IS WAITING", "Spin for a hero or power-ups", GIFT),
+    ("blue", "ui/icon_calendar", "TODAY'S RUN", "The same town for everyone today", TODAY),
+    ("purple", "ui/icon_shield", "SHIELD & TURBO", "Stock up in the store", POWER_UPS),
+    ("green", "ui/icon_gift", "FREE SPINS", "Win a hero or power-ups", GIFT),
+    ("blue", "ui/icon_store", "NEW TOWNS", "Every hero flies in a town of its own", STORE),
 ]
 BOX_ADS = [
-    ("red", "ui/icon_gift", "FREE GIFT", "A hero or power-ups,\nfree every day."),
-    ("orange", "ui/icon_store", "THE STORE", "38 heroes and their\nown towns to unlock."),
-    ("blue", "ui/icon_trophy", "TODAY'S RUN", "How far can you fly?\nBeat your best!"),
+    ("red", "ui/icon_gift", "FREE GIFT", "Spin for a hero\nor power-ups.", GIFT),
+    ("orange", "ui/icon_store", "THE STORE", "38 heroes and their\nown towns to unlock.", STORE),
+    ("blue", "ui/icon_calendar", "TODAY'S RUN", "Everyone flies the\nsame town today.",
+     TODAY),
 ]
+
+
+def opens(what):
+    """A tap on the ad opens what it advertises."""
+    return {"type": "Button", "target": "/AdsCanvas", "operation": "Open", "argument": what}
 
 
 def strip_ad(name, anchor, direction, ad):
-    colour, icon, headline, line = ad
+    colour, icon, headline, line, what = ad
     pos = (direction[0] * (STRIP[0] / 2 + STRIP_MARGIN), direction[1] * (STRIP[1] / 2 + STRIP_MARGIN))
-    return ui(name, anchor, anchor, pos, STRIP, [{"type": "Image", "sprite": ADS + "strip_" + colour}], [
+    return ui(name, anchor, anchor, pos, STRIP, [{"type": "Image", "sprite": ADS + "strip_" + colour},
+                                                opens(what)], [
         ui("IconBack", (0, 0.5), (0, 0.5), (46, 2), (62, 62),
            [{"type": "Image", "sprite": ADS + "strip_" + colour, "color": [1, 1, 1, 0]}],
            [image("Icon", icon, (0, 0), (58, 58))]),
@@ -81,9 +92,10 @@ def strip_ad(name, anchor, direction, ad):
 
 
 def box_ad(name, anchor, direction, ad):
-    colour, icon, headline, body = ad
+    colour, icon, headline, body, what = ad
     pos = (direction[0] * (BOX[0] / 2 + BOX_MARGIN), direction[1] * (BOX[1] / 2 + BOX_MARGIN))
-    return ui(name, anchor, anchor, pos, BOX, [{"type": "Image", "sprite": ADS + "box_" + colour}], [
+    return ui(name, anchor, anchor, pos, BOX, [{"type": "Image", "sprite": ADS + "box_" + colour},
+                                              opens(what)], [
         image("Icon", icon, (-102, 76), (62, 62)),
         ui("Headline", (0.5, 0.5), (0.5, 0.5), (30, 78), (200, 44),
            [text(headline, 26, outline=3)]),
@@ -194,12 +206,12 @@ def close_button(op):
 def burger_shop():
     card = ui("Card", (0.5, 0.5), (0.5, 0.5), (0, 0), CARD,
               [{"type": "Image", "sprite": ART + "card"}], [
-                  label("Title", "BURGERS", (-10, 200), 54, (380, 70), color=INK, outline=0),
-                  image("Pile", SIDE + "burger_pile", (0, 96), (240, 192)),
-                  label("Amount", "+50", (0, -14), 64, (300, 76), color="#ffd43b", outline=5),
-                  label("Line", "Watch a short video\nand the burgers are yours.", (0, -84),
+                  label("Title", "BURGERS", (-10, 212), 54, (380, 70), color=INK, outline=0),
+                  image("Pile", SIDE + "burger_pile", (0, 102), (240, 192)),
+                  label("Amount", "+50", (0, -10), 64, (300, 76), color="#ffd43b", outline=5),
+                  label("Line", "Watch a short video\nand the burgers are yours.", (0, -80),
                         24, (440, 64), color=CREAM_INK, outline=0, font="plain"),
-                  button("WatchVideoButton", "wide", "green", (0, -176), (340, 112),
+                  button("WatchVideoButton", "wide", "green", (0, -180), (340, 104),
                          "/GameManager", "WatchVideoBurgar", icon="ui/icon_video",
                          icon_size=0.6, icon_pos=(-110, 4), caption="WATCH",
                          caption_size=44, caption_pos=(30, 4)),
@@ -214,7 +226,7 @@ def burger_shop():
 # ---- the settings pop-up --------------------------------------------------------------------
 
 def title(value):
-    return label("Title", value, (-10, 200), 44 if len(value) > 10 else 54, (380, 70),
+    return label("Title", value, (-10, 212), 44 if len(value) > 10 else 54, (380, 70),
                  color=INK, outline=0)
 
 
@@ -233,10 +245,10 @@ def setting_tab():
         title("SETTINGS"),
         body("Sound and music", 148, 26, (400, 40)),
     ] + sound_toggles(70) + [
-        wide("RateButton", "green", (0, -58), "GoToRate", "RATE US"),
-        wide("CreditsButton", "blue", (-122, -190), "GoToCridits", "CREDITS", size=(220, 100),
+        wide("RateButton", "green", (0, -50), "GoToRate", "RATE US", size=(320, 100)),
+        wide("CreditsButton", "blue", (-122, -178), "GoToCridits", "CREDITS", size=(220, 96),
              caption_size=32),
-        wide("ExitButton", "red", (122, -190), "GoToExit", "EXIT", size=(220, 100),
+        wide("ExitButton", "red", (122, -178), "GoToExit", "EXIT", size=(220, 96),
              caption_size=32),
     ])
 
@@ -244,10 +256,10 @@ def setting_tab():
 def rate_tab(name, heading, line):
     return stretch(name, [
         title(heading),
-        image("Stars", SIDE + "stars", (0, 120), (380, 83)),
-        body(line, 24),
-        wide("RateButton", "green", (0, -76), "RateUs", "RATE"),
-        wide("LaterButton", "orange", (0, -184), "SettingExit", "LATER", size=(240, 88),
+        image("Stars", SIDE + "stars", (0, 126), (380, 83)),
+        body(line, 30),
+        wide("RateButton", "green", (0, -70), "RateUs", "RATE", size=(320, 100)),
+        wide("LaterButton", "orange", (0, -182), "SettingExit", "LATER", size=(240, 88),
              caption_size=32),
     ], active=False)
 
@@ -258,9 +270,9 @@ def pop_up_tab():
         image("Finger", ART + "finger", (-150, 110), (80, 94)),
         image("Hero", "hero/char00", (40, 120), (110, 110)),
         image("Burger", "world/burger", (160, 140), (70, 60)),
-        body("Tap to flap up and forward.\nBounce on the rooftops,\ngrab the burgers and keep\n"
-             "clear of birds, dogs and crates.", -40, 26, (470, 150)),
-        wide("OkButton", "green", (0, -200), "SettingExit", "GOT IT"),
+        body("Tap to flap up and forward.\nBounce on the rooftops, smash\nthe boxes, grab the burgers,\n"
+             "keep clear of birds, dogs and TNT.", -36, 26, (470, 150)),
+        wide("OkButton", "green", (0, -184), "SettingExit", "GOT IT", size=(320, 100)),
     ], active=False)
 
 
@@ -274,9 +286,12 @@ CREDITS = ("A game by the Roofhop team\n\n"
 
 
 def credits_tab():
+    # Back to the settings tab it was opened from, in the card's footer.
     return stretch("CreditsTab", [
         title("CREDITS"),
-        body(CREDITS, -6, 22, (480, 360)),
+        body(CREDITS, 22, 22, (480, 320)),
+        wide("BackButton", "blue", (0, -186), "GoToSettings", "BACK", size=(240, 92),
+             caption_size=34),
     ], active=False)
 
 
@@ -285,8 +300,8 @@ def exit_tab():
         title("LEAVING?"),
         image("Hero", "hero/char00", (0, 110), (130, 130)),
         body("Your burgers and scores\nare kept. Quit the game?", -14, 26, (440, 90)),
-        wide("YesButton", "red", (-122, -170), "ExitGame", "YES", size=(220, 108)),
-        wide("NoButton", "green", (122, -170), "SettingExit", "NO", size=(220, 108)),
+        wide("YesButton", "red", (-122, -176), "ExitGame", "YES", size=(220, 100)),
+        wide("NoButton", "green", (122, -176), "SettingExit", "NO", size=(220, 100)),
     ], active=False)
 
 

@@ -51,12 +51,15 @@ def achievements():
         (19, "BURGER RUN", "Collect 500 burgers", "ui/icon_burger", 0.64),
         (20, "BURGER BARON", "Collect 5,000 burgers", "ui/icon_burger", 0.64),
         (21, "MAGNETIC", "Upgrade the magnet", ART + "magnet", 0.6),
-        (22, "CRATE CRUSHER", "Smash 50 boxes", "hazards/box_small", 0.56),
+        (22, "BOX BUSTER", "Smash 50 boxes", "hazards/box_small", 0.56),
         (23, "DOUBLE DECKER", "Grab 100 big burgers", "world/burger_big", 0.62),
     ]
 
 
 STEPPED = (1, 2, 3)
+# The achievements whose goal is a count (taps, runs, a score, burgers, characters...): their
+# rows show how far the player has come, in the goal's own units. 12 and 21 are one-offs.
+COUNTED = tuple(n for n in range(1, 24) if n not in (12, 21))
 
 # ---- achievements panel ---------------------------------------------------------------------
 
@@ -85,8 +88,8 @@ def achievement_look(lit, number, name, desc, picture, scale):
         label("Desc", desc, (40, -18), 21, (350, 30), color=CREAM_INK if lit else MUTED,
               outline=0, font="plain", align="left"),
     ]
-    if number in STEPPED:
-        kids.append(label("Progress", "0/0", (196, 14), 22, (90, 30),
+    if number in COUNTED:
+        kids.append(label("Progress", "0/0", (166, -18), 19, (130, 30),
                           color=GOLD_INK if lit else MUTED, outline=0, align="right"))
     return ui("Lit" if lit else "Dark", (0, 0), (1, 1), (0, 0), (0, 0),
               [{"type": "Image", "sprite": ART + ("plate_lit" if lit else "plate_dark")}], kids,
@@ -240,6 +243,10 @@ def objects():
         "ToastCaption": c + "AchievementToast/Caption",
         "AudioManager": "/AudioManager",
         "UnlockSnd": "achievement",
+        # The banner waits while one of these is open: it would cover their buttons.
+        "QuietPanels": ["/Canvas/" + p for p in ("StoreMenu", "GiftShopMenu", "SettingMenu",
+                                                 "BurgerShopMenu", "PauseMenu")] +
+                       ["/AdsCanvas/VideoPanel"],
     }]}
     rules = {"name": "AchievmentManager", "components": [{"type": "AchievmentManager"}]}
     return [rules, boards, canvas]

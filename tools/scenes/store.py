@@ -21,7 +21,7 @@ ROW = 42.67            # reel row height
 REEL_ROWS = range(-3, 35)  # rows below 0 fill the window at rest; the deepest stop is 29
 CREAM = "#fff4e0"
 CARD_Y = 10            # the store card's centre: clear of the bottom banner
-MACHINE_Y = 60         # the slot machine's centre in the gift shop
+MACHINE_Y = 70         # the slot machine's centre in the gift shop
 
 
 def names():
@@ -95,11 +95,19 @@ def powerups_page():
 
 # ---- the characters page --------------------------------------------------------------------
 
+def lock():
+    """The padlock on a character not owned yet, at the icon's lower right (the store shows
+    it): the gray look alone does not tell a white character from an owned one."""
+    return ui("Lock", (1, 0), (1, 0), (-30, 30), (64, 64),
+              [{"type": "Image", "sprite": "ui/icon_lock"}], active=False)
+
+
 def players_page():
     icons = [ui("Player%02d" % n, (0.5, 0.5), (0.5, 0.5), (SPACING * n, 0), (180, 180),
                 [{"type": "Image", "sprite": "hero/char%02d" % n, "material": "store_normal",
-                  "preserveAspect": True}]) for n in range(CHARACTERS)]
-    window = ui("StripWindow", (0.5, 0.5), (0.5, 0.5), (0, 5), (1090, 250),
+                  "preserveAspect": True}], [lock()] if n else [])
+             for n in range(CHARACTERS)]
+    window = ui("StripWindow", (0.5, 0.5), (0.5, 0.5), (0, 12), (1090, 236),
                 [{"type": "Image", "color": "#ffe2b8", "radius": 28}], [
                     image("Spotlight", ART + "rays", (0, 0), (310, 310),
                           color=[1, 0.86, 0.4, 0.75]),
@@ -107,21 +115,24 @@ def players_page():
                        icons),
                 ])
     window["components"][0]["clip"] = True
+    # The name over the row of price and buttons, clear of them (descenders included); the
+    # row's shadows inside the card. An owned character shows OWNED or IN USE in place of
+    # its price.
     return stretch("PlayersPage", [
         window,
-        label("PlayersNamesText", "Sunny", (0, -152), 50, (600, 70), color=INK, outline=0),
-        price_tag("PriceTag", "PlayersPrice", 0, (-330, -215), width=230),
-        label("InUse", "IN USE", (60, -215), 40, (300, 96), color="#5cc94a", outline=0),
-        button("PlayersBuyBTN", "wide", "green", (60, -215), (300, 96), "/StoreSystem",
-               "BuyPlayer", caption="BUY", caption_size=46),
-        button("PlayerSelected", "wide", "blue", (60, -215), (300, 96), "/StoreSystem",
-               "SelectPlayer", caption="SELECT", caption_size=46),
-        button("RandomButton", "round", "purple", (380, -210), (104, 104), "/StoreSystem",
-               "RandomCharacter", shadow=10, children=[
+        label("PlayersNamesText", "Sunny", (0, -134), 44, (600, 52), color=INK, outline=0),
+        price_tag("PriceTag", "PlayersPrice", 0, (-330, -210), width=230),
+        label("OwnedText", "OWNED", (-330, -210), 40, (280, 70), color="#5cc94a", outline=0),
+        button("PlayersBuyBTN", "wide", "green", (60, -212), (300, 84), "/StoreSystem",
+               "BuyPlayer", caption="BUY", caption_size=44, shadow=8),
+        button("PlayerSelected", "wide", "blue", (60, -212), (300, 84), "/StoreSystem",
+               "SelectPlayer", caption="SELECT", caption_size=44, shadow=8),
+        button("RandomButton", "round", "purple", (380, -206), (96, 96), "/StoreSystem",
+               "RandomCharacter", shadow=8, children=[
                    image("RandomIcon", STORE_ART + "random_off", (0, 14), (62, 62)),
                    label("RandomText", "OFF", (0, -30), 26, (90, 34), outline=2),
                ]),
-        label("RandomCaption", "RANDOM", (520, -210), 26, (120, 36), color=CREAM_INK,
+        label("RandomCaption", "RANDOM", (520, -206), 26, (120, 36), color=CREAM_INK,
               outline=0),
     ])
 
@@ -141,20 +152,24 @@ def burgers_page():
     return stretch("BurgersPage", [
         offer("VideoOffer", "FREE BURGERS", "Watch a short video\nfor 50 burgers.",
               "ui/icon_video", -240, "/GameManager", "WatchVideoBurgar", "+50", "blue"),
-        offer("GiftOffer", "DAILY GIFT", "Spin the prize machine:\na character or power-ups!",
+        offer("GiftOffer", "FREE GIFT", "Spin the prize machine:\na character or power-ups!",
               "ui/icon_gift", 240, "/StoreSystem", "GiftShopEnter", "OPEN", "purple"),
     ], active=False)
 
 
+TABS = [("PowerupsTab", "orange", -340, "ShowPowerups", "POWER-UPS"),
+        ("PlayersTab", "purple", 0, "ShowPlayer", "CHARACTERS"),
+        ("BurgersTab", "green", 340, "ShowBurger", "BURGERS")]
+
+
 def store_menu():
-    tabs = [
-        button("PowerupsTab", "wide", "orange", (-340, 172), (300, 76), "/StoreSystem",
-               "ShowPowerups", caption="POWER-UPS", caption_size=34, shadow=10),
-        button("PlayersTab", "wide", "purple", (0, 172), (300, 76), "/StoreSystem",
-               "ShowPlayer", caption="CHARACTERS", caption_size=34, shadow=10),
-        button("BurgersTab", "wide", "green", (340, 172), (300, 76), "/StoreSystem",
-               "ShowBurger", caption="BURGERS", caption_size=34, shadow=10),
-    ]
+    # The open page's tab is drawn as it is with a mark under it; the store greys the others.
+    def tab(name, colour, x, op, caption):
+        mark = ui("Mark", (0.5, 0), (0.5, 0), (0, -24), (120, 10),
+                  [{"type": "Image", "color": INK, "radius": 5}], active=False)
+        return button(name, "wide", colour, (x, 172), (300, 76), "/StoreSystem", op,
+                      caption=caption, caption_size=34, shadow=10, children=[mark])
+    tabs = [tab(*t) for t in TABS]
     card = panel("Card", (0, CARD_Y), (1180, 540), CREAM, 40, [
         label("Title", "STORE", (0, 236), 42, (400, 50), color=INK, outline=0),
         button("CloseButton", "round", "red", (-540, 226), (100, 100), "/MenuManager",
@@ -168,24 +183,52 @@ def store_menu():
 
 def reel_row(k, all_names):
     """Row k of the reel: a character and its name, and on every seventh row the power-up
-    prize. Rows repeat their pictures so the reel always looks full while it spins."""
-    if k % 7 == 1:
-        kids = [image("Icon", "ui/icon_shield", (-110, 0), (38, 38)),
-                image("Icon2", "ui/icon_turbo", (-66, 0), (38, 38)),
-                label("Name", "POWER-UPS", (50, 0), 26, (200, 40), color=INK, outline=0)]
-    else:
-        n = (k * 7) % 33 + 1
-        kids = [image("Icon", "hero/char%02d" % n, (-100, 0), (40, 40)),
-                label("Name", all_names[n].upper(), (40, 0), 28, (200, 40), color=INK,
-                      outline=0)]
+    prize. Rows repeat their pictures so the reel always looks full while it spins; the row
+    the reel stops on is made to show the prize before each spin (GiftReelRows). Every row
+    has both icons and a name, so any row can show either kind of prize."""
+    power = k % 7 == 1
+    n = (k * 7) % 33 + 1
+    kids = [image("Icon", "ui/icon_shield" if power else "hero/char%02d" % n, (-120, 0),
+                  (38, 38)),
+            image("Icon2", "ui/icon_turbo", (-78, 0), (38, 38), active=power),
+            label("Name", "POWER-UPS" if power else all_names[n].upper(), (54, 0), 28,
+                  (220, 40), color=INK, outline=0)]
     stripe = "#fff8ea" if k % 2 else "#ffe9c7"
     return ui("Row%d" % k, (0.5, 0.5), (0.5, 0.5), (0, ROW * k), (360, ROW),
               [{"type": "Image", "color": stripe}], kids)
 
 
+def reel_rows(all_names):
+    """The reel's behaviour: its rows in strip order and how each prize looks on a row."""
+    reel = "/Canvas/GiftShopMenu/Machine/ReelWindow/GiftNames/"
+    return {"type": "GiftReelRows",
+            "Rows": [reel + "Row%d" % k for k in REEL_ROWS],
+            "FirstRow": REEL_ROWS[0],
+            "Names": [n.upper() for n in all_names],
+            "Icons": ["hero/char%02d" % n for n in range(CHARACTERS)],
+            "PowerIcons": ["ui/icon_shield", "ui/icon_turbo"],
+            "PowerName": "POWER-UPS"}
+
+
+def prize_answers():
+    """The prize card's answers, shown once the prize is revealed: a won character is
+    offered (USE NOW puts it on, LATER keeps the one in use), power-ups are taken with OK."""
+    choice = ui("PrizeChoice", (0.5, 0.5), (0.5, 0.5), (0, -172), (360, 100), [], [
+        button("UseNowButton", "wide", "green", (-90, 0), (176, 96), "/StoreSystem",
+               "PrizeChosen", arg=1, caption="USE NOW", caption_size=28, shadow=10),
+        button("LaterButton", "wide", "orange", (90, 0), (176, 96), "/StoreSystem",
+               "PrizeChosen", arg=0, caption="LATER", caption_size=28, shadow=10),
+    ], active=False)
+    collect = ui("PrizeCollect", (0.5, 0.5), (0.5, 0.5), (0, -172), (360, 100), [], [
+        button("OkButton", "wide", "green", (0, 0), (220, 96), "/StoreSystem", "PrizeChosen",
+               arg=0, caption="OK", caption_size=40, shadow=10),
+    ], active=False)
+    return [choice, collect]
+
+
 def gift_shop_menu():
     all_names = names()
-    reel = ui("GiftNames", (0.5, 0.5), (0.5, 0.5), (0, 0), (360, ROW), [],
+    reel = ui("GiftNames", (0.5, 0.5), (0.5, 0.5), (0, 0), (360, ROW), [reel_rows(all_names)],
               [reel_row(k, all_names) for k in REEL_ROWS])
     window = ui("ReelWindow", (0.5, 0.5), (0.5, 0.5), (0, 5), (380, 190),
                 [{"type": "Image", "color": "#fff8ea"}], [
@@ -205,27 +248,33 @@ def gift_shop_menu():
     prize = ui("CharacterRect", (0.5, 0.5), (0.5, 0.5), (0, MACHINE_Y), (0, 0), [], [
         image("Rays", ART + "rays", (0, 10), (560, 560), color=[1, 0.86, 0.4, 0.9]),
         image("Sparkles", ART + "sparkles", (0, 20), (520, 280)),
-        panel("Card", (0, 0), (340, 360), "#ffffff", 36, [
-            label("Won", "YOU WON!", (0, 140), 44, (300, 56), color="#e8465a", outline=0),
-            ui("CharacterIcon", (0.5, 0.5), (0.5, 0.5), (0, 20), (190, 190),
+        panel("Card", (0, -40), (400, 500), "#ffffff", 36, [
+            label("Won", "YOU WON!", (0, 196), 44, (300, 56), color="#e8465a", outline=0),
+            ui("CharacterIcon", (0.5, 0.5), (0.5, 0.5), (0, 70), (180, 180),
                [{"type": "Image", "sprite": "hero/char01", "preserveAspect": True}]),
-            label("BurgarGiftText", "", (92, -40), 60, (120, 70), color=INK, outline=0),
-            label("CharacterNameText", "", (0, -125), 40, (300, 56), color=INK, outline=0),
-        ]),
+            label("BurgarGiftText", "", (122, 20), 64, (90, 76), color=INK, outline=0),
+            label("CharacterNameText", "", (0, -72), 40, (360, 56), color=INK, outline=0),
+        ] + prize_answers()),
     ])
-    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -138), (400, 36),
-               [text("One free spin a day, more for burgers", 24, color="#ffe7a8", outline=0,
-                     font="plain")])
+    # What a spin costs now and when the next free one comes (the store writes it).
+    badge = ui("Hint", (0.5, 0.5), (0.5, 0.5), (0, -128), (600, 32),
+               [text("", 22, color="#ffe7a8", outline=0, font="plain")])
+    # The title on a plate of its own, so whatever the dim lets through behind it (the
+    # logo, "GAME OVER") never mixes with it; narrow enough to keep clear of the "+".
+    plate = ui("TitlePlate", (0.5, 0.5), (0.5, 0.5), (-50, 292), (520, 76),
+               [{"type": "Image", "color": [0.17, 0.13, 0.2, 0.96], "radius": 38}])
     return ui("GiftShopMenu", (0, 0), (1, 1), (0, 0), (0, 0), [animator("ui_gift_shop")], [
-        dim(0.65),
-        label("GiftShopText", "FREE DAILY GIFT", (0, 292), 52, (820, 70), outline=5,
+        dim(0.8),
+        plate,
+        label("GiftShopText", "FREE DAILY GIFT", (-50, 292), 38, (500, 70), outline=4,
               color="#ffd43b"),
         machine,
         badge,
-        button("FreeGiftBTN", "wide", "green", (0, -215), (360, 104), "/StoreSystem",
+        # Clear of the main menu's banner strip under the gift shop.
+        button("FreeGiftBTN", "wide", "green", (0, -200), (360, 104), "/StoreSystem",
                "GetGift", arg=1, icon="ui/icon_gift", icon_size=0.6, icon_pos=(-110, 4),
                caption="SPIN FREE", caption_size=42, caption_pos=(34, 4)),
-        button("GiftBTN", "wide", "purple", (0, -215), (360, 104), "/StoreSystem", "GetGift",
+        button("GiftBTN", "wide", "purple", (0, -200), (360, 104), "/StoreSystem", "GetGift",
                arg=0, icon="ui/icon_burger", icon_size=0.6, icon_pos=(-110, 4),
                caption="SPIN 100", caption_size=42, caption_pos=(34, 4)),
         button("BackBTN", "round", "red", (270, MACHINE_Y + 175), (96, 96), "/StoreSystem",
@@ -298,6 +347,13 @@ def store_system():
         "RandomCharacterBtn": pl + "RandomButton/RandomIcon",
         "RandomCharacterBtnTexture": [STORE_ART + "random_off", STORE_ART + "random_on"],
         "RandomText": pl + "RandomButton/RandomText",
+        "GiftHintText": gs + "Hint",
+        "PrizeChoice": prize + "PrizeChoice",
+        "PrizeCollect": prize + "PrizeCollect",
+        "PageTabs": [card + t[0] for t in TABS],
+        "PriceTag": pl + "PriceTag",
+        "OwnedText": pl + "OwnedText",
+        "StockBuyButtons": [pw + "%sCard/%sBuy" % (k, k) for k in ("Shield", "Turbo", "Magnet")],
     }]}
 
 
@@ -361,6 +417,7 @@ def controllers():
             track("Dim", "groupAlpha", [[0, 0], [0.2, 1]]),
             track("Machine", "scale", [[0, 0.4], [0.22, 1.08], [0.32, 1]]),
             track("GiftShopText", "scale", [[0, 0], [0.12, 0], [0.28, 1.1], [0.34, 1]]),
+            track("TitlePlate", "scale", [[0, 0], [0.12, 0], [0.28, 1.1], [0.34, 1]]),
             track("CharacterRect", "scale", [[0, 0]]),
         ], 0.34),
         "GiftOut": state([
