@@ -1,0 +1,19 @@
+#pragma once
+// One GET through libcurl on the calling thread: the work of the web helper program
+// (roofhop-fetch, app/fetch_main.cpp), not linked into the game itself.
+#include <string>
+
+#include "engine/net/http.h"
+
+namespace eng::net {
+
+// Why curl would not fetch the address ("" when it may): the checks of address.h made again
+// with curl's own parser, which the transfer uses.
+std::string curlRefusal(const std::string& url, const GetOptions& o);
+
+// The GET itself, within the options' time-outs, size cap and redirect count; only http and
+// https are spoken, also across redirects, and with loopbackOnly every connection it opens
+// must go to this machine.
+Response curlGet(const std::string& url, const GetOptions& o);
+
+}  // namespace eng::net
