@@ -190,6 +190,8 @@ private:
                  source.object() ? source.object()->name() : std::string(), volume};
         p.muted = source.mute();
         p.loop = loop;
+        if (played_.size() >= 2 * kPlayedKept)
+            played_.erase(played_.begin(), played_.begin() + ptrdiff_t(played_.size() - kPlayedKept));
         played_.push_back(std::move(p));
     }
 

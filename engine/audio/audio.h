@@ -65,7 +65,10 @@ public:
         bool muted = false;
         bool loop = false;  // started by playLoop
     };
-    // Every one-shot and loop started, in order.
+    // The one-shots and loops started, in order: every one of the last kPlayedKept, and
+    // up to as many before them (the oldest half goes when twice that is reached, so a game
+    // left running for hours keeps a bounded record).
+    static constexpr size_t kPlayedKept = 4096;
     virtual const std::vector<Played>& played() const = 0;
     virtual void clearPlayed() = 0;
     // The source has a loop playing (started by playLoop and not stopped).

@@ -581,6 +581,28 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAtSourceVolumeTimesScale) {
     }
 }
 
+TEST_F(AudioSourceTest, TheRecordOfPlaysStaysBoundedAndKeepsTheLatest) {
+    // A game left running plays a sound every few frames for hours: the record keeps the
+    // last kPlayedKept at least, in order, and never more than twice that.
+    AudioSource* s = makeSource("AudioManager");
+    constexpr size_t kept = AudioSystem::kPlayedKept;
+    size_t most = 0;
+    for (size_t i = 0; i < 5 * kept + 7; ++i) {
+        s->playOneShot(i % 2 ? "tap" : "burger", float(i % 100) / 100);
+        most = std::max(most, audio.played().size());
+    }
+    EXPECT_LE(most, 2 * kept);
+    const auto& record = audio.played();
+    ASSERT_GE(record.size(), kept);
+    const size_t last = 5 * kept + 6;
+    for (size_t k = 0; k < kept; ++k) {
+        const size_t i = last - k;
+        const auto& p = record[record.size() - 1 - k];
+        ASSERT_EQ(p.clip, i % 2 ? "tap" : "burger") << k;
+        ASSERT_FLOAT_EQ(p.volume, float(i % 100) / 100) << k;
+    }
+}
+
 TEST_F(AudioSourceTest, NothingPlaysForUnknownClipsOrSwitchedOffSources) {
     AudioSource* s = makeSource("Speaker");
     s->playOneShot("no_such_clip", 1);
