@@ -16,11 +16,17 @@ namespace eng {
 
 class Engine;
 
+class MusicStream;
+
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<int16_t> samples;  // mono
-    float seconds() const { return sampleRate ? float(samples.size()) / sampleRate : 0; }
+    // Music played on a device is made while it plays (synth.h): then no samples here.
+    std::shared_ptr<MusicStream> stream;
+    size_t streamFrames = 0;
+    size_t frames() const { return stream ? streamFrames : samples.size(); }
+    float seconds() const { return sampleRate ? float(frames()) / sampleRate : 0; }
 };
 
 class AudioSource;
