@@ -16,7 +16,7 @@ here=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-          libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+          libbox2d-dev libsqlite3-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri sox time python3)
 
 # The browser build: emscripten and the tools that build its libraries from Debian's sources,

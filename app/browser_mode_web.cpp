@@ -21,9 +21,11 @@
 #include "app/run_clock.h"
 #include "app/sdl_window.h"
 #include "app/session.h"
+#include "app/shared_runs.h"
 #include "app/view.h"
 #include "app/window_input.h"
 #include "app/window_pass.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/off_frame.h"
 #include "engine/core/scene_object.h"
@@ -32,8 +34,8 @@
 #include "engine/platform/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_rect.h"
-#include "game/core/game_manager.h"
 #include "game/core/run_view.h"
+#include "game/ghost/world_state.h"
 
 extern "C" {
 // web/roofhop_library.js
@@ -101,8 +103,12 @@ void addWebSettings(RunnerOptions& options) {
 
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
 struct Watching {
-    game::RunModeKeeper keep;
+    // The playback's own world: nothing it does reaches the player's, and it sees nothing of
+    // it (no ghost, no share hooks, its own kind of run).
+    game::WorldState world;
     game::Replay replay;
+    bool shared = false;  // the shared run of the card (else the best run)
+    bool wasMuted = false;  // the game's sound, muted while the playback is heard
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameClock> clock;
     std::unique_ptr<View> view;
@@ -124,7 +130,10 @@ public:
     bool send(const std::string& object, const std::string& message);
 
 private:
+    void makeInput();
     void betweenPasses(double workMs, bool holding);
+    // WATCH of the shared run's card was pressed.
+    bool sharedWatch() const;
     void startWatching();
     void stopWatching();
     void close(const std::string& why);
@@ -177,23 +186,30 @@ int BrowserGame::start(const std::vector<std::string>& args) {
         return 1;
     }
     if (session_->startError()) return session_->failed(*session_->startError());
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
     // The report names the renderer and gives the frame work, as a window run's does.
     session_->noteRenderer(view_.get(), true, true);
+    makeInput();
+    Session& session = *session_;
+    watch_ = std::make_unique<WatchHooks>(session);
+    pass_ = std::make_unique<WindowPass>(window_->window, session, view_,
+                                         [this] { return input_->poll(); },
+                                         [this] { return watch_->requested || sharedWatch(); });
+    pass_->start(SDL_GetPerformanceCounter());
+    stamp_ = storeStamp();
+    storeWrites_ = session_->engine().prefs().writes();
+    return 0;
+}
+
+// The window's events as the game's input. Made anew after a playback: a finger that went
+// down before it and up during it is not held any more.
+void BrowserGame::makeInput() {
     input_ = std::make_unique<WindowInput>(window_->window, *session_, *view_);
     input_->everyFingerTaps = true;
     Session& session = *session_;
     // A hidden page, like a lost focus, pauses a run (and is part of its replay).
     input_->onFocusChanged = [&session](bool focused) { session.focusChanged(focused); };
-    watch_ = std::make_unique<WatchHooks>(session);
-    pass_ = std::make_unique<WindowPass>(window_->window, session, view_,
-                                         [this] { return input_->poll(); },
-                                         [this] { return watch_->requested; });
-    pass_->start(SDL_GetPerformanceCounter());
-    stamp_ = storeStamp();
-    storeWrites_ = session_->engine().prefs().writes();
-    return 0;
 }
 
 void BrowserGame::frame() {
@@ -209,7 +225,11 @@ void BrowserGame::frame() {
     } timed{callbackTimes_, now};
     try {
         if (watching_) {
-            const WindowPass::Result r = watching_->pass->pass(now);
+            WindowPass::Result r;
+            {
+                game::EnteredWorld in(watching_->world);
+                r = watching_->pass->pass(now);
+            }
             betweenPasses(double(SDL_GetPerformanceCounter() - now) * 1000.0 /
                               double(SDL_GetPerformanceFrequency()),
                           false);
@@ -232,8 +252,7 @@ void BrowserGame::frame() {
         }
         betweenPasses(workMs, !drew);
         if (r.done) {
-            if (watch_->requested) {
-                watch_->requested = false;
+            if (watch_->requested || sharedWatch()) {
                 startWatching();
                 return;
             }
@@ -262,43 +281,75 @@ void BrowserGame::betweenPasses(double workMs, bool holding) {
     }
     // The screen stays awake while the hero flies (a run, paused or not, until game over).
     const bool awake =
-        !watching_ && game::GameManager::Enable && !game::GameManager::InGameOver;
+        !watching_ && game::runView().flying && !game::runView().gameOver;
     if (awake != awake_) {
         awake_ = awake;
         roofhop_keep_awake(awake ? 1 : 0);
     }
 }
 
+bool BrowserGame::sharedWatch() const {
+    const SharedRuns* shared = session_->sharedRuns();
+    return shared && shared->watchRequested();
+}
+
 void BrowserGame::startWatching() {
-    std::optional<game::Replay> best = bestRunOf(*session_);
-    if (!best) {
+    // The shared run of the card, or the best run of the game-over panel.
+    std::optional<game::Replay> run;
+    const bool shared = sharedWatch();
+    if (shared) {
+        session_->sharedRuns()->clearWatchRequest();
+        if (session_->sharedRuns()->replay()) run = *session_->sharedRuns()->replay();
+    } else {
+        watch_->requested = false;
+        run = bestRunOf(*session_);
+    }
+    if (!run) {
         session_->engine().loadSceneNow(1);
         pass_->holdForArt();
         return;
     }
-    // A replay only shows a run: whatever its events press, no link leaves the game.
-    eng::platform::setLinkLaunching(false);
     auto w = std::make_unique<Watching>();
-    w->replay = std::move(*best);
+    w->replay = std::move(*run);
+    w->shared = shared;
     view_.reset();  // a window has one renderer
-    w->session = std::make_unique<Session>(options_, w->replay);
+    // The playback is heard instead of the game (which reloads after it).
+    w->wasMuted = session_->engine().audio().muted();
+    session_->engine().audio().setMuted(true);
+    Watching& watching = *w;
+    game::EnteredWorld in(w->world);
+    w->session = std::make_unique<Session>(options_, w->replay, /*realAudio=*/true);
+    w->session->engine().audio().prepareClips();
     w->clock = std::make_unique<FrameClock>(*w->session, replayStart(w->replay));
     w->view = View::window(w->session->engine(), window_->window);
-    Watching& watching = *w;
+    // A touch ends the playback, but one on its SHARE button shares it and it goes on.
     w->pass = std::make_unique<WindowPass>(window_->window, *w->session, w->view, [&watching] {
-        return pollWithoutInput(*watching.view);
+        std::optional<eng::Vec2> press;
+        const PassInput in = pollWithoutInput(*watching.view, &press);
+        if (in == PassInput::Stop && press &&
+            shareWatched(*watching.session, watching.replay, *press))
+            return PassInput::Go;
+        return in;
     });
     w->pass->start(SDL_GetPerformanceCounter());
     watching_ = std::move(w);
 }
 
 void BrowserGame::stopWatching() {
-    std::printf("watched the best run: score %d\n", int(game::GameManager::Score));
+    {
+        Watching& w = *watching_;
+        game::EnteredWorld in(w.world);
+        std::printf("watched the %s run: score %d\n", w.shared ? "shared" : "best",
+                    int(game::runView().score));
+        w.pass.reset();
+        w.view.reset();
+        w.clock.reset();
+        w.session.reset();
+    }
+    session_->engine().audio().setMuted(watching_->wasMuted);
     watching_.reset();
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
     view_ = View::window(session_->engine(), window_->window);
-    input_->setView(*view_);
-    applySettings(options_, false);
+    makeInput();
     session_->engine().loadSceneNow(1);
     pass_->holdForArt();
     pass_->start(SDL_GetPerformanceCounter());
@@ -339,6 +390,7 @@ std::string BrowserGame::report() {
     if (!session_) return "{}";
     nlohmann::json r = buildReport(session_->engine(), session_->record());
     r["storage"] = persistent_ ? "persistent" : "memory";
+    r["watching"] = watching_ != nullptr;  // the best run is being played back
     return r.dump();
 }
 
@@ -498,7 +550,7 @@ EMSCRIPTEN_KEEPALIVE const char* roofhop_verify(const char* path) {
     options.verifyFile = path ? path : "";
     options.headless = true;
     const int code = app::verifyReplay(options);
-    text = nlohmann::json{{"code", code}, {"score", game::GameManager::Score}}.dump();
+    text = nlohmann::json{{"code", code}, {"score", game::runView().score}}.dump();
     return text.c_str();
 }
 

@@ -75,7 +75,6 @@ int runHeadless(const RunnerOptions& options) {
                     std::fflush(stdout);
                 }
                 clock.use();
-                applySettings(options, true);
                 engine.loadSceneNow(1);
             }
         }

@@ -77,6 +77,11 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.inputFile = value();
         } else if (a == "--autoplay") {
             o.autoplay = true;
+            // "--autoplay human": the pilot that flies as a person would.
+            if (i + 1 < args.size() && args[i + 1] == "human") {
+                o.humanPilot = true;
+                ++i;
+            }
         } else if (a == "--seed") {
             o.seed = toSeed(value());
             seedGiven = true;
@@ -128,6 +133,12 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
             o.replayFile = value();
         } else if (a == "--verify") {
             o.verifyFile = value();
+        } else if (a == "--ghost") {
+            o.ghostFile = value();
+        } else if (a == "--open") {
+            o.openLink = value();
+        } else if (a == "--link") {
+            o.linkFile = value();
         } else if (a == "--daily") {
             o.daily = true;
         } else if (a == "--battery-saver") {
@@ -177,7 +188,9 @@ flags:
                            down, space, enter, tab, s, t)
                            T drag X0 Y0 X1 Y1 D | T send OBJECT MESSAGE [INT]
                          T is seconds of frame time since launch (frame n at n/60 s)
-  --autoplay             let the game fly the hero by itself
+  --autoplay [human]     let the game fly the hero by itself; with "human", the pilot
+                         that flies as a person would (it looks 5 times a second and its
+                         taps land a reaction time late, a little early or late)
   --seed N               seed of the random draws (default: from the clock for a game in
                          a window, 1 headless and for the tools)
   --prefs FILE           the preference store file (window default: the user's store;
@@ -200,6 +213,15 @@ flags:
   --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
                          score it claims. It says what the run started from and who
                          flew it; it cannot tell whose hands gave the inputs
+  --link FILE            print the link that shares a replay file (its address the setting
+                         share.base_url), then exit
+  --open LINK            start the game with a shared run's link: it is verified, then
+                         its card offers to watch it or to beat it (BEAT IT: its town,
+                         your characters and stock, the run beside you as a ghost).
+                         In a window, --replay LINK does the same
+  --ghost FILE|LINK      fly this replay (a file, or a shared run's link) as a ghost
+                         beside every run: it follows its own taps in a world of its
+                         own and changes nothing of the run played
   --battery-saver        draw 30 frames a second (the game still steps 60 times); also
                          the stored setting BatterySaver=1
   --render               headless: draw every frame with the software renderer and

@@ -23,6 +23,7 @@ struct RunnerOptions {
     std::optional<double> seconds;  // run seconds x 60 frames, then exit
     std::string inputFile;
     bool autoplay = false;
+    bool humanPilot = false;  // --autoplay human: the human-like pilot flies
     // The launch's seed: --seed, else 1 headless and for the tools (the same answer every
     // time), else from the clock for a game in the window (each launch flies a town of its
     // own; its replays keep the seed).
@@ -43,6 +44,9 @@ struct RunnerOptions {
     std::string recordFile;  // --record: the replay of the launch's last run
     std::string replayFile;  // --replay: play a replay back
     std::string verifyFile;  // --verify: re-simulate a replay and check its score
+    std::string ghostFile;   // --ghost: a replay (file or shared link) flying beside each run
+    std::string openLink;    // --open: a shared run's link, verified on its card at start
+    std::string linkFile;    // --link: print the shared link of a replay file
     bool daily = false;      // --daily: the daily run of today's UTC date
     bool batterySaver = false;  // --battery-saver: 30 drawn frames a second
     bool help = false;

@@ -87,6 +87,9 @@ void RunRecorder::focus(long launchFrame, bool focused) {
 }
 
 void RunRecorder::action(long launchFrame, ReplayEvent::Action a) {
+    // No button of a player's makes an action: a run of the player's that has one (a page's
+    // test hook sent it) is a script's, and says so; its replay stays one the game can read.
+    if (active_ && current_.pilot == game::Pilot::Player) current_.pilot = game::Pilot::Script;
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Action;
     e.value = uint8_t(a);
@@ -219,22 +222,6 @@ int ReplayedAnswers::mismatches() const {
     for (size_t i = nextEnd_; i < events_.size(); ++i)
         left += events_[i].kind == ReplayEvent::Kind::VideoEnd;
     return missing_ + left;
-}
-
-AnswersInstalled::AnswersInstalled(eng::LocalAdProvider::Answers* answers, bool freshProvider) {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    before_ = ads.setAnswers(nullptr);
-    if (freshProvider) {
-        saved_.emplace(ads);
-        ads.reset();
-    }
-    ads.setAnswers(answers);
-}
-
-AnswersInstalled::~AnswersInstalled() {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    if (saved_) ads = *saved_;
-    ads.setAnswers(before_);
 }
 
 }  // namespace app

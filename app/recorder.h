@@ -107,20 +107,6 @@ private:
     int missing_ = 0, watched_ = 0;
 };
 
-// Installs answers on the local ad provider while it lives, with the provider's state kept
-// aside (a playback inside a live launch leaves the live video as it was).
-class AnswersInstalled {
-public:
-    AnswersInstalled(eng::LocalAdProvider::Answers* answers, bool freshProvider);
-    ~AnswersInstalled();
-    AnswersInstalled(const AnswersInstalled&) = delete;
-    AnswersInstalled& operator=(const AnswersInstalled&) = delete;
-
-private:
-    std::optional<eng::LocalAdProvider> saved_;
-    eng::LocalAdProvider::Answers* before_;
-};
-
 // The directory of a store file (empty for an in-memory store).
 std::string replayDirFor(const std::string& storePath);
 

@@ -96,11 +96,11 @@ RendererChoice chooseRenderer(const std::string& modeText, const std::function<b
     return choice;
 }
 
-const RendererChoice& windowRendererChoice() {
+const RendererChoice& windowRendererChoice(const eng::Settings& settings) {
     static std::once_flag once;
     static RendererChoice choice;
-    std::call_once(once, [] {
-        const std::string mode = eng::Settings::instance().text("Renderer", "auto");
+    std::call_once(once, [&settings] {
+        const std::string mode = settings.text("Renderer", "auto");
         const auto node = [] {
 #ifdef __linux__
             return hasGpuDeviceNode("/dev");

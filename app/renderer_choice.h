@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+class Settings;
+}
+
 namespace app {
 
 enum class RendererMode { Auto, Gpu, Software };
@@ -47,8 +51,9 @@ struct RendererChoice {
 RendererChoice chooseRenderer(const std::string& modeText, const std::function<bool()>& gpuNode,
                               const std::function<std::string()>& probe);
 
-// The choice for this process's windows, made once (from the setting `Renderer`, /dev and,
-// if needed, the OpenGL probe in a child process) and printed once on stderr.
-const RendererChoice& windowRendererChoice();
+// The choice for this process's windows, made once (from the setting `Renderer` of the
+// first caller's settings, /dev and, if needed, the OpenGL probe in a child process) and
+// printed once on stderr.
+const RendererChoice& windowRendererChoice(const eng::Settings& settings);
 
 }  // namespace app

@@ -9,30 +9,37 @@
 #include "app/run_clock.h"
 #include "app/sdl_window.h"
 #include "app/session.h"
+#include "app/shared_runs.h"
 #include "app/view.h"
+#include "app/window_mode.h"
 #include "app/window_pass.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
 #include "game/core/replay_start.h"
 #include "game/core/stored_keys.h"
+#include "game/ghost/world_state.h"
+#include "game/share/share_link.h"
 
 namespace app {
 
-namespace {
+std::string shownName(const std::string& fileOrLink) {
+    return game::share::looksLikeLink(fileOrLink) ? "shared link" : fileOrLink;
+}
 
-// Reads a replay of this game version; nothing (after one line saying why) when it is refused.
-std::optional<game::Replay> readReplay(const std::string& file) {
+std::optional<game::Replay> readReplay(const std::string& fileOrLink) {
     try {
-        return game::loadReplay(file, ROOFHOP_VERSION);
-    } catch (const game::ReplayError& e) {
+        if (game::share::looksLikeLink(fileOrLink))
+            return game::parseReplay(game::share::replayTextOf(fileOrLink),
+                                     shownName(fileOrLink), ROOFHOP_VERSION);
+        return game::loadReplay(fileOrLink, ROOFHOP_VERSION);
+    } catch (const std::runtime_error& e) {  // a ReplayError or a LinkError
         printLine(e.what());
         return std::nullopt;
     }
 }
-
-}  // namespace
 
 WatchHooks::WatchHooks(Session& session)
     : hooks_([this] { requested = true; },
@@ -62,6 +69,10 @@ ReplayOutcome simulateReplay(const RunnerOptions& options, const game::Replay& r
         playback.beginFrame();
         playback.runFrame(kFrameTime);
     }
+    return outcomeOf(playback);
+}
+
+ReplayOutcome outcomeOf(Session& playback) {
     ReplayOutcome out;
     out.score = game::runView().score;
     out.ending = playback.ending();
@@ -85,6 +96,8 @@ std::string withCommas(long n) {
     return (n < 0 ? "-" : "") + out;
 }
 
+}  // namespace
+
 std::string dateText(int32_t d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", int(d / 10000), int(d / 100 % 100),
@@ -92,53 +105,30 @@ std::string dateText(int32_t d) {
     return buf;
 }
 
-}  // namespace
-
-int verifyReplay(const RunnerOptions& options) {
-    const std::string& file = options.verifyFile;
-    const std::optional<game::Replay> read = readReplay(file);
-    if (!read) return 2;
-    const game::Replay& replay = *read;
-    auto say = [&file](const std::string& text) {
-        std::printf("%s: %s\n", file.c_str(), text.c_str());
-    };
-    if (const std::string why = game::replay_start::check(replay.start); !why.empty()) {
-        printLine(file + ": not a usable replay: " + why);
-        return 2;
-    }
+std::optional<Verdict> judgeBeforeSimulating(const game::Replay& replay) {
+    if (const std::string why = game::replay_start::check(replay.start); !why.empty())
+        return Verdict{2, {"not a usable replay: " + why}};
     // A daily run is the town of its day: the same for everyone, or it is no day's run.
-    if (replay.daily && replay.seed != game::dailySeedOfDate(replay.date)) {
-        say("not verified: it claims the daily run of " + dateText(replay.date) +
-            ", whose seed is " + std::to_string(game::dailySeedOfDate(replay.date)) +
-            ", but flies seed " + std::to_string(replay.seed));
-        return 1;
-    }
-    game::RunModeKeeper keep;
-    const ReplayOutcome got = simulateReplay(options, replay);
+    if (replay.daily && replay.seed != game::dailySeedOfDate(replay.date))
+        return Verdict{1, {"not verified: it claims the daily run of " + dateText(replay.date) +
+                           ", whose seed is " + std::to_string(game::dailySeedOfDate(replay.date)) +
+                           ", but flies seed " + std::to_string(replay.seed)}};
+    return std::nullopt;
+}
+
+Verdict judge(const game::Replay& replay, const ReplayOutcome& got, const std::string& what) {
     const std::string after = " after " + withCommas(got.frames) + " frames";
-    if (got.stopped) {
-        say("not verified: stopped by a signal" + after);
-        return 1;
-    }
-    if (got.limitReached) {
-        say("not verified: stopped" + after + ": " + *got.limitReached);
-        return 1;
-    }
-    if (got.answerMismatches) {
-        say("not verified: its rewarded-video answers do not match where the game asked for a "
-            "video (" + std::to_string(got.answerMismatches) + " apart)");
-        return 1;
-    }
-    if (got.score != replay.score) {
-        say("not verified: the run reaches score " + std::to_string(got.score) +
-            ", the file claims " + std::to_string(replay.score));
-        return 1;
-    }
-    if (!(got.ending == replay.ending)) {
-        say("not verified: the run reaches score " + std::to_string(got.score) +
-            " but ends elsewhere than the file claims (it was changed)");
-        return 1;
-    }
+    if (got.stopped) return {1, {"not verified: stopped by a signal" + after}};
+    if (got.limitReached) return {1, {"not verified: stopped" + after + ": " + *got.limitReached}};
+    if (got.answerMismatches)
+        return {1, {"not verified: its rewarded-video answers do not match where the game "
+                    "asked for a video (" + std::to_string(got.answerMismatches) + " apart)"}};
+    if (got.score != replay.score)
+        return {1, {"not verified: the run reaches score " + std::to_string(got.score) +
+                    ", the " + what + " claims " + std::to_string(replay.score)}};
+    if (!(got.ending == replay.ending))
+        return {1, {"not verified: the run reaches score " + std::to_string(got.score) +
+                    " but ends elsewhere than the " + what + " claims (it was changed)"}};
     std::string line = "verified: score " + std::to_string(got.score) + ", " +
                        (replay.daily ? "daily run of " + dateText(replay.date) : "endless") +
                        ", seed " + std::to_string(replay.seed) + ", " + withCommas(got.frames) +
@@ -147,32 +137,68 @@ int verifyReplay(const RunnerOptions& options) {
         line += ", " + std::to_string(got.videosWatched) + " rewarded video" +
                 (got.videosWatched == 1 ? "" : "s") + " watched";
     line += ", started with: " + game::replay_start::describe(replay.start);
-    say(line);
+    Verdict v{0, {line}};
     if (!replay.start.empty())
-        say("not from a fresh start: it began with stored values a new player does not have");
-    if (replay.pilot == game::Pilot::Autopilot) say("flown by the autopilot");
-    if (replay.pilot == game::Pilot::Script) say("driven by an input script");
+        v.lines.push_back(
+            "not from a fresh start: it began with stored values a new player does not have");
+    if (replay.pilot == game::Pilot::Autopilot) v.lines.push_back("flown by the autopilot");
+    if (replay.pilot == game::Pilot::Script) v.lines.push_back("driven by an input script");
+    return v;
+}
+
+int printLink(const RunnerOptions& options) {
+    const std::optional<game::Replay> read = readReplay(options.linkFile);
+    if (!read) return 2;
+    std::printf("%s\n", linkOf(*read, *loadSettings(options, /*loopbackOnly=*/true)).c_str());
     return 0;
+}
+
+int verifyReplay(const RunnerOptions& options) {
+    const std::string file = shownName(options.verifyFile);
+    const std::optional<game::Replay> read = readReplay(options.verifyFile);
+    if (!read) return 2;
+    const game::Replay& replay = *read;
+    auto say = [&file](const Verdict& v) {
+        for (const std::string& line : v.lines) {
+            if (v.code == 2)
+                printLine(file + ": " + line);
+            else
+                std::printf("%s: %s\n", file.c_str(), line.c_str());
+        }
+        return v.code;
+    };
+    if (const auto early = judgeBeforeSimulating(replay)) return say(*early);
+    game::RunModeKeeper keep;
+    return say(judge(replay, simulateReplay(options, replay),
+                     game::share::looksLikeLink(options.verifyFile) ? "link" : "file"));
 }
 
 PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
                         const game::Replay& replay, bool& ok, int32_t* score,
                         const eng::PrefStore* viewer) {
-    // A replay only shows a run: whatever its events press, no link leaves the game.
-    eng::platform::setLinkLaunching(false);
-    struct LinksBack {
-        ~LinksBack() {
-            eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
-        }
-    } linksBack;
-    Session playback(options, replay);
+    // The playback has a world of its own: nothing it does or shows reaches the player's
+    // (its presses open no link, it sees no ghost and shares nothing of the player's).
+    game::WorldState world;
+    game::EnteredWorld in(world);
+    // It plays its sound: its own, through the device the game shares with it (the game's
+    // own sound is muted meanwhile by the caller).
+    Session playback(options, replay, /*realAudio=*/true);
+    playback.engine().audio().prepareClips();
     if (viewer)
         for (std::string_view key :
              {game::keys::kMusicVolium, game::keys::kVoiceVolium, game::keys::kReducedFlashing})
             playback.engine().prefs().setInt(key, viewer->getInt(key));
     FrameClock clock(playback, replayStart(replay));
     std::unique_ptr<View> view = View::window(playback.engine(), window);
-    WindowPass pass(window, playback, view, [&view] { return pollWithoutInput(*view); });
+    // A press ends the playback, but one on its SHARE button shares it and the playback goes on.
+    const auto poll = [&view, &playback, &replay] {
+        std::optional<eng::Vec2> press;
+        const PassInput in = pollWithoutInput(*view, &press);
+        if (in == PassInput::Stop && press && shareWatched(playback, replay, *press))
+            return PassInput::Go;
+        return in;
+    };
+    WindowPass pass(window, playback, view, poll);
     const PassInput result = runPaced(pass);
     ok = pass.ok() && ok;
     if (score) *score = game::runView().score;
@@ -180,10 +206,33 @@ PassInput watchInWindow(SDL_Window* window, const RunnerOptions& options,
 }
 
 int runReplay(const RunnerOptions& options) {
+    if (game::share::looksLikeLink(options.replayFile) && !options.headless) {
+        // A shared run opens in the game: its card verifies it and offers to beat it.
+        RunnerOptions o = options;
+        o.openLink = o.replayFile;
+        o.replayFile.clear();
+        return runWindow(o);
+    }
     const std::optional<game::Replay> read = readReplay(options.replayFile);
     if (!read) return 2;
     const game::Replay& replay = *read;
     game::RunModeKeeper keep;
+    if (game::share::looksLikeLink(options.replayFile)) {
+        // Headless, a shared run is verified first: what it shows is what it proves.
+        const std::string name = shownName(options.replayFile);
+        Verdict v;
+        int32_t score = 0;
+        if (auto early = judgeBeforeSimulating(replay)) {
+            v = std::move(*early);
+        } else {
+            const ReplayOutcome got = simulateReplay(options, replay);
+            v = judge(replay, got, "link");
+            score = got.score;
+        }
+        for (const std::string& line : v.lines) std::printf("%s: %s\n", name.c_str(), line.c_str());
+        if (v.code == 0) std::printf("%s: score %d\n", name.c_str(), int(score));
+        return v.code;
+    }
     int32_t score = 0;
     bool ok = true;
     if (options.headless) {
@@ -195,7 +244,7 @@ int runReplay(const RunnerOptions& options) {
         if (!window.window) return 1;
         watchInWindow(window.window, options, replay, ok, &score);
     }
-    std::printf("%s: score %d\n", options.replayFile.c_str(), int(score));
+    std::printf("%s: score %d\n", shownName(options.replayFile).c_str(), int(score));
     return ok ? 0 : 1;
 }
 

@@ -44,6 +44,7 @@ int runMain(const std::vector<std::string>& args) {
         if (options.difficulty) return runDifficulty(options);
         stopOnSignals();
         if (!options.verifyFile.empty()) return verifyReplay(options);
+        if (!options.linkFile.empty()) return printLink(options);
         if (!options.replayFile.empty()) return runReplay(options);
         return options.headless ? runHeadless(options) : runWindow(options);
     } catch (const ScriptError& e) {

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <utility>
 
+#include "app/ghost_race.h"
+#include "app/shared_runs.h"
 #include "app/renderer_choice.h"
 #include "app/run_clock.h"
 #include "app/view.h"
@@ -16,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/store/pref_store.h"
 #include "game/core/replay_start.h"
 #include "game/core/run_view.h"
@@ -29,6 +32,11 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void onStopSignal(int) {
     stopRequested = 1;
+}
+
+// What the engine's ad service answers goes through `answers` (nullptr: it decides alone).
+void installAnswers(eng::Engine& engine, eng::LocalAdProvider::Answers* answers) {
+    if (eng::LocalAdProvider* local = engine.ads().localProvider()) local->setAnswers(answers);
 }
 
 std::string seconds(double s) {
@@ -50,17 +58,18 @@ void stopOnSignals() {
     std::signal(SIGTERM, onStopSignal);
 }
 
-void applySettings(const RunnerOptions& options, bool loopbackOnly) {
-    eng::Settings& settings = eng::Settings::instance();
-    settings.load(options.contentDir);
-    for (const auto& [key, value] : options.settings) settings.set(key, value);
+std::shared_ptr<eng::Settings> loadSettings(const RunnerOptions& options, bool loopbackOnly) {
+    auto settings = std::make_shared<eng::Settings>();
+    settings->load(options.contentDir);
+    for (const auto& [key, value] : options.settings) settings->set(key, value);
     if (loopbackOnly) {
         for (const char* key : {"net.loopback_only", "net.settle"}) {
             bool given = false;
             for (const auto& entry : options.settings) given |= entry.first == key;
-            if (!given) settings.set(key, true);
+            if (!given) settings->set(key, true);
         }
     }
+    return settings;
 }
 
 bool saveScreenshots(View& view, const std::vector<std::string>& files) {
@@ -79,10 +88,8 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     std::vector<ScriptEvent> events;
     if (!options_.inputFile.empty()) events = loadScript(options_.inputFile);
 
-    // The settings first: the engine's services read them as they start.
-    applySettings(options_, options_.headless);
-
     eng::EngineOptions eo;
+    eo.settings = loadSettings(options_, options_.headless);
     eo.contentDir = options_.contentDir;
     eo.seed = options_.seed;
     eo.prefsPath = options_.prefsFile ? *options_.prefsFile : std::move(defaultPrefsPath);
@@ -119,8 +126,14 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
     });
     // What the ad service answers is part of the run: the recorder notes it.
     answers_ = std::make_unique<RecordedAnswers>(*recorder_, frames_);
-    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), false);
+    installAnswers(*engine_, answers_.get());
     installRunStart();
+    ghosts_ = std::make_unique<GhostRace>(*this, options_);
+    shared_ = std::make_unique<SharedRuns>(*this, options_);
+    // A shared run opened with the game (the command line's link, or the page's fragment).
+    const std::string link =
+        !options_.openLink.empty() ? options_.openLink : eng::platform::pageFragment();
+    if (!link.empty()) shared_->open(link);
     // A broken first scene ends the run before its first frame, but like any later content
     // error it is reported by the runner, which still writes the report.
     try {
@@ -141,19 +154,18 @@ int Session::failed(const std::string& message) {
     return 1;
 }
 
-Session::Session(const RunnerOptions& options, const game::Replay& playback)
+Session::Session(const RunnerOptions& options, const game::Replay& playback, bool realAudio)
     : options_(options), playback_(&playback) {
     options_.autoplay = false;
     options_.inputFile.clear();
     options_.prefsFile.reset();
     options_.prefs.clear();
     options_.recordFile.clear();
-    applySettings(options_, /*loopbackOnly=*/true);  // a playback fetches nothing from outside
-
     eng::EngineOptions eo;
+    eo.settings = loadSettings(options_, /*loopbackOnly=*/true);  // it fetches nothing from outside
     eo.contentDir = options_.contentDir;
     eo.seed = playback.seed;
-    eo.realAudio = false;
+    eo.realAudio = realAudio;
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
     // A new player's store with the values the run began with written over it.
     game::replay_start::apply(playback.start, engine_->prefs(), replayStart(playback));
@@ -161,7 +173,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback)
     game::startPlayback(playback.daily, playback.seed, playback.date);
     // The ad service answers as it did in the run, whatever this launch's service would.
     answers_ = std::make_unique<ReplayedAnswers>(playback, frames_);
-    answersInstalled_ = std::make_unique<AnswersInstalled>(answers_.get(), true);
+    installAnswers(*engine_, answers_.get());
     // The start-up scene's lasting objects (the loading page) are there in every run; its
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
@@ -180,8 +192,10 @@ void Session::installRunStart() {
         const long loadFrame = frames_ + 1;
         const game::RunView run = game::runView();
         recorder_->end(engine, loadFrame, run.score, ending_, run.gameOver);
-        const uint64_t seed =
-            run.daily ? run.dailySeed : game::runSeed(options_.seed, engine.sceneLoads());
+        // A shared run being beaten flies its own town; a daily run the day's.
+        const uint64_t seed = run.daily       ? run.dailySeed
+                              : run.challenge ? run.challengeSeed
+                                              : game::runSeed(options_.seed, engine.sceneLoads());
         engine.random().seed(seed);
         const int32_t date =
             run.daily ? run.dailyDate : game::utcDateOf(int64_t(std::time(nullptr)));
@@ -255,8 +269,10 @@ bool Session::recordMissing() const {
 }
 
 Session::~Session() {
-    answersInstalled_.reset();
+    shared_.reset();
+    ghosts_.reset();
     if (engine_) {
+        installAnswers(*engine_, nullptr);
         engine_->input().setObserver(nullptr);
         engine_->beforeSceneLoad = nullptr;
     }
@@ -313,10 +329,12 @@ void Session::beginFrame() {
     // --autoplay: the game flies the hero by itself (and restarts after a death).
     if (options_.autoplay) {
         const uint64_t start = SDL_GetPerformanceCounter();
-        game::autopilotFrame(*engine_, [this](const std::string& object,
-                                              const std::string& message) {
-            sendMessage(object, message);
-        });
+        game::autopilotFrame(
+            *engine_,
+            [this](const std::string& object, const std::string& message) {
+                sendMessage(object, message);
+            },
+            options_.humanPilot ? game::PilotStyle::Human : game::PilotStyle::Planner);
         pilotMs_ += double(SDL_GetPerformanceCounter() - start) * 1000.0 /
                     double(SDL_GetPerformanceFrequency());
     }
@@ -356,6 +374,9 @@ void Session::runFrame(float realDt) {
             limitReached_ = "it makes more than " + std::to_string(kMaxPlaybackObjects) +
                             " objects at once";
     }
+    // The ghost takes its step after the game's, in a world of its own.
+    if (ghosts_) ghosts_->afterFrame();
+    if (shared_) shared_->afterFrame();
 }
 
 std::vector<std::string> Session::screenshotsDue() const {
@@ -368,7 +389,7 @@ std::vector<std::string> Session::screenshotsDue() const {
 void Session::noteRenderer(const View* view, bool drawn, bool inWindow) {
     if (!view || !drawn) return;
     record_.rendererName = view->name();
-    if (inWindow) record_.rendererWhy = windowRendererChoice().reason;
+    if (inWindow) record_.rendererWhy = windowRendererChoice(engine_->settings()).reason;
 }
 
 bool Session::finish() {

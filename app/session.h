@@ -15,11 +15,14 @@
 
 namespace eng {
 class Engine;
+class Settings;
 }
 
 namespace app {
 
 class View;
+class GhostRace;
+class SharedRuns;
 
 // Prints one of the runner's messages: a line on stderr.
 void printLine(const std::string& text);
@@ -30,11 +33,11 @@ void stopOnSignals();
 // Ctrl-C or a termination request has come.
 bool stopSignalled();
 
-// Loads the game settings with the run's --setting overrides. With loopbackOnly (a headless
-// run, a playback) nothing is sent off this machine: only loopback addresses (tests serve
-// their documents there) can be fetched and each web request settles in the frame that makes
-// it, unless the run's own --setting says otherwise.
-void applySettings(const RunnerOptions& options, bool loopbackOnly);
+// The game settings with the run's --setting overrides, for the run's engine. With
+// loopbackOnly (a headless run, a playback) nothing is sent off this machine: only loopback
+// addresses (tests serve their documents there) can be fetched and each web request settles
+// in the frame that makes it, unless the run's own --setting says otherwise.
+std::shared_ptr<eng::Settings> loadSettings(const RunnerOptions& options, bool loopbackOnly);
 
 // Writes each file from the view's last picture; false (after a line for each) if one
 // could not be written.
@@ -57,8 +60,9 @@ public:
     Session(const RunnerOptions& options, bool realAudio, std::string defaultPrefsPath);
     // Plays a replay back: an in-memory store holding the values the run started with, the
     // game scene loaded on the run's clock and seed, and the recorded events fed frame by
-    // frame. Nothing of the player's own data is read or written.
-    Session(const RunnerOptions& options, const game::Replay& playback);
+    // frame. Nothing of the player's own data is read or written. With realAudio the
+    // playback is heard (a playback in the window).
+    Session(const RunnerOptions& options, const game::Replay& playback, bool realAudio = false);
     ~Session();
 
     eng::Engine& engine() { return *engine_; }
@@ -81,6 +85,10 @@ public:
     // beforeThisFrame the frame just run is left out (its input asked to end the run).
     void endRun(bool beforeThisFrame = false);
     RunRecorder* recorder() { return recorder_.get(); }
+    // The ghosts flying beside the runs of a live session (null in a playback).
+    GhostRace* ghosts() { return ghosts_.get(); }
+    // Shared runs: SHARE, and a run opened from a link (null in a playback).
+    SharedRuns* sharedRuns() { return shared_.get(); }
     // The state the run is in after the last frame run (and after the one before it).
     const game::Replay::End& ending() const { return ending_; }
     // Draw every second frame only (--battery-saver or the stored BatterySaver setting).
@@ -139,8 +147,9 @@ private:
     bool batterySaver_ = false;
     long runFrames_ = 0;
     std::optional<std::string> limitReached_;
-    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;
-    std::unique_ptr<AnswersInstalled> answersInstalled_;
+    std::unique_ptr<eng::LocalAdProvider::Answers> answers_;  // on the engine's local provider
+    std::unique_ptr<GhostRace> ghosts_;
+    std::unique_ptr<SharedRuns> shared_;
 };
 
 }  // namespace app

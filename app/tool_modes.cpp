@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/clip_table.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "game/world/content_validator.h"
@@ -39,7 +40,14 @@ int runRenderSounds(const std::string& contentDir, const std::string& dir) {
         return 1;
     }
     int failures = 0, written = 0;
-    for (const std::string& name : eng::listClips(engine.content().dir())) {
+    std::vector<std::string> clips;
+    try {
+        clips = eng::listClips(engine.content().dir());
+    } catch (const std::exception& e) {
+        printLine(e.what());
+        return 1;
+    }
+    for (const std::string& name : clips) {
         const eng::AudioClip* clip = engine.audio().clip(name);
         const std::string path = (fs::path(dir) / (name + ".wav")).string();
         if (!clip) {

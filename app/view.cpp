@@ -60,7 +60,7 @@ std::unique_ptr<View> View::offscreen(eng::Engine& engine, int w, int h) {
 }
 
 std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
-    const RendererChoice& choice = windowRendererChoice();
+    const RendererChoice& choice = windowRendererChoice(engine.settings());
     std::unique_ptr<eng::DrawBackend> backend;
     if (!choice.software) {
         backend = eng::SdlBackend::window(window);

@@ -138,7 +138,7 @@ void WindowInput::focus(bool focused) {
     if (onFocusChanged) onFocusChanged(focused);
 }
 
-PassInput pollWithoutInput(View& view) {
+PassInput pollWithoutInput(View& view, std::optional<eng::Vec2>* press) {
     SDL_Event ev;
     PassInput result = PassInput::Go;
     while (SDL_PollEvent(&ev)) {
@@ -149,6 +149,8 @@ PassInput pollWithoutInput(View& view) {
         if ((ev.type == SDL_KEYDOWN && !ev.key.repeat) || ev.type == SDL_MOUSEBUTTONDOWN ||
             ev.type == SDL_FINGERDOWN)
             result = PassInput::Stop;
+        if (press && ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
+            *press = view.toCanvas(float(ev.button.x), float(ev.button.y));
     }
     return result;
 }

@@ -55,6 +55,7 @@ private:
 // The window events of a pass while the game does not take them (a replay plays, or a new
 // scene waits for its art): only closing and resizing are served, and Stop says a press or a
 // key came (which ends a playback; otherwise it is dropped, and the game never sees it).
-PassInput pollWithoutInput(View& view);
+// With `press`, the canvas point of a press that said Stop goes there.
+PassInput pollWithoutInput(View& view, std::optional<eng::Vec2>* press = nullptr);
 
 }  // namespace app

@@ -11,10 +11,12 @@
 #include "app/replay_modes.h"
 #include "app/sdl_window.h"
 #include "app/session.h"
+#include "app/shared_runs.h"
 #include "app/view.h"
 #include "app/window_input.h"
 #include "app/window_pass.h"
 #include "app/window_size.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
@@ -49,7 +51,7 @@ int runWindow(const RunnerOptions& options) {
     eng::Engine& engine = session.engine();
     // Only the windowed game hands links to the browser (links.open false: recorded only,
     // for scripted window runs).
-    eng::platform::setLinkLaunching(eng::Settings::instance().flag("links.open", true));
+    eng::platform::setLinkLaunching(engine.settings().flag("links.open", true));
     std::unique_ptr<View> view = View::window(engine, window.window);
     WindowInput input(window.window, session, *view);
     // Losing the focus during a run pauses it as the pause button would (the input silences
@@ -70,25 +72,41 @@ int runWindow(const RunnerOptions& options) {
             if (f) std::fclose(f);
         }
     } logClose{frameLog};
+    SharedRuns* shared = session.sharedRuns();
+    const auto sharedWatch = [shared] { return shared && shared->watchRequested(); };
     WindowPass pass(window.window, session, view, [&input] { return input.poll(); },
-                    [&watch] { return watch.requested; }, frameLog);
+                    [&watch, &sharedWatch] { return watch.requested || sharedWatch(); },
+                    frameLog);
     // As headless: a content error met while playing ends the run, the report is written.
     try {
         for (;;) {
             if (runPaced(pass) == PassInput::Closed) break;
-            if (!watch.requested) break;  // the run is over
-            watch.requested = false;
-            if (auto best = bestRunOf(session)) {
+            if (!watch.requested && !sharedWatch()) break;  // the run is over
+            // The shared run of the card, or the best run of the game-over panel.
+            std::optional<game::Replay> best;
+            const bool sharedOne = sharedWatch();
+            if (sharedOne) {
+                shared->clearWatchRequest();
+                if (shared->replay()) best = *shared->replay();
+            } else {
+                watch.requested = false;
+                best = bestRunOf(session);
+            }
+            if (best) {
                 game::RunModeKeeper keep;
                 view.reset();
                 int32_t score = 0;
+                // The playback is heard instead of the game (which reloads after it).
+                const bool wasMuted = engine.audio().muted();
+                engine.audio().setMuted(true);
                 const PassInput r = watchInWindow(window.window, options, *best, ok, &score,
                                                     &engine.prefs());
-                std::printf("watched the best run: score %d\n", int(score));
+                engine.audio().setMuted(wasMuted);
+                std::printf("watched the %s run: score %d\n", sharedOne ? "shared" : "best",
+                            int(score));
                 std::fflush(stdout);
                 view = View::window(engine, window.window);
                 input.setView(*view);
-                applySettings(options, options.headless);
                 if (r == PassInput::Closed) break;
             }
             engine.loadSceneNow(1);

@@ -101,13 +101,12 @@ async function main() {
     let runs = 1, taps = 0;
     while (Date.now() < end) {
       const state = await page.evaluate(() => {
-        const r = window.roofhop.rect('FinalGroup/RestartButton');
-        return {over: window.roofhop.report().run.InGameOver, restart: !!(r && r.shown)};
+        const r = window.roofhop.rect('FinalGroup/RetryButton');
+        return {over: window.roofhop.report().run.InGameOver, retry: !!(r && r.shown)};
       });
-      if (state.restart) {
-        await h.tapObject(page, 'FinalGroup/RestartButton');
+      if (state.retry) {
+        await h.tapObject(page, 'FinalGroup/RetryButton');  // straight into the next run
         await sleep(2500);
-        await h.tapObject(page, 'MainMenu/PlayButton').catch(() => {});
         runs++;
       } else if (!state.over) {
         const p = await h.pagePoint(page, 900, 400);

@@ -1,6 +1,7 @@
 // Fuzzes the content loader. One input is up to four files separated by lines of "=====",
 // in this order: the scene (scenes/fuzz.json), a template (templates/fz.json, placed as
-// "fz"), an animation controller (anim/fz.json) and a sound recipe (sound/fz.json). They are
+// "fz"), an animation controller (anim/fz.json) and a sound recipe (sound/fz.json, listed in
+// the copy's clip table while it is there). They are
 // written into a private copy of the game's content, so they can place its templates and
 // use its art, animations and sounds; the copy's only scene is the fuzzed one. The harness loads the scene, places the template, loads the
 // animation and makes the sound, then runs a few frames. A broken file must be refused with
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_controller.h"
 #include "engine/audio/audio.h"
@@ -67,6 +70,15 @@ void put(const fs::path& file, std::string_view text, bool present) {
                                                                    std::streamsize(text.size()));
 }
 
+// The copy's clip table: the game's clips, and "fz" while its recipe is there.
+void writeClipTable(const fs::path& dir, bool withFz) {
+    static const nlohmann::json game =
+        eng::readJsonFile((fs::path(ROOFHOP_CONTENT_DIR) / "sound" / "clips.json").string(), false);
+    nlohmann::json table = game;
+    if (withFz) table["clips"].push_back({{"name", "fz"}, {"for", "the fuzzed recipe"}});
+    std::ofstream(dir / "sound" / "clips.json", std::ios::trunc) << table.dump();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     put(dir / "templates" / "fz.json", parts.size() > 1 ? parts[1] : "", parts.size() > 1);
     put(dir / "anim" / "fz.json", parts.size() > 2 ? parts[2] : "", parts.size() > 2);
     put(dir / "sound" / "fz.json", parts.size() > 3 ? parts[3] : "", parts.size() > 3);
+    writeClipTable(dir, parts.size() > 3);
 
     try {
         eng::EngineOptions options;

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(user, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    eng::Settings& s = eng::Settings::instance();
+    eng::Settings s;
     s.loadFiles(defaults, user);
     for (const char* k : kTextKeys) (void)s.text(k, "fallback");
     for (const char* k : kNumberKeys) (void)s.integer(k, 7);
@@ -63,6 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)s.flag(key);
     } catch (const std::invalid_argument&) {
     }
-    s.clear();
     return 0;
 }

@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 from scenes import audio, core, hero, keys, layers, menus, side_menus, social, startup, store, world  # noqa: E402
 from scenes import net  # noqa: E402
 from scenes import run_modes  # noqa: E402
+from scenes import share  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -25,6 +26,7 @@ def game_scene():
     store.attach(objects)
     net.with_other_games(objects)
     run_modes.install(objects)
+    share.install(objects)
     keys.attach(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},

@@ -53,6 +53,8 @@ GENERATORS = [
     ("tools/art/comfort.py", ["content/art/ui/icon_battery*.svg", "content/art/ui/icon_flash*.svg"]),
     ("tools/art/menu_icons.py", ["content/art/ui/icon_home.svg", "content/art/ui/icon_lock.svg",
                                  "content/art/ui/score_pill.svg"]),
+    ("tools/art/share_icons.py", ["content/art/ui/icon_share.svg", "content/art/ui/icon_ghost.svg",
+                                  "content/art/ui/icon_ghost_off.svg"]),
     ("tools/stages/art.py", ["content/art/world/obstacle_*.svg"]),
     ("tools/stages/make_stages.py", ["content/templates/world/*.json",
                                      "content/templates/items/*.json",

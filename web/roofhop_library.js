@@ -123,6 +123,40 @@ mergeInto(LibraryManager.library, {
   },
 
   // Links (engine/platform/link_opener_web.cpp): a new tab that cannot reach this page.
+  // Shared runs (engine/platform/share_sheet_web.cpp): 1 the share sheet was asked, 2 the
+  // link is being copied to the clipboard, 0 neither can be reached. The sheet needs the
+  // tap's user activation, which lasts into the frame that serves it.
+  $roofhopText: function (text) {
+    var n = lengthBytesUTF8(text) + 1;
+    var p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
+  },
+  roofhop_share_link: function (linkPtr, titlePtr) {
+    var link = UTF8ToString(linkPtr), title = UTF8ToString(titlePtr);
+    var copy = function () {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
+      navigator.clipboard.writeText(link).catch(function (e) {
+        console.log('roofhop: the link could not be copied: ' + e);
+      });
+      return true;
+    };
+    if (navigator.share) {
+      navigator.share({title: title, url: link}).catch(function (e) {
+        if (!e || e.name !== 'AbortError') copy();
+      });
+      return 1;
+    }
+    return copy() ? 2 : 0;
+  },
+  roofhop_page_address__deps: ['$roofhopText'],
+  roofhop_page_address: function () {
+    return roofhopText(location.origin + location.pathname);
+  },
+  roofhop_page_fragment__deps: ['$roofhopText'],
+  roofhop_page_fragment: function () {
+    return roofhopText(location.hash || '');
+  },
   roofhop_open_link: function (urlPtr) {
     var u;
     try {

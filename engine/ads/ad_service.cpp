@@ -1,14 +1,9 @@
 #include "engine/ads/ad_service.h"
 
-#include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
 
 namespace eng {
-
-namespace {
-AdService* installed = nullptr;
-}
 
 std::string_view bannerPosName(BannerPos p) {
     switch (p) {
@@ -22,18 +17,8 @@ std::string_view bannerPosName(BannerPos p) {
     return "?";
 }
 
-AdService& AdService::instance() {
-    return installed ? *installed : LocalAdProvider::local();
-}
-
-void AdService::install(AdService* service) { installed = service; }
-
-void deliverReward(Engine& engine) {
-    const int kind = engine.prefs().getInt("RewardKey");
-    if (kind != 0 && kind != 1) return;
-    SceneObject* gm = engine.findByName("GameManager");
-    if (!gm) return;
-    gm->send(kind == 0 ? "VideoRevive" : "VideoBurgar");
+void AdService::deliverReward(Engine& engine) {
+    if (reward_) reward_(engine, engine.prefs().getInt("RewardKey"));
 }
 
 }  // namespace eng

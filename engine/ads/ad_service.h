@@ -1,15 +1,19 @@
 #pragma once
 // The advertising service as the game sees it: banners at six screen positions and a box
-// banner, and rewarded videos whose reward comes back as a named message ("VideoRevive" for
-// kind 0, "VideoBurgar" for kind 1) to the scene object named "GameManager".
+// banner, and rewarded videos whose reward the game is paid through the reward handler it
+// installs (given the kind of the latest request).
 //
-// One service lives for the whole program run. Desktop builds install the local provider
-// (local_ad_provider.h), which shows the game's own house ads and an in-game video panel.
+// Each engine has one service (Engine::ads()): the one its maker handed in, else the local
+// provider of desktop builds (local_ad_provider.h), which shows the game's own house ads and
+// an in-game video panel.
+#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
 class Engine;
+class LocalAdProvider;
 
 // The six banner positions, in the order the banner handlers walk them.
 enum class BannerPos { BottomLeft, BottomRight, TopLeft, TopRight, BottomCentre, TopCentre };
@@ -35,10 +39,12 @@ class AdService {
 public:
     virtual ~AdService() = default;
 
-    // The service of this program run: the installed one, else the local provider.
-    static AdService& instance();
-    // Installs a service (nullptr: back to the local provider). The caller keeps ownership.
-    static void install(AdService* service);
+    // What a watched video pays, installed by the game: called on the game thread with the
+    // kind stored under "RewardKey" (the latest request's). Without one a reward pays nothing.
+    using RewardHandler = std::function<void(Engine& engine, int kind)>;
+    void setRewardHandler(RewardHandler handler) { reward_ = std::move(handler); }
+    // The local provider, when this service is it (the house ads draw its state), else null.
+    virtual LocalAdProvider* localProvider() { return nullptr; }
 
     // Shows a banner at a position, replacing one already there.
     virtual void requestBanner(BannerPos p) = 0;
@@ -49,10 +55,14 @@ public:
     // Stores the kind under "RewardKey"; shows a video when one is ready, otherwise starts
     // loading one and shows nothing.
     virtual void requestRewardedVideo(Engine& engine, int kind) = 0;
-};
 
-// The reward of a watched video: "RewardKey" 0 sends "VideoRevive" to "GameManager",
-// 1 sends "VideoBurgar", anything else nothing. Shared by every provider.
-void deliverReward(Engine& engine);
+protected:
+    // The reward of a watched video: the kind stored under "RewardKey" goes to the reward
+    // handler. Shared by every provider.
+    void deliverReward(Engine& engine);
+
+private:
+    RewardHandler reward_;
+};
 
 }  // namespace eng

@@ -5,11 +5,6 @@
 
 namespace eng {
 
-LocalAdProvider& LocalAdProvider::local() {
-    static LocalAdProvider provider;
-    return provider;
-}
-
 void LocalAdProvider::requestBanner(BannerPos p) {
     banners_[int(p)] = true;
     calls_.push_back("show " + std::string(bannerPosName(p)));
@@ -69,10 +64,6 @@ void LocalAdProvider::configure(const Config& c) {
         video_ = Video::None;
     }
     remaining_ = 0;
-}
-
-void LocalAdProvider::reset() {
-    *this = LocalAdProvider();
 }
 
 void LocalAdProvider::startLoad() {

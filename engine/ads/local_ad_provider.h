@@ -51,22 +51,19 @@ public:
         Earned,   // the countdown ran out; closing pays the reward
     };
 
-    static LocalAdProvider& local();  // the provider of this program run
-
     void requestBanner(BannerPos p) override;
     void hideBanner(BannerPos p) override;
     void showBoxBanner(BannerBoxPos p) override;
     void hideBoxBanner() override;
     void requestRewardedVideo(Engine& engine, int kind) override;
+    LocalAdProvider* localProvider() override { return this; }
 
     // Applies a configuration; the video starts over as the configuration says (loaded or
     // not). Banners are kept.
     void configure(const Config& c);
     const Config& config() const { return config_; }
-    // A configuration has been applied since the start (or the last reset).
+    // A configuration has been applied since the start.
     bool configured() const { return configured_; }
-    // Back to the defaults: no banners, a video ready, no calls recorded.
-    void reset();
 
     // Advances a load and a playing video by real time. While a video shows, the game's
     // time stands still, as it does on a phone while a full-screen video covers the game.

@@ -14,13 +14,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "engine/audio/clip_table.h"
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/off_frame.h"
@@ -30,16 +31,6 @@
 namespace eng {
 
 namespace {
-
-bool validClipName(std::string_view name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
 
 float clamp01(float v) {
     return v < 0 ? 0 : v > 1 ? 1 : v;
@@ -82,17 +73,12 @@ public:
     void prepareClips() override {
         if (preparer_.joinable() || queuedPrepare_) return;
         std::vector<std::pair<std::string, std::promise<std::unique_ptr<AudioClip>>>> work;
-        std::error_code ec;
-        const std::filesystem::path dir = contentDir_ + "/sound";
-        for (auto it = std::filesystem::directory_iterator(dir, ec);
-             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-            if (it->path().extension() != ".json") continue;
-            const std::string name = it->path().stem().string();
-            if (clips_.count(name) || prepared_.count(name) || !hasClip(name)) continue;
+        const ClipTable* clips = tableOrNull();
+        if (!clips) return;  // a broken table: the first use names it
+        for (const std::string& name : clips->names) {  // sorted
+            if (clips_.count(name) || prepared_.count(name)) continue;
             work.emplace_back(name, std::promise<std::unique_ptr<AudioClip>>());
         }
-        std::sort(work.begin(), work.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
         if (!offframe::threaded()) {
             // No threads: each clip is a job of its own, made between frames.
             queuedPrepare_ = true;
@@ -129,11 +115,7 @@ public:
         });
     }
 
-    bool hasClip(std::string_view name) const override {
-        if (!validClipName(name)) return false;
-        std::error_code ec;
-        return std::filesystem::is_regular_file(recipePath(name), ec);
-    }
+    bool hasClip(std::string_view name) const override { return table().has(name); }
 
     void playOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) override {
         record(source, clip, source.volume() * volumeScale, false);
@@ -190,6 +172,26 @@ protected:
     }
 
 private:
+    // The content folder's clip table, read on first use; a broken one throws its
+    // ContentError, the same each time it is asked for.
+    const ClipTable& table() const {
+        if (!table_ && !tableError_) {
+            try {
+                table_ = ClipTable::read(contentDir_);
+            } catch (const ContentError& e) {
+                tableError_ = e.what();
+            }
+        }
+        if (tableError_) throw ContentError(*tableError_);
+        return *table_;
+    }
+    const ClipTable* tableOrNull() const {
+        try {
+            return &table();
+        } catch (const ContentError&) {
+            return nullptr;
+        }
+    }
     void record(const AudioSource& source, const AudioClip& clip, float volume, bool loop) {
         Played p{clock_ ? *clock_ : 0.0, clip.name,
                  source.object() ? source.object()->name() : std::string(), volume};
@@ -201,6 +203,8 @@ private:
     }
 
     std::string contentDir_;
+    mutable std::optional<ClipTable> table_;
+    mutable std::optional<std::string> tableError_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     // Clips being made by prepareClips' worker (or as queued jobs), taken into clips_ on first
     // use.

@@ -1,5 +1,6 @@
 #pragma once
-// Sound: clips synthesised at load from recipes in content/sound, sound sources that play
+// Sound: clips synthesised at load from recipes in content/sound (the clips its table
+// lists, clip_table.h), sound sources that play
 // one-shots and music, and two backends: SDL2_mixer for real output and a silent one that
 // only records what was played (headless runs and tests).
 #include <cstdint>
@@ -38,14 +39,16 @@ public:
     virtual ~AudioSystem() = default;
 
     // The clip of that name (content/sound/NAME.json), synthesised on first use; null if
-    // there is no such recipe. A recipe that cannot be synthesised throws ContentError.
+    // the clip table has no such clip. A recipe that cannot be synthesised, or a broken
+    // table, throws ContentError.
     virtual const AudioClip* clip(std::string_view name) = 0;
     // The clip as playing it needs it: the same as clip() where sound is heard; the silent
     // backend only records what plays, so it checks the recipe (the same faults throw) and
     // makes no samples, unless the clip was made already.
     virtual const AudioClip* clipToPlay(std::string_view name) { return clip(name); }
+    // The clip table lists the name. A broken table throws ContentError.
     virtual bool hasClip(std::string_view name) const = 0;
-    // Synthesises every clip of content/sound on a worker thread, one after the other, so
+    // Synthesises every clip of the table on a worker thread, one after the other, so
     // that a later first use takes it ready made (or waits only for the rest of it). The
     // clips are the same as when made on first use; an error waits for that use.
     virtual void prepareClips() {}
@@ -86,8 +89,6 @@ public:
 
 // Writes a clip as a 16-bit PCM mono WAV file; false if the file cannot be written.
 bool writeWav(const AudioClip& clip, const std::string& path);
-// Names of the clip recipes in contentDir/sound, sorted.
-std::vector<std::string> listClips(const std::string& contentDir);
 
 class AudioSource : public Component {
 public:

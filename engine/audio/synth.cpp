@@ -1,5 +1,5 @@
-// The sound synthesiser. Every clip of the game is made here from a JSON recipe in
-// content/sound/NAME.json; nothing is recorded. Output: mono, 44.1 kHz, signed 16 bit.
+// The sound synthesiser. Every clip is made here from a JSON recipe in content/sound/NAME.json
+// (content/sound/clips.json lists the clips and what each is played for); nothing is recorded. Output: mono, 44.1 kHz, signed 16 bit.
 // The same recipe always gives the same samples (noise comes from a seeded generator).
 //
 // ---- One-shot recipe ----------------------------------------------------------------------
@@ -57,27 +57,6 @@
 // plays its patterns together, each repeated to fill the longest, "repeat" times over.
 // The loop is rendered circularly: sound still ringing at the end (a release, a cymbal
 // tail) is mixed into the beginning, so playing it on repeat is seamless.
-//
-// ---- Clips of the game --------------------------------------------------------------------
-// Clip file      Played for
-//   tap          the hero's tap (hero: tap sound, at 0.3)
-//   bounce       the hero bouncing off the ground, boxes and concrete (hero: bounce, at 0.5)
-//   die          the hero's death (hero: death sound, at 0.7)
-//   burger       burger, big burger and jet pick-up taken (sound controller "GetBurgar")
-//   tnt          explosive crate (sound controller "TNT")
-//   fence        a fence or box struck (sound controller "Fance")
-//   bark         dog bark (sound controller "DogBark"); bark2 and bark3 are variants
-//   bird         bird cry (sound controller "Bird")
-//   button       button click (sound controller "ButtonClick")
-//   nomoney      not enough burgers (sound controller "NoMoney")
-//   powerup      bought something or selected a character ("AddPowerup")
-//   special      selecting one of the two special characters ("Brontaz")
-//   revive       the hero revived ("Revive")
-//   gameover     the game-over panel ("GameOver")
-//   gift         a gift spin started ("GiftBTN")
-//   slot_tick    each step of the gift reel ("SlotMachinMove")
-//   win          a character won on the reel ("WinCharacter")
-//   music        the background loop (the camera's music source, at 0.3)
 #include "engine/audio/synth.h"
 #include "engine/core/json_file.h"
 #include "engine/core/load_context.h"
@@ -87,7 +66,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -1019,17 +997,6 @@ bool readWav(const std::string& path, AudioClip& out) {
         at += 8 + size + (size & 1);
     }
     return false;
-}
-
-std::vector<std::string> listClips(const std::string& contentDir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/sound", ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace eng

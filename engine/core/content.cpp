@@ -10,7 +10,6 @@
 #include "engine/core/json_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
-#include "engine/physics/physics.h"
 
 namespace fs = std::filesystem;
 
@@ -114,10 +113,13 @@ std::vector<SceneObject*> Content::loadScene(int index) {
     LoadContext ctx(engine_, path);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         ctx.fail("a scene file is {\"objects\": [...]}");
-    engine_.physics().resetLayerMatrix();
-    if (j.contains("physics")) {
-        auto scope = ctx.field("physics");
-        engine_.physics().loadLayerMatrix(j["physics"]);
+    for (const auto& [key, read] : sections_) {
+        if (!j.contains(key)) {
+            read(nullptr, ctx);
+            continue;
+        }
+        auto scope = ctx.field(key);
+        read(&j[key], ctx);
     }
     std::vector<SceneObject*> roots;
     std::vector<SceneObject*> created;
@@ -126,6 +128,10 @@ std::vector<SceneObject*> Content::loadScene(int index) {
     ctx.resolveAll();
     for (SceneObject* r : roots) engine_.finishCreation(r);
     return roots;
+}
+
+void Content::addSceneSection(std::string key, SectionReader reader) {
+    sections_.emplace_back(std::move(key), std::move(reader));
 }
 
 SceneObject* Content::instantiate(const Template& t, Vec3 position, SceneObject* parent) {

@@ -3,15 +3,18 @@
 // templates (content/templates/**.json, named by their path without ".json").
 //
 // An object entry:
-//   {"name": "Player", "tag": "Player", "layer": 11, "active": true,
+//   {"name": "Lamp", "tag": "Light", "layer": 3, "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z] | s,
-//    "components": [{"type": "SpriteRenderer", "sprite": "hero/char00"}, ...],
+//    "components": [{"type": "SpriteRenderer", "sprite": "props/lamp"}, ...],
 //    "children": [ ...entries... ]}
 // or a placed template with overrides:
-//   {"template": "world/roof_a", "name": "Roof1", "position": [...],
-//    "set": {"Bird1": {"Speed": 2}}, "children": [...]}
-// A scene file: {"objects": [...entries...], "physics": {"ignore": [[a, b], ...]}}.
+//   {"template": "props/street", "name": "Street1", "position": [...],
+//    "set": {"Lamp1": {"Brightness": 2}}, "children": [...]}
+// A scene file: {"objects": [...entries...], "physics": {"ignore": [[a, b], ...]}}: the sections
+// beside "objects" belong to other modules (the physics layer matrix), each read by the reader
+// its module gives (addSceneSection).
 // A template file: one object entry.
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -66,6 +69,20 @@ public:
     // See ParsedFiles::setCompact.
     void setCompactScenes(bool on) { parsed_.setCompact(on); }
 
+    // ---- what other modules read and answer ----
+    // Called at each scene load, before its objects are made, with the scene file's section
+    // `key` (null when the file has none); may throw ContentError. Readers run in the order
+    // added.
+    using SectionReader = std::function<void(const nlohmann::json* section, LoadContext& ctx)>;
+    void addSceneSection(std::string key, SectionReader reader);
+    // Whether an asset of a kind exists (sprites, materials, animations and fonts are the
+    // renderer's, clips the sound system's): asked for every asset a file names.
+    using AssetCheck = std::function<bool(AssetKind kind, const std::string& name)>;
+    void setAssetCheck(AssetCheck check) { assetCheck_ = std::move(check); }
+    bool hasAsset(AssetKind kind, const std::string& name) const {
+        return !assetCheck_ || assetCheck_(kind, name);
+    }
+
 private:
     void indexTemplates();
     SceneObject* buildPlain(const nlohmann::json& entry, LoadContext& ctx, SceneObject* parent,
@@ -85,6 +102,8 @@ private:
     std::vector<TemplateRef> expanding_;
     int depth_ = 0;  // objects being built, nested
     mutable ParsedFiles parsed_;
+    std::vector<std::pair<std::string, SectionReader>> sections_;
+    AssetCheck assetCheck_;
 };
 
 }  // namespace eng

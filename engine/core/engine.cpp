@@ -1,15 +1,10 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/type_registry.h"
-#include "engine/platform/install_paths.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics.h"
-#include "engine/render/assets.h"
-#include "engine/store/pref_store.h"
 
 namespace eng {
 
@@ -19,25 +14,14 @@ Engine* gCurrent = nullptr;
 }  // namespace
 
 Engine* Engine::current() { return gCurrent; }
+Engine* Engine::makeCurrent(Engine* engine) { return std::exchange(gCurrent, engine); }
 
-const void* linkBuiltinTypes();
-
-Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
-    linkBuiltinTypes();
-    if (options_.contentDir.empty()) options_.contentDir = platform::defaultContentDir();
-    physics_ = std::make_unique<PhysicsWorld>(*this);
-    input_ = std::make_unique<Input>();
-    prefs_ = PrefStore::open(options_.prefsPath);
-    audio_ = AudioSystem::create(options_.realAudio, options_.contentDir);
-    audio_->setClock(&clockTime_);
-    content_ = std::make_unique<Content>(*this, options_.contentDir);
-    content_->setCompactScenes(options_.compactContent);
-    assets_ = std::make_unique<Assets>(options_.contentDir);
+void Engine::becomeCurrent() {
     previous_ = gCurrent;
     gCurrent = this;
 }
 
-Engine::~Engine() {
+void Engine::removeEverything() {
     if (gCurrent == this) gCurrent = previous_;
     // Remove everything in an orderly way so components can release engine resources.
     for (auto& o : objects_)
@@ -223,6 +207,10 @@ void Engine::componentBecameLive(Component* c) {
     }
 }
 
+void Engine::objectLayerChanged(SceneObject* o) {
+    if (hooks_.layerChanged) hooks_.layerChanged(o);
+}
+
 void Engine::componentBecameUnlive(Component* c) {
     // The slot says where it is; the hole is closed at the end of the frame.
     if (Behaviour* b = c->asBehaviour_) {
@@ -365,7 +353,7 @@ void Engine::frame(float realDt) {
             Behaviour* b = behaviours_[i];
             if (b && b->started_) b->onPhysicsTick();
         }
-        physics_->step(clock_.fixedDeltaTime());
+        if (hooks_.fixedStep) hooks_.fixedStep(clock_.fixedDeltaTime());
     }
     runPendingStarts();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -375,7 +363,7 @@ void Engine::frame(float realDt) {
     const float dt = clock_.deltaTime();
     for (size_t i = 0; i < ticking_.size(); ++i)
         if (TickingComponent* t = ticking_[i]) t->tick(dt);
-    input_->advance(clock_.unscaledDeltaTime());
+    if (hooks_.afterTicks) hooks_.afterTicks(clock_.unscaledDeltaTime());
     runRoutines();
     runInvokes();
     processRemovals();
@@ -386,8 +374,7 @@ void Engine::frame(float realDt) {
     }
     // Drop the holes left by objects and behaviours that went away.
     closeLiveHoles();
-    // Writes that met another program's lock are tried again; this never waits.
-    if (prefs_->pendingWrites() > 0) prefs_->flush();
+    if (hooks_.frameDone) hooks_.frameDone();
 }
 
 void Engine::removeNow(SceneObject* o) {

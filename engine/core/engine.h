@@ -1,7 +1,13 @@
 #pragma once
 // The engine: scene objects and their lifecycle, the frame, timed routines, delayed and
 // repeating calls, named-message bookkeeping, scenes loaded by index, and the services
-// (clock, random draws, physics, input, sound, preference store) behaviours reach.
+// (clock, random draws, physics, input, sound, preference store, settings, the advertising
+// service) behaviours reach.
+//
+// This is the core of the engine, and the core knows no other module: the services of the
+// others are named here only to be handed out. An engine is made by the engine as a whole
+// (engine/assembly), which gives it each module's service and ties them into the frame and
+// the loaders through the hooks below.
 //
 // The frame, in order:
 //   1. input for this frame (set by the front end before frame())
@@ -34,6 +40,8 @@ class PrefStore;
 class AudioSystem;
 class Content;
 class Assets;
+class Settings;
+class AdService;
 
 // A component that wants a tick every frame after the behaviours (animation players,
 // buttons, particle emitters).
@@ -47,6 +55,11 @@ struct EngineOptions {
     uint64_t seed = 1;
     std::string prefsPath;        // empty: an in-memory store
     bool realAudio = false;       // false: the silent recording backend
+    // The settings of the run (links, addresses, the ad provider's modes), loaded by the
+    // caller; empty: an empty set, so every key reads its fallback.
+    std::shared_ptr<Settings> settings;
+    // The advertising service; empty: a local provider of the engine's own (desktop builds).
+    std::shared_ptr<AdService> ads;
     // Scene files kept packed between loads rather than as parsed trees (the window: less
     // memory; a reload unpacks them in a few milliseconds).
     bool compactContent = false;
@@ -54,6 +67,7 @@ struct EngineOptions {
 
 class Engine {
 public:
+    // Both in engine/assembly: the core alone cannot make an engine.
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -62,6 +76,9 @@ public:
     // The engine of this program run (the newest one alive), for the few class-level
     // accessors of the game that have no object at hand.
     static Engine* current();
+    // Makes `engine` the current one (nullptr: none) and returns the one that was. A second
+    // world simulated beside the game's (a ghost) is current only while it steps.
+    static Engine* makeCurrent(Engine* engine);
 
     // ---- services ----
     GameClock& clock() { return clock_; }
@@ -74,6 +91,8 @@ public:
     AudioSystem& audio() { return *audio_; }
     Content& content() { return *content_; }
     Assets& assets() { return *assets_; }
+    Settings& settings() { return *options_.settings; }
+    AdService& ads() { return *options_.ads; }
     const EngineOptions& options() const { return options_; }
     // What another module keeps for this engine (see engine_parts.h).
     template <class T>
@@ -135,6 +154,8 @@ public:
     bool isInvoking(const Behaviour* host, std::string_view op) const;
     void componentBecameLive(Component* c);
     void componentBecameUnlive(Component* c);
+    // An object's physics layer changed after it was built.
+    void objectLayerChanged(SceneObject* o);
     // Keep the name and tag index in step with the objects (called by SceneObject).
     void objectRenamed(SceneObject* o, const std::string& oldName);
     void objectRetagged(SceneObject* o, const std::string& oldTag);
@@ -190,6 +211,17 @@ private:
     static void indexDropDead(Index& index, const std::vector<SceneObject*>& dead,
                               std::string SceneObject::*key);
     bool routineReady(const RoutineEntry& e) const;
+    // The engine's first and last steps, around the modules' (engine/assembly).
+    void becomeCurrent();
+    void removeEverything();
+
+    // What the frame asks of the modules above the core, tied in as the engine is made.
+    struct ModuleHooks {
+        std::function<void(float dt)> fixedStep;         // after each fixed step's physics ticks
+        std::function<void(float unscaledDt)> afterTicks;  // after the component ticks
+        std::function<void()> frameDone;                 // at the very end of the frame
+        std::function<void(SceneObject*)> layerChanged;  // an object's layer changed
+    } hooks_;
 
     EngineOptions options_;
     mutable EngineParts parts_;  // outlives everything below, the scene objects included

@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/assets.h"
 
 namespace eng {
 
@@ -88,23 +86,13 @@ TemplateRef LoadContext::templateRef(const std::string& name) const {
 }
 
 void LoadContext::checkAsset(AssetKind kind, const std::string& name) const {
-    if (name.empty()) return;
+    if (name.empty() || engine_.content().hasAsset(kind, name)) return;
     switch (kind) {
-        case AssetKind::Sprite:
-            if (!engine_.assets().hasSprite(name)) fail("no sprite named '" + name + "'");
-            break;
-        case AssetKind::Material:
-            if (!engine_.assets().hasMaterial(name)) fail("no material named '" + name + "'");
-            break;
-        case AssetKind::Animation:
-            if (!engine_.assets().hasAnimation(name)) fail("no animation named '" + name + "'");
-            break;
-        case AssetKind::Clip:
-            if (!engine_.audio().hasClip(name)) fail("no sound clip named '" + name + "'");
-            break;
-        case AssetKind::Font:
-            if (engine_.assets().fontPath(name).empty()) fail("no font named '" + name + "'");
-            break;
+        case AssetKind::Sprite: fail("no sprite named '" + name + "'");
+        case AssetKind::Material: fail("no material named '" + name + "'");
+        case AssetKind::Animation: fail("no animation named '" + name + "'");
+        case AssetKind::Clip: fail("no sound clip named '" + name + "'");
+        case AssetKind::Font: fail("no font named '" + name + "'");
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Sections of the headless runner's report that the game contributes (the run state, the
-// hero), registered from static initialisers so the engine and runner need not know them.
+// Sections of the headless runner's report that the game contributes (its run state and the
+// like), registered from static initialisers so the engine and runner need not know them.
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>

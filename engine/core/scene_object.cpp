@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
-#include "engine/physics/physics.h"
 
 namespace eng {
 
@@ -29,7 +28,7 @@ void SceneObject::setTag(std::string t) {
 void SceneObject::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
-    if (built_) engine_->physics().objectLayerChanged(this);
+    if (built_) engine_->objectLayerChanged(this);
 }
 
 bool SceneObject::activeInHierarchy() const { return hierActive_ && !dead_; }

@@ -58,7 +58,7 @@ public:
     void beginFrame();
 
     // Events.
-    // A primary press seen by the game (the hero's tap) at canvas coordinates; with
+    // A primary press seen by the game (a tap of the play itself) at canvas coordinates; with
     // throughUi the same press also goes to the controls under it.
     void pressDown(Vec2 canvasPos, bool throughUi);
     void pressUp(Vec2 canvasPos);

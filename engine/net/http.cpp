@@ -70,18 +70,18 @@ void finished(Request::State& s) {
     // thread may take the response away.
     const std::string url = s.url;
     const Response copy{s.response.outcome, s.response.status, {}, s.response.error};
+    const bool recorded = s.options.recorded;
     {
         std::lock_guard doneLock(s.doneMutex);
         s.done.store(true);
         s.doneSignal.notify_all();
     }
-    record(url, copy, /*announce=*/true);
+    if (recorded) record(url, copy, /*announce=*/true);
 }
 
 }  // namespace transfer
 
-GetOptions GetOptions::fromSettings(std::string_view timeoutKey) {
-    const Settings& s = Settings::instance();
+GetOptions GetOptions::fromSettings(const Settings& s, std::string_view timeoutKey) {
     GetOptions o;
     auto positive = [](long long v, long long fallback) { return v > 0 ? v : fallback; };
     o.timeoutMs = static_cast<long>(positive(s.integer(timeoutKey, o.timeoutMs), o.timeoutMs));
@@ -95,6 +95,7 @@ GetOptions GetOptions::fromSettings(std::string_view timeoutKey) {
     o.loopbackOnly = s.flag("net.loopback_only", false);
     o.offline = s.flag("net.offline", false);
     o.settle = s.flag("net.settle", false);
+    o.recorded = s.flag("net.history", true);
     return o;
 }
 
@@ -115,7 +116,7 @@ Request Request::start(std::string url, GetOptions options) {
         // Refused before any traffic. Refusals that the settings asked for (offline, this
         // machine only, no address configured) are not worth a line; a bad address is.
         const bool quiet = options.offline || options.loopbackOnly || r.state_->url.empty();
-        transfer::record(r.state_->url, r.state_->response, !quiet);
+        if (options.recorded) transfer::record(r.state_->url, r.state_->response, !quiet);
         r.state_->done.store(true);
         return r;
     }

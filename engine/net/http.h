@@ -2,7 +2,7 @@
 // HTTP GET in the background. A request runs on a worker thread of its own; a routine on the
 // game thread waits for it with
 //
-//   net::Response r = co_await net::Get(url, net::GetOptions::fromSettings("net.x_timeout_ms"));
+//   net::Response r = co_await net::Get(url, net::GetOptions::fromSettings(settings, "net.x_timeout_ms"));
 //
 // and is resumed by the engine's routine scheduler once the request has finished, so the
 // frame never waits on the network. Only http and https are spoken, also across redirects
@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+
+namespace eng {
+class Settings;
+}
 
 namespace eng::net {
 
@@ -35,10 +39,14 @@ struct GetOptions {
     // fixed 1/60 s per frame as fast as they can, so only this makes an answer arrive at the
     // same frame in every run of the same script; the windowed game never settles.
     bool settle = false;
+    // The request goes into history() (net.history): a second world simulated beside the
+    // game's (a ghost) keeps its requests out of the game's account.
+    bool recorded = true;
 
     // net.connect_timeout_ms, net.max_body_bytes, net.max_redirects, net.loopback_only,
-    // net.offline, net.settle, and the whole-request time-out from the given key (else 20 s).
-    static GetOptions fromSettings(std::string_view timeoutKey);
+    // net.offline, net.settle, net.history, and the whole-request time-out from the given key
+    // (else 20 s).
+    static GetOptions fromSettings(const Settings& settings, std::string_view timeoutKey);
 };
 
 enum class Outcome {

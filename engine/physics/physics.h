@@ -6,8 +6,8 @@
 // steps the world once per fixed step (0.02 s). Angular velocity is in degrees per second.
 // Layers 0-15 are category bits; the layer matrix gives the mask bits.
 //
-// A collider belongs to the nearest RigidBody2D on its own object or an ancestor (so a
-// hero's child kill zones ride on the hero's body); a collider with no body above it is
+// A collider belongs to the nearest RigidBody2D on its own object or an ancestor (so the
+// trigger zones of a child object ride on its parent's body); a collider with no body above it is
 // static, and moving its object by transform moves it in the world. Triggers are sensors,
 // and trigger-trigger overlaps are reported too. A contact event goes to the behaviours of
 // the object that owns each collider, with the other collider.

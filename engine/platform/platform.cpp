@@ -45,6 +45,7 @@ std::function<LocalTime()> gNowSource;
 }  // namespace
 
 void setNowSource(std::function<LocalTime()> source) { gNowSource = std::move(source); }
+void swapNowSource(std::function<LocalTime()>& source) { gNowSource.swap(source); }
 
 LocalTime now() {
     if (gNowSource) return gNowSource();
@@ -283,6 +284,15 @@ bool openLink(const std::string& url) {
 }
 
 void setLinkLaunching(bool launch) { linkLaunching.store(launch); }
+
+void swapLinkState(LinkState& state) {
+    state.launching = linkLaunching.exchange(state.launching);
+    state.recorder = linkRecorder.exchange(state.recorder);
+    LinkLog& log = linkLog();
+    std::lock_guard lock(log.mutex);
+    log.recorded.swap(state.recorded);
+    log.refused.swap(state.refused);
+}
 
 void setLinkClock(std::function<double()> secondsNow) { gLinkClock = std::move(secondsNow); }
 

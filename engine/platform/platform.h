@@ -24,6 +24,8 @@ LocalTime now();
 // Replaces the system clock (headless runs use a fixed start advanced by frame time, so
 // the same script gives the same run); an empty source restores the system clock.
 void setNowSource(std::function<LocalTime()> source);
+// Exchanges the clock source with `source` (a second world has a clock of its own).
+void swapNowSource(std::function<LocalTime()>& source);
 LocalTime addSeconds(const LocalTime& t, int64_t seconds);
 // "M/D/YYYY h:mm:ss AM|PM" (12-hour clock, no leading zero on month, day and hour).
 std::string formatTime(const LocalTime& t);
@@ -58,5 +60,15 @@ std::vector<std::string> refusedLinks();
 void clearRecordedLinks();
 // Tests: a recorder, when set, receives each accepted link instead of the above.
 void setLinkRecorder(void (*recorder)(const std::string& url));
+
+// What the links of one world are: whether they start the opener, the test recorder, and
+// the links asked for and refused so far. A second world simulated beside the game's (a
+// ghost) has its own, launching nothing, in place only while it steps.
+struct LinkState {
+    bool launching = false;
+    void (*recorder)(const std::string& url) = nullptr;
+    std::vector<std::string> recorded, refused;
+};
+void swapLinkState(LinkState& state);
 
 }  // namespace eng::platform

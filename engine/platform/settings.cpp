@@ -21,11 +21,6 @@ void warn(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str());
 
 }  // namespace
 
-Settings& Settings::instance() {
-    static Settings settings;
-    return settings;
-}
-
 std::string Settings::userFile() {
     namespace fs = std::filesystem;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

@@ -7,6 +7,9 @@
 // fails. A value of the wrong type (a number where the built-in value is a text, say) is
 // named in one message and reads as the built-in value; a key with neither a usable value
 // nor a built-in one gives the caller's fallback.
+//
+// Each engine has its own set (EngineOptions::settings, Engine::settings()): the runner loads
+// it with the run's overrides and hands it in; what needs a setting reads it from there.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,7 +20,9 @@ namespace eng {
 
 class Settings {
 public:
-    static Settings& instance();
+    Settings() = default;  // empty: every key reads its fallback
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
     // content/settings.json (an empty contentDir: the game's own content folder), overridden
     // key by key by the user's file. Replaces everything loaded or set before.
@@ -42,7 +47,6 @@ public:
     static std::pair<std::string, nlohmann::json> parseAssignment(const std::string& keyValue);
 
 private:
-    Settings() = default;
     // The value of the key when it has the wanted type, else the built-in value when that
     // has it, else null.
     template <class Wanted>

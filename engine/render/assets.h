@@ -23,7 +23,7 @@ struct Material {
     bool gray = false;  // images drawn through it are desaturated (locked store items)
 };
 
-// The looks a sprite can be drawn with: as authored, desaturated (characters not owned yet),
+// The looks a sprite can be drawn with: as authored, desaturated (what is not unlocked yet),
 // or a black silhouette keeping the outline's alpha.
 enum class SpriteVariant { Normal, Gray, Silhouette };
 

@@ -44,7 +44,7 @@ public:
 
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool on) { preserveAspect_ = on; }
-    // Drawn as a desaturated copy (characters not owned yet).
+    // Drawn as a desaturated copy (what the player has not unlocked, say).
     bool gray() const { return gray_; }
     void setGray(bool on) { gray_ = on; }
     // Rounded corners, canvas units; used when the image has no fill.

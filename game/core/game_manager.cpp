@@ -7,6 +7,7 @@
 #include "game/core/stored_keys.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/my_player.h"
+#include "game/services/video_rewards.h"
 
 namespace game {
 
@@ -53,6 +54,8 @@ void GameManager::ResetRunState() {
 void GameManager::onFirstFrame() {
     ResetRunState();
     DataManager = std::make_unique<GameDataManager>();
+    // A watched video's reward comes back to this object by name.
+    installVideoRewards(engine());
 }
 
 void GameManager::onFrame() { Stage = stageForScore(Score); }
@@ -103,20 +106,13 @@ void GameManager::Revive() {
     if (MenuManager_) MenuManager_->startRoutine(MenuManager_->Revive());
 }
 
-namespace {
-
-// The link of a setting (links.*), else the one authored in the scene.
-std::string configuredLink(std::string_view key, const std::string& authored) {
-    return eng::Settings::instance().text(key, authored);
-}
-
-}  // namespace
-
 void GameManager::OpenURL(int type) {
     if (type != 0) return;
+    // The link of a setting (links.*), else the one authored in the scene.
+    const eng::Settings& settings = engine().settings();
     const bool android = eng::platform::kind() == eng::platform::Kind::Android;
-    eng::platform::openLink(android ? configuredLink("links.rate_android", AndroidRateURL)
-                                    : configuredLink("links.rate_ios", iOSRateURL));
+    eng::platform::openLink(android ? settings.text("links.rate_android", AndroidRateURL)
+                                    : settings.text("links.rate_ios", iOSRateURL));
 }
 
 void GameManager::Share() {}
@@ -135,11 +131,11 @@ void GameManager::SetShield() {
 
 void GameManager::WatchVideo() {
     ++ReviveVideo;
-    eng::AdService::instance().requestRewardedVideo(engine(), 0);
+    engine().ads().requestRewardedVideo(engine(), 0);
 }
 
 void GameManager::WatchVideoBurgar() {
-    eng::AdService::instance().requestRewardedVideo(engine(), 1);
+    engine().ads().requestRewardedVideo(engine(), 1);
 }
 
 void GameManager::sendToSocial(const char* message) {
@@ -150,7 +146,7 @@ void GameManager::ShowLeaderboard() { sendToSocial("ShowLeaderboard"); }
 void GameManager::ShowAchivment() { sendToSocial("ShowAchievement"); }
 
 void GameManager::EarnGame() {
-    eng::platform::openLink(configuredLink("links.earn_game", EarnGameURL));
+    eng::platform::openLink(engine().settings().text("links.earn_game", EarnGameURL));
 }
 
 }  // namespace game

@@ -16,7 +16,19 @@
 
 namespace game {
 
+void RunMode::startChallenge(uint64_t seed, int32_t score, bool todaysDaily,
+                             int64_t unixSeconds) {
+    if (todaysDaily)
+        startDaily(unixSeconds);
+    else
+        daily = false;
+    challenge = true;
+    challengeSeed = seed;
+    challengeScore = score;
+}
+
 void RunMode::startDaily(int64_t unixSeconds) {
+    challenge = false;
     daily = true;
     dailySeed = game::dailySeedAt(unixSeconds);
     dailyDate = utcDateOf(unixSeconds);
@@ -84,10 +96,16 @@ void RunModeButtons::onFirstFrame() {
 void RunModeButtons::showMode() {
     showChosen(EndlessButton ? EndlessButton->object() : nullptr, !RunMode::daily);
     showChosen(DailyButton ? DailyButton->object() : nullptr, RunMode::daily);
-    const std::string seed = "SEED " + std::to_string(RunMode::dailySeed);
-    if (SeedText) SeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
+    // A shared run being beaten says what to beat on its town; a daily run its town.
+    const std::string seed = "SEED " + std::to_string(RunMode::challenge ? RunMode::challengeSeed
+                                                                         : RunMode::dailySeed);
+    const std::string town = RunMode::challenge ? "BEAT " + std::to_string(RunMode::challengeScore) +
+                                                      "  " + seed
+                             : RunMode::daily ? "TODAY'S TOWN  " + seed
+                                              : "";
+    if (SeedText) SeedText->setText(town);
     if (ScoreCaption) ScoreCaption->setText(RunMode::daily ? "DAILY RUN" : "SCORE");
-    if (GameOverSeedText) GameOverSeedText->setText(RunMode::daily ? "TODAY'S TOWN  " + seed : "");
+    if (GameOverSeedText) GameOverSeedText->setText(town);
 }
 
 void RunModeButtons::onFrame() {
@@ -102,8 +120,11 @@ void RunModeButtons::onFrame() {
 }
 
 void RunModeButtons::switchTo(bool daily) {
-    // From the main menu or a game over, never during a run; the mode that is set stays.
-    if ((GameManager::Enable && !GameManager::InGameOver) || RunMode::daily == daily) return;
+    // From the main menu or a game over, never during a run; the mode that is set stays (but
+    // either switch leaves a shared run being beaten).
+    if ((GameManager::Enable && !GameManager::InGameOver) ||
+        (RunMode::daily == daily && !RunMode::challenge))
+        return;
     if (daily)
         RunMode::startDaily(int64_t(std::time(nullptr)));
     else

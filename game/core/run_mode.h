@@ -25,10 +25,21 @@ struct RunMode {
     static inline int32_t dailyDate = 0;  // YYYYMMDD (UTC)
     // The game scene plays a replay back (set by the front end for the playback's scene).
     static inline bool playback = false;
+    // A shared run is being beaten (BEAT IT): the runs fly its town (its seed; the daily
+    // run when it is today's) until the player switches the kind of run.
+    static inline bool challenge = false;
+    static inline uint64_t challengeSeed = 0;
+    static inline int32_t challengeScore = 0;
 
     // Makes the next game scene load a daily run of the UTC day holding `unixSeconds`.
     static void startDaily(int64_t unixSeconds);
-    static void startEndless() { daily = false; }
+    static void startEndless() {
+        daily = false;
+        challenge = false;
+    }
+    // Makes the next game scene load fly a shared run's town to beat its score.
+    static void startChallenge(uint64_t seed, int32_t score, bool todaysDaily,
+                               int64_t unixSeconds);
 
     // Set by the front end: plays the best run back (the day's best in a daily run).
     static std::function<void()>& watchHandler();

@@ -17,6 +17,8 @@ RunView runView() {
     v.dailySeed = RunMode::dailySeed;
     v.dailyDate = RunMode::dailyDate;
     v.playback = RunMode::playback;
+    v.challenge = RunMode::challenge;
+    v.challengeSeed = RunMode::challengeSeed;
     return v;
 }
 
@@ -24,6 +26,10 @@ void startLaunchRuns(bool daily, int64_t unixSeconds) {
     RunMode::daily = false;
     RunMode::playback = false;
     if (daily) RunMode::startDaily(unixSeconds);
+}
+
+void startChallenge(uint64_t seed, int32_t score, bool todaysDaily, int64_t unixSeconds) {
+    RunMode::startChallenge(seed, score, todaysDaily, unixSeconds);
 }
 
 void startPlayback(bool daily, uint64_t seed, int32_t date) {

@@ -18,12 +18,17 @@ struct RunView {
     uint64_t dailySeed = 0;  // the daily run's seed (its town)
     int32_t dailyDate = 0;   // the daily run's UTC date, YYYYMMDD
     bool playback = false;   // the game scene plays a replay back
+    bool challenge = false;  // a shared run is being beaten (BEAT IT): its town is flown
+    uint64_t challengeSeed = 0;
 };
 RunView runView();
 
 // The runs of this launch: the endless run, or (daily) the daily run of the UTC day holding
 // unixSeconds. No playback.
 void startLaunchRuns(bool daily, int64_t unixSeconds);
+// The runs from the next game scene on fly a shared run's town (its seed) to beat its score;
+// the daily run when it is today's (the UTC day holding unixSeconds).
+void startChallenge(uint64_t seed, int32_t score, bool todaysDaily, int64_t unixSeconds);
 // The next game scene plays back a replay of a run of this kind, seed and (daily) UTC date.
 void startPlayback(bool daily, uint64_t seed, int32_t date);
 

@@ -7,7 +7,7 @@
 // An integer key never written reads 0, a text key the empty text; flags are 0 and 1.
 // Two keys are not the game's own: the engine's advert service keeps "RewardKey" (the kind
 // of the rewarded video last asked for), and the switches of the settings card name their
-// key in the scene (ReducedFlashing and BatterySaver below).
+// key in the scene (ReducedFlashing, BatterySaver and HideGhosts below).
 #include <string>
 #include <string_view>
 
@@ -62,6 +62,7 @@ inline constexpr std::string_view kMusicVolium = "MusicVolium";  // flag: music 
 inline constexpr std::string_view kVoiceVolium = "VoiceVolium";  // flag: sound effects on
 inline constexpr std::string_view kReducedFlashing = "ReducedFlashing";  // flag: fewer flashes
 inline constexpr std::string_view kBatterySaver = "BatterySaver";  // flag: 30 pictures a second
+inline constexpr std::string_view kHideGhosts = "HideGhosts";  // flag: no ghost flies beside runs
 
 // ---- services ----
 inline constexpr std::string_view kCountryName = "CountryName";  // country code of the lookup, 0-15

@@ -611,8 +611,7 @@ void MenuManager::CloseSidePanels() {
 
 // ---- other games and the store-data document -------------------------------------------------
 
-StoreData MenuManager::defaultStoreData() {
-    const eng::Settings& settings = eng::Settings::instance();
+StoreData MenuManager::defaultStoreData(const eng::Settings& settings) {
     return {settings.text("links.other_games_android"), settings.text("links.other_games_ios")};
 }
 
@@ -629,20 +628,21 @@ void MenuManager::OtherGames() {
     // A document without this platform's link leaves it empty, or gives one the platform
     // would refuse (not a web page): the built-in page stands in either way.
     if (!eng::platform::acceptableLink(link)) {
-        const StoreData defaults = defaultStoreData();
+        const StoreData defaults = defaultStoreData(engine().settings());
         link = android ? defaults.android : defaults.ios;
     }
     if (!link.empty()) eng::platform::openLink(link);
 }
 
 eng::Routine MenuManager::GetStoreData() {
-    storeData = defaultStoreData();
+    storeData = defaultStoreData(engine().settings());
     // This build has no development editor to hide the button in: only the runs count.
     setActive(OtherGamesButton, GameDataManager::GetData(keys::kGamePlayed) >= 3);
     co_await eng::Wait(1.0f);
     const eng::net::Response answer =
-        co_await eng::net::Get(eng::Settings::instance().text("net.store_data_url"),
-                               eng::net::GetOptions::fromSettings("net.store_data_timeout_ms"));
+        co_await eng::net::Get(engine().settings().text("net.store_data_url"),
+                               eng::net::GetOptions::fromSettings(engine().settings(),
+                                                                  "net.store_data_timeout_ms"));
     if (!answer.ok()) co_return;
     if (std::optional<StoreData> document = parseStoreData(answer.body))
         storeData = std::move(*document);

@@ -17,6 +17,7 @@ namespace eng {
 class Animator;
 class Button;
 class Image;
+class Settings;
 class Text;
 class UIRect;
 }  // namespace eng
@@ -137,8 +138,9 @@ public:
     eng::Animator* storeMenuAnimator() const { return StoreMenuAnimator.get(); }
 
     static inline StoreData storeData{};
+    friend class WorldState;  // a second world keeps a record of its own
     // The built-in other-games links (settings links.other_games_android / _ios).
-    static StoreData defaultStoreData();
+    static StoreData defaultStoreData(const eng::Settings& settings);
     // Reads the remote store-data document; nullopt when it is not a JSON object.
     static std::optional<StoreData> parseStoreData(std::string_view body);
 

@@ -1,6 +1,7 @@
 #include "game/services/ad_manager.h"
 
 #include "engine/ads/ad_service.h"
+#include "engine/core/engine.h"
 
 namespace game {
 
@@ -8,11 +9,11 @@ void AdManager::describe(eng::TypeBuilder<AdManager>&) {}
 ROOFHOP_COMPONENT(AdManager);
 
 void AdManager::ShowRewardedReviveVideo() {
-    eng::AdService::instance().requestRewardedVideo(engine(), 0);
+    engine().ads().requestRewardedVideo(engine(), 0);
 }
 
 void AdManager::ShowRewardedBurgerVideo() {
-    eng::AdService::instance().requestRewardedVideo(engine(), 1);
+    engine().ads().requestRewardedVideo(engine(), 1);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/banner_handler.h"
 
+#include "engine/core/engine.h"
 #include "game/menus/menu_manager.h"
 
 namespace game {
@@ -61,14 +62,14 @@ void BannerHandler::ShowBanners() {
 }
 
 void BannerHandler::request() {
-    eng::AdService& ads = eng::AdService::instance();
+    eng::AdService& ads = engine().ads();
     for (eng::BannerPos p : positions()) ads.requestBanner(p);
     if (BannerBox) ads.showBoxBanner(bannerBoxPos);
     showing_ = true;
 }
 
 void BannerHandler::hide() {
-    eng::AdService& ads = eng::AdService::instance();
+    eng::AdService& ads = engine().ads();
     for (eng::BannerPos p : positions()) ads.hideBanner(p);
     if (BannerBox) ads.hideBoxBanner();
     showing_ = false;

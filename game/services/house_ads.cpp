@@ -28,9 +28,8 @@ void HouseAds::describe(eng::TypeBuilder<HouseAds>& t) {
 }
 ROOFHOP_COMPONENT(HouseAds);
 
-void HouseAds::applySettings() {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    const eng::Settings& s = eng::Settings::instance();
+void HouseAds::applySettings(eng::LocalAdProvider& ads) {
+    const eng::Settings& s = engine().settings();
     eng::LocalAdProvider::Config c;
     c.readyAtStart = s.flag("ads.video_ready", c.readyAtStart);
     c.loadFails = s.flag("ads.video_load_fails", c.loadFails);
@@ -45,15 +44,20 @@ void HouseAds::applySettings() {
     ads.configure(c);
 }
 
+eng::LocalAdProvider* HouseAds::provider() { return engine().ads().localProvider(); }
+
 void HouseAds::onFirstFrame() {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
-    if (!ads.configured()) applySettings();
-    seenUnfilled_ = ads.unfilledRequests();  // requests of an earlier scene load are old news
+    eng::LocalAdProvider* ads = provider();
+    if (!ads) return;  // another service draws its own ads
+    if (!ads->configured()) applySettings(*ads);
+    seenUnfilled_ = ads->unfilledRequests();  // requests of an earlier scene load are old news
     sync();
 }
 
 void HouseAds::onFrame() {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    eng::LocalAdProvider* local = provider();
+    if (!local) return;
+    eng::LocalAdProvider& ads = *local;
     const float dt = engine().clock().unscaledDeltaTime();
     ads.update(engine(), dt);
     if (ads.unfilledRequests() != seenUnfilled_) {
@@ -66,7 +70,9 @@ void HouseAds::onFrame() {
 }
 
 void HouseAds::sync() {
-    const eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    const eng::LocalAdProvider* local = provider();
+    if (!local) return;
+    const eng::LocalAdProvider& ads = *local;
     for (size_t i = 0; i < Banners.size() && i < size_t(eng::kBannerPositions); ++i)
         setActive(Banners[i], ads.bannerShown(eng::BannerPos(i)));
     for (size_t i = 0; i < Boxes.size(); ++i) setActive(Boxes[i], ads.boxBanner() == int(i));
@@ -88,7 +94,7 @@ void HouseAds::sync() {
 }
 
 void HouseAds::CloseVideo() {
-    eng::LocalAdProvider::local().closeVideo(engine());
+    if (eng::LocalAdProvider* ads = provider()) ads->closeVideo(engine());
     sync();
 }
 
@@ -119,7 +125,9 @@ void HouseAds::Open(int what) {
 }
 
 void HouseAds::VideoTestMode(int mode) {
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    eng::LocalAdProvider* local = provider();
+    if (!local) return;
+    eng::LocalAdProvider& ads = *local;
     eng::LocalAdProvider::Config c = ads.config();
     c.readyAtStart = mode == 0 || mode == 3;
     c.loadFails = mode == 2;

@@ -3,7 +3,8 @@
 // and box positions that panels asked for, and the rewarded-video panel with its countdown,
 // its close button and the "reward earned" card. It also drives the provider's clock (real
 // frame time, so a video plays on while the game's time is held) and applies the provider's
-// test modes, from the settings once per program run or from a script message.
+// test modes, from the settings once per engine (the first load of the game scene) or from a
+// script message.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -12,6 +13,7 @@
 
 namespace eng {
 class Image;
+class LocalAdProvider;
 class Text;
 }  // namespace eng
 
@@ -46,10 +48,11 @@ public:
     // succeeds), 2 no video ready and every load fails, 3 the viewer closes videos halfway.
     virtual void VideoTestMode(int mode);
 
-    // Configures the provider from the settings ("ads.*" keys).
-    static void applySettings();
-
 private:
+    // The engine's local provider; null when its ads come from another service.
+    eng::LocalAdProvider* provider();
+    // Configures the provider from the settings ("ads.*" keys).
+    void applySettings(eng::LocalAdProvider& ads);
     void sync();
     int seenUnfilled_ = 0;      // unfilled requests already noticed
     float noticeLeft_ = 0;      // real seconds the notice still shows

@@ -52,8 +52,9 @@ eng::Routine IPCheck::CheckIP() {
     GameDataManager data;
     data.SetData(keys::kCountryName, 0);
     const eng::net::Response answer =
-        co_await eng::net::Get(eng::Settings::instance().text("net.country_url"),
-                               eng::net::GetOptions::fromSettings("net.country_timeout_ms"));
+        co_await eng::net::Get(engine().settings().text("net.country_url"),
+                               eng::net::GetOptions::fromSettings(engine().settings(),
+                                                                  "net.country_timeout_ms"));
     // The status is not looked at: an error answer's body is searched like any other. No
     // answer at all (or only part of one) searches nothing.
     const bool answered =

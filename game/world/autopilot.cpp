@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "game/world/flight_mirror.h"
 #include "game/world/flight_search.h"
+#include "game/world/human_pilot.h"
 #include "game/world/map_generator.h"
 
 namespace game {
@@ -35,6 +36,7 @@ struct Autopilot {
     long deadFrames = 0;
     bool startSent = false, restartSent = false, running = false;
     double runStart = 0;
+    std::unique_ptr<HumanPilot> human;  // the human-like pilot of the run, once it flies
     AutopilotStats stats;
 };
 
@@ -101,7 +103,7 @@ const bool kReported = eng::ReportSections::add("autoplay", [](eng::Engine&) -> 
 });
 }  // namespace
 
-void autopilotFrame(eng::Engine& live, const PilotSender& send) {
+void autopilotFrame(eng::Engine& live, const PilotSender& send, PilotStyle style) {
     Autopilot& ap = pilot();
     if (live.sceneIndex() != 1) return;
     if (ap.contentDir.empty()) ap.contentDir = live.content().dir();
@@ -118,6 +120,7 @@ void autopilotFrame(eng::Engine& live, const PilotSender& send) {
         ap.deadFrames = 0;
         ap.startSent = ap.restartSent = ap.running = false;
         ap.plan.clear();
+        ap.human.reset();
     }
     ++ap.framesInScene;
 
@@ -171,7 +174,7 @@ void autopilotFrame(eng::Engine& live, const PilotSender& send) {
         return;
     }
     if (live.clock().timeScale() <= 0) return;  // paused
-    if (ap.plan.empty() || ap.planPos >= std::min(ap.plan.size(), size_t(kReplanEvery))) {
+    const auto nearStages = [&] {
         if (auto* gen = live.findByName("MapGenerator")) {
             if (auto* m = gen->get<MapGenerator>()) {
                 for (const MapGenerator::Placement& p : m->placedStages()) {
@@ -180,6 +183,29 @@ void autopilotFrame(eng::Engine& live, const PilotSender& send) {
                 }
             }
         }
+    };
+    if (style == PilotStyle::Human) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!ap.human) {
+            // Its own draws for its reaction times (never the game's): seeded by the run.
+            ap.human = std::make_unique<HumanPilot>(ap.contentDir, *ap.recipe,
+                                                    HumanPilotSettings{},
+                                                    uint64_t(live.sceneLoads()) * 2654435761u);
+        }
+        const long plansBefore = ap.human->plans(), simulatedBefore = ap.human->simulatedFrames();
+        nearStages();
+        const bool humanTap = ap.human->frame(v.hero, v.stages);
+        ap.stats.plans += ap.human->plans() - plansBefore;
+        ap.stats.simulatedFrames += ap.human->simulatedFrames() - simulatedBefore;
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+        ap.stats.worstPlanMs = std::max(ap.stats.worstPlanMs, ms);
+        if (humanTap) press(live);
+        return;
+    }
+    if (ap.plan.empty() || ap.planPos >= std::min(ap.plan.size(), size_t(kReplanEvery))) {
+        nearStages();
         planFlight(ap, v);
     }
     bool tap = ap.planPos < ap.plan.size() && ap.plan[ap.planPos++];

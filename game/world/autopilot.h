@@ -14,7 +14,12 @@ namespace game {
 // Its messages to the game manager go through `send` when one is given (so a recorder sees
 // them), else straight to the object.
 using PilotSender = std::function<void(const std::string& object, const std::string& message)>;
-void autopilotFrame(eng::Engine& live, const PilotSender& send = {});
+// How the hero is flown: by the flight search's best plan, or by the human-like pilot
+// (human_pilot.h: it looks a few times a second, and its taps land a reaction time late,
+// early or late by a little), as a person would.
+enum class PilotStyle { Planner, Human };
+void autopilotFrame(eng::Engine& live, const PilotSender& send = {},
+                    PilotStyle style = PilotStyle::Planner);
 
 // Figures of the autopilot for the runner's report and the issue.
 struct AutopilotStats {

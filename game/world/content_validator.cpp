@@ -7,6 +7,7 @@
 
 #include "engine/anim/anim_controller.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/clip_table.h"
 #include "engine/core/content.h"
 #include "engine/platform/settings.h"
 #include "game/core/binding_check.h"
@@ -231,7 +232,14 @@ int validateContent(const std::string& contentDir, std::ostream& out,
     // broken one is named here rather than when it is first played.
     {
         eng::Engine scratch(options());
-        for (const std::string& name : eng::listClips(dir)) {
+        std::vector<std::string> clips;
+        try {
+            clips = eng::listClips(dir);
+        } catch (const std::exception& e) {
+            out << e.what() << "\n";
+            ++errors;
+        }
+        for (const std::string& name : clips) {
             try {
                 if (!scratch.audio().clip(name))
                     throw eng::ContentError("sound clip '" + name + "' could not be made");

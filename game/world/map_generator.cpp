@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/core/report.h"
 #include "engine/render/assets.h"
 #include "game/core/game_data_manager.h"
 #include "game/core/game_manager.h"
@@ -95,11 +94,12 @@ eng::SceneObject* MapGenerator::place(eng::TemplateRef t, float x, float y, floa
 
 void MapGenerator::logSpecial(eng::TemplateRef t) {
     if (!t) return;
-    specialLog.push_back({runsBegun, t->name, engine().time() - runStart_, lastGate_ - runStart_});
+    GeneratorLog& l = log();
+    l.specialLog.push_back({l.runsBegun, t->name, engine().time() - runStart_, lastGate_ - runStart_});
 }
 
 void MapGenerator::placeStage(eng::TemplateRef t, int blocks) {
-    if (t) ++placedCounts[t->name];
+    if (t) ++log().placedCounts[t->name];
     const eng::Vec3 at{float(GeneratePos), PosY, kStageZ};
     eng::SceneObject* o = place(t, at.x, at.y, at.z);
     if (!o) return;
@@ -149,7 +149,7 @@ eng::Routine MapGenerator::StartRoutine() {
     SkyCahngeTime = float(now + 90);
     timersArmed_ = true;
     runStart_ = now;
-    ++runsBegun;
+    ++log().runsBegun;
 }
 
 // ---- placing chunks -----------------------------------------------------------------------
@@ -167,13 +167,14 @@ void MapGenerator::Generate() {
     const auto started = std::chrono::steady_clock::now();
     struct Timer {
         std::chrono::steady_clock::time_point start;
+        double& worst;
         ~Timer() {
             const double ms = std::chrono::duration<double, std::milli>(
                                   std::chrono::steady_clock::now() - start)
                                   .count();
-            worstGenerateMs = std::max(worstGenerateMs, ms);
+            worst = std::max(worst, ms);
         }
-    } timer{started};
+    } timer{started, log().worstGenerateMs};
     generateSteps();
     lastGate_ = engine().time();
 }
@@ -348,22 +349,4 @@ eng::Routine MapGenerator::SkyChange() {
     }
 }
 
-}  // namespace game
-
-namespace game {
-namespace {
-
-nlohmann::json worldSection(eng::Engine&) {
-    nlohmann::json placed = nlohmann::json::object();
-    for (const auto& [name, n] : MapGenerator::placedCounts) placed[name] = n;
-    nlohmann::json specials = nlohmann::json::array();
-    for (const auto& s : MapGenerator::specialLog)
-        specials.push_back({{"run", s.run}, {"stage", s.stage}, {"t", s.sinceRunStart},
-                            {"previous_gate", s.previousGate}});
-    return {{"placed", placed}, {"specials", specials}};
-}
-
-const bool registered = eng::ReportSections::add("world", worldSection);
-
-}  // namespace
 }  // namespace game

@@ -1,7 +1,4 @@
 #pragma once
-
-#include <map>
-#include <string>
 // The stage generator: assembles the world ahead of the hero one chunk at a time. Each chunk
 // carries a gate (a trigger tagged "Pass"); when the hero touches it, Generate places the
 // next chunk one block further on, with two back clouds and, by style and time of day, a
@@ -17,6 +14,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "game/world/generator_log.h"
 
 namespace game {
 
@@ -89,23 +87,9 @@ public:
     void setSkyNumber(int32_t n) { SkyNumber = n; }
 
     int generated = 0;  // calls of Generate since the scene loaded
-
-    // Chunks placed by template name since the program started (runs restart the scene, so
-    // these outlive one generator), for the runner's report; and the longest Generate call
-    // in wall-clock ms, for benchmarks (not in the report, which must not depend on timing).
-    static inline std::map<std::string, int> placedCounts;
-    // The special chunks (sky change, tractor, pre-turbo, turbo) placed since the program started: in which run (1 for the first
-    // run begun), which chunk, and the game seconds since that run began at which it was
-    // placed and at which the gate before it was touched.
-    struct SpecialPlaced {
-        int run;
-        std::string stage;
-        double sinceRunStart, previousGate;
-    };
-    static inline std::vector<SpecialPlaced> specialLog;
-    static inline int runsBegun = 0;
+    // What every generator of this engine has placed (generator_log.h).
+    GeneratorLog& log() { return GeneratorLog::of(engine()); }
     bool timersArmed() const { return timersArmed_; }
-    static inline double worstGenerateMs = 0;
 
 private:
     eng::Routine StartRoutine();

@@ -30,6 +30,7 @@ constexpr const char* kStoreClose = "Canvas/StoreMenu/Card/CloseButton";
 constexpr const char* kAchievements = "Canvas/MainMenu/AchievementButton";
 constexpr const char* kFlashSwitch = "Canvas/SettingMenu/Card/SettingTab/FlashButton";
 constexpr const char* kBatterySwitch = "Canvas/SettingMenu/Card/SettingTab/BatteryButton";
+constexpr const char* kGhostSwitch = "Canvas/SettingMenu/Card/SettingTab/GhostButton";
 
 struct Case {
     const char* what;
@@ -54,6 +55,7 @@ protected:
     const std::string achievements = e2e::press(kAchievements);
     const std::string flashSwitch = e2e::press(kFlashSwitch);
     const std::string batterySwitch = e2e::press(kBatterySwitch);
+    const std::string ghostSwitch = e2e::press(kGhostSwitch);
 
     Json run(const std::string& name, const std::string& script, double seconds) {
         const std::string input = dir.file(name + ".txt");
@@ -163,22 +165,28 @@ TEST_F(E2EKeys, TabAndArrowsReachAButtonThatEnterPresses) {
 
 TEST_F(E2EKeys, TheSettingsSwitchesStoreTheirPreferenceByPressOrKey) {
     // On the settings card Tab first shows the close button (the top of the card); Down goes
-    // to the battery saver below it, Left to the fewer-flashes switch.
+    // to the ghost switch below it, Left to the battery saver, Left again to fewer flashes.
     const Case cases[] = {
         {"fewer flashes", "2.6 " + settings + "\n", 3.6, flashSwitch,
-         {"key tab\nkey down\nkey left\nkey enter"}, "", 4.2,
+         {"key tab\nkey down\nkey left\nkey left\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["ReducedFlashing"], 1);
              EXPECT_FALSE(r["prefs"].contains("BatterySaver"));
          }},
         {"battery saver", "2.6 " + settings + "\n", 3.6, batterySwitch,
-         {"key tab\nkey down\nkey enter"}, "", 4.2,
+         {"key tab\nkey down\nkey left\nkey enter"}, "", 4.2,
          [](const Json& r) {
              EXPECT_EQ(r["prefs"]["BatterySaver"], 1);
              EXPECT_FALSE(r["prefs"].contains("ReducedFlashing"));
          }},
+        {"hide ghosts", "2.6 " + settings + "\n", 3.6, ghostSwitch,
+         {"key tab\nkey down\nkey enter"}, "", 4.2,
+         [](const Json& r) {
+             EXPECT_EQ(r["prefs"]["HideGhosts"], 1);
+             EXPECT_FALSE(r["prefs"].contains("BatterySaver"));
+         }},
         {"fewer flashes off again", "2.6 " + settings + "\n3.0 " + flashSwitch + "\n", 3.6,
-         flashSwitch, {"key tab\nkey down\nkey left\nkey space"}, "", 4.2,
+         flashSwitch, {"key tab\nkey down\nkey left\nkey left\nkey space"}, "", 4.2,
          [](const Json& r) { EXPECT_EQ(r["prefs"]["ReducedFlashing"], 0); }},
     };
     for (const Case& c : cases) check(c);

@@ -253,12 +253,13 @@ TEST_F(E2ERunner, HelpListsEveryFlagAndBadFlagsExitTwo) {
 }
 
 TEST_F(E2ERunner, RenderSoundsWritesEveryClip) {
-    // The game's own sound recipes.
+    // The game's own sound recipes (beside them, clips.json lists them).
     const fs::path sound = fs::path(ROOFHOP_CONTENT_DIR) / "sound";
     std::vector<std::string> names;
     if (fs::is_directory(sound))
         for (auto& e : fs::directory_iterator(sound))
-            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+            if (e.path().extension() == ".json" && e.path().filename() != "clips.json")
+                names.push_back(e.path().stem().string());
     ASSERT_FALSE(names.empty()) << "no sound recipes in " << sound;
     const std::string out = dir.file("wavs");
     const auto r = runRoofhop(dir, {"--render-sounds", out});

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/clip_table.h"
 #include "engine/audio/synth.h"
 #include "support/spectrum.h"
 #include "tests/e2e/e2e_support.h"
@@ -21,9 +22,7 @@ TEST(E2ESound, RenderedClipsAreCentredAndTheTapSweepsClean) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     int clips = 0;
-    for (const auto& e : fs::directory_iterator(sound)) {
-        if (e.path().extension() != ".json") continue;
-        const std::string name = e.path().stem().string();
+    for (const std::string& name : eng::listClips(ROOFHOP_CONTENT_DIR)) {
         SCOPED_TRACE(name);
         eng::AudioClip clip;
         ASSERT_TRUE(eng::readWav((fs::path(out) / (name + ".wav")).string(), clip));

@@ -12,17 +12,6 @@
 
 namespace {
 
-// The output of a shell command line (its words are ours, never from outside).
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-    }
-    return out;
-}
-
 TEST(E2EWindowSize, AWindowAskedToGrowPastTheDisplayStaysWithinIt) {
     if (::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
     e2e::Xserver x;
@@ -38,14 +27,14 @@ TEST(E2EWindowSize, AWindowAskedToGrowPastTheDisplayStaysWithinIt) {
     ASSERT_GT(pid, 0);
     // The game's window, once it is mapped.
     const std::string window =
-        output(display + "timeout 20 xdotool search --sync --onlyvisible --name '^Roofhop$' | head -1");
+        e2e::shellOutput(display + "timeout 20 xdotool search --sync --onlyvisible --name '^Roofhop$' | head -1");
     ASSERT_FALSE(window.empty()) << e2e::readFile(err);
     const std::string id = window.substr(0, window.find('\n'));
-    output(display + "xdotool windowsize " + id + " 16000 16000");
+    e2e::shellOutput(display + "xdotool windowsize " + id + " 16000 16000");
     // The window's size as the X server has it, until the game has shrunk it (or a while).
     int w = 0, h = 0;
     for (int i = 0; i < 100; ++i) {
-        const std::string geometry = output(display + "xdotool getwindowgeometry " + id);
+        const std::string geometry = e2e::shellOutput(display + "xdotool getwindowgeometry " + id);
         const size_t at = geometry.find("Geometry: ");
         if (at != std::string::npos && std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &w, &h) == 2 &&
             w <= 1280 && h <= 720)

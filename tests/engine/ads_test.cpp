@@ -1,6 +1,7 @@
-// The local advertising provider: the reward goes to the latest request, only for a video
-// that ran to its end; each failure of a real service (nothing ready, loads failing, the
-// viewer closing early) pays nothing; the game's time stands still while a video shows.
+// The local advertising provider: the reward (handed to the handler the game installs) goes
+// to the latest request, only for a video that ran to its end; each failure of a real service
+// (nothing ready, loads failing, the viewer closing early) pays nothing; the game's time
+// stands still while a video shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,6 @@
 
 #include "engine/ads/local_ad_provider.h"
 #include "engine/core/engine.h"
-#include "engine/core/type_registry.h"
 #include "engine/store/pref_store.h"
 
 namespace {
@@ -16,25 +16,18 @@ namespace {
 using eng::LocalAdProvider;
 using Video = LocalAdProvider::Video;
 
-// Stands in for the game manager: keeps the reward messages it receives.
-class RewardProbe : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<RewardProbe>& t) {
-        t.op("VideoRevive", &RewardProbe::VideoRevive);
-        t.op("VideoBurgar", &RewardProbe::VideoBurgar);
-    }
-    void VideoRevive() { got.push_back("VideoRevive"); }
-    void VideoBurgar() { got.push_back("VideoBurgar"); }
-    std::vector<std::string> got;
-};
-const eng::Registrar<RewardProbe> registerProbe("RewardProbe");
-
 struct AdRig {
     eng::Engine engine;
-    LocalAdProvider& ads = LocalAdProvider::local();
-    RewardProbe* gm = engine.create("GameManager")->add<RewardProbe>();
+    LocalAdProvider& ads = *engine.ads().localProvider();
+    std::vector<int> paid;  // the kinds the reward handler was given, in order
 
-    explicit AdRig(LocalAdProvider::Config c = {}) { ads.configure(c); }
+    explicit AdRig(LocalAdProvider::Config c = {}) {
+        ads.configure(c);
+        ads.setRewardHandler([this](eng::Engine& e, int kind) {
+            EXPECT_EQ(&e, &engine);
+            paid.push_back(kind);
+        });
+    }
     // Real time passing while the game's frames run.
     void seconds(float s) {
         for (int i = 0; i < int(s * 60 + 0.5f); ++i) {
@@ -54,23 +47,27 @@ TEST(RewardedVideo, TheRewardGoesToTheLatestRequest) {
     rig.ads.requestRewardedVideo(rig.engine, 0);  // nothing more to show, but remembered
     EXPECT_EQ(rig.engine.prefs().getInt("RewardKey"), 0);
     rig.watchToTheEnd();
-    EXPECT_EQ(rig.gm->got, std::vector<std::string>{"VideoRevive"});
+    EXPECT_EQ(rig.paid, std::vector<int>{0});
     EXPECT_EQ(rig.ads.rewardsPaid(), 1);
 }
 
-TEST(RewardedVideo, EachKindPaysItsOwnMessageAndOtherKeysNothing) {
-    const struct {
-        int key;
-        std::vector<std::string> got;
-    } cases[] = {{0, {"VideoRevive"}}, {1, {"VideoBurgar"}}, {2, {}}, {-1, {}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("RewardKey " + std::to_string(c.key));
-        LocalAdProvider::local().reset();
+// The provider pays the kind that is stored, whatever it is: what a kind is worth is the
+// game's to say.
+TEST(RewardedVideo, TheHandlerIsGivenTheStoredKind) {
+    for (int kind : {0, 1, 2, -1}) {
+        SCOPED_TRACE("RewardKey " + std::to_string(kind));
         AdRig rig;
-        rig.ads.requestRewardedVideo(rig.engine, c.key);
+        rig.ads.requestRewardedVideo(rig.engine, kind);
         rig.watchToTheEnd();
-        EXPECT_EQ(rig.gm->got, c.got);
+        EXPECT_EQ(rig.paid, std::vector<int>{kind});
     }
+    // A key changed behind the provider's back between the request and the reward is what
+    // counts: the store is read when the reward comes.
+    AdRig rig;
+    rig.ads.requestRewardedVideo(rig.engine, 0);
+    rig.engine.prefs().setInt("RewardKey", 1);
+    rig.watchToTheEnd();
+    EXPECT_EQ(rig.paid, std::vector<int>{1});
 }
 
 TEST(RewardedVideo, PaysOnlyAfterTheCountdownHasRunOut) {
@@ -78,13 +75,13 @@ TEST(RewardedVideo, PaysOnlyAfterTheCountdownHasRunOut) {
     rig.ads.requestRewardedVideo(rig.engine, 0);
     ASSERT_EQ(rig.ads.video(), Video::Showing);
     rig.seconds(4.9f);
-    EXPECT_TRUE(rig.gm->got.empty());
+    EXPECT_TRUE(rig.paid.empty());
     EXPECT_EQ(rig.ads.video(), Video::Showing);
     rig.seconds(0.2f);
     EXPECT_EQ(rig.ads.video(), Video::Earned);
-    EXPECT_TRUE(rig.gm->got.empty());  // paid as the earned card closes
+    EXPECT_TRUE(rig.paid.empty());  // paid as the earned card closes
     rig.ads.closeVideo(rig.engine);    // the player closes it at once
-    EXPECT_EQ(rig.gm->got, std::vector<std::string>{"VideoRevive"});
+    EXPECT_EQ(rig.paid, std::vector<int>{0});
     EXPECT_EQ(rig.ads.video(), Video::Loading);  // the next one loads
 }
 
@@ -94,7 +91,7 @@ TEST(RewardedVideo, ClosingEarlyPaysNothing) {
     rig.seconds(4.5f);
     rig.ads.closeVideo(rig.engine);
     rig.seconds(10);
-    EXPECT_TRUE(rig.gm->got.empty());
+    EXPECT_TRUE(rig.paid.empty());
     EXPECT_EQ(rig.ads.rewardsPaid(), 0);
 }
 
@@ -106,7 +103,7 @@ TEST(RewardedVideo, AViewerWhoClosesHalfwayNeverEarnsTheReward) {
     rig.seconds(0.2f);
     EXPECT_NE(rig.ads.video(), Video::Showing);
     rig.seconds(10);
-    EXPECT_TRUE(rig.gm->got.empty());
+    EXPECT_TRUE(rig.paid.empty());
 }
 
 TEST(RewardedVideo, WithNoVideoReadyTheRequestOnlyStartsALoad) {
@@ -115,12 +112,12 @@ TEST(RewardedVideo, WithNoVideoReadyTheRequestOnlyStartsALoad) {
     EXPECT_EQ(rig.ads.video(), Video::Loading);
     EXPECT_EQ(rig.engine.clock().timeScale(), 1);  // nothing covers the game
     rig.seconds(10);
-    EXPECT_TRUE(rig.gm->got.empty());
+    EXPECT_TRUE(rig.paid.empty());
     // Loaded meanwhile: the player presses again and this time it plays.
     EXPECT_EQ(rig.ads.video(), Video::Ready);
     rig.ads.requestRewardedVideo(rig.engine, 1);
     rig.watchToTheEnd();
-    EXPECT_EQ(rig.gm->got, std::vector<std::string>{"VideoBurgar"});
+    EXPECT_EQ(rig.paid, std::vector<int>{1});
 }
 
 TEST(RewardedVideo, WhenEveryLoadFailsNothingIsEverShownOrPaid) {
@@ -131,7 +128,7 @@ TEST(RewardedVideo, WhenEveryLoadFailsNothingIsEverShownOrPaid) {
         rig.seconds(2);
         EXPECT_EQ(rig.ads.video(), Video::None);  // the load ended without a video
     }
-    EXPECT_TRUE(rig.gm->got.empty());
+    EXPECT_TRUE(rig.paid.empty());
     EXPECT_EQ(rig.engine.prefs().getInt("RewardKey"), 0);  // the request still stored it
     EXPECT_EQ(rig.ads.videoRequests(), 3);
 }
@@ -155,12 +152,12 @@ TEST(RewardedVideo, AVideoFromThePauseGivesThePauseBack) {
     rig.ads.requestRewardedVideo(rig.engine, 1);
     rig.watchToTheEnd();
     EXPECT_EQ(rig.engine.clock().timeScale(), 0);
-    EXPECT_EQ(rig.gm->got, std::vector<std::string>{"VideoBurgar"});
+    EXPECT_EQ(rig.paid, std::vector<int>{1});
 }
 
-TEST(RewardedVideo, WithoutAGameManagerTheRewardGoesNowhereQuietly) {
+TEST(RewardedVideo, WithoutARewardHandlerTheRewardGoesNowhereQuietly) {
     eng::Engine engine;
-    LocalAdProvider& ads = LocalAdProvider::local();
+    LocalAdProvider& ads = *engine.ads().localProvider();
     ads.requestRewardedVideo(engine, 0);
     for (int i = 0; i < 600; ++i) ads.update(engine, 1.0f / 60);
     EXPECT_EQ(ads.rewardsPaid(), 1);
@@ -168,7 +165,7 @@ TEST(RewardedVideo, WithoutAGameManagerTheRewardGoesNowhereQuietly) {
 }
 
 TEST(Banners, PositionsAreReplacedAndHiddenOneByOne) {
-    LocalAdProvider& ads = LocalAdProvider::local();
+    LocalAdProvider ads;
     ads.requestBanner(eng::BannerPos::TopLeft);
     ads.requestBanner(eng::BannerPos::TopLeft);
     ads.requestBanner(eng::BannerPos::BottomCentre);
@@ -180,6 +177,42 @@ TEST(Banners, PositionsAreReplacedAndHiddenOneByOne) {
     EXPECT_EQ(ads.boxBanner(), 7);
     ads.showBoxBanner(eng::BannerBoxPos(42));  // not a position: no box anywhere
     EXPECT_EQ(ads.boxBanner(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A service other than the local provider, as a phone build would hand in.
+class OtherService : public eng::AdService {
+public:
+    void requestBanner(eng::BannerPos) override { ++calls; }
+    void hideBanner(eng::BannerPos) override { ++calls; }
+    void showBoxBanner(eng::BannerBoxPos) override { ++calls; }
+    void hideBoxBanner() override { ++calls; }
+    void requestRewardedVideo(eng::Engine&, int) override { ++calls; }
+    int calls = 0;
+};
+
+// Each engine has a service of its own (the local provider) unless its maker hands one in:
+// what one engine's game asks for shows in no other.
+TEST(AdServiceOwner, EachEngineHasItsOwnUnlessOneIsHandedIn) {
+    eng::Engine a, b;
+    ASSERT_NE(a.ads().localProvider(), nullptr);
+    a.ads().requestBanner(eng::BannerPos::TopLeft);
+    a.ads().requestRewardedVideo(a, 0);
+    EXPECT_TRUE(a.ads().localProvider()->bannerShown(eng::BannerPos::TopLeft));
+    EXPECT_FALSE(b.ads().localProvider()->bannerShown(eng::BannerPos::TopLeft));
+    EXPECT_EQ(b.ads().localProvider()->video(), Video::Ready);
+    EXPECT_EQ(b.clock().timeScale(), 1);  // a's video holds a's time only
+    EXPECT_EQ(a.clock().timeScale(), 0);
+
+    auto other = std::make_shared<OtherService>();
+    eng::Engine c(eng::EngineOptions{.ads = other});
+    EXPECT_EQ(&c.ads(), other.get());
+    EXPECT_EQ(c.ads().localProvider(), nullptr);
+    c.ads().requestBanner(eng::BannerPos::BottomLeft);
+    EXPECT_EQ(other->calls, 1);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/clip_table.h"
 #include "engine/audio/synth.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -64,18 +64,14 @@ Json oneShot(std::vector<Json> voices, int seed = 1) {
 
 }  // namespace
 
-// ---- the game's clips ---------------------------------------------------------------------
-
-TEST(AudioClips, TheGameHasEveryClipItPlays) {
-    const std::vector<std::string> names = listClips(kContent);
-    const std::set<std::string> have(names.begin(), names.end());
-    for (const char* n :
-         {"tap",    "bounce",   "die",  "burger",    "tnt",     "fence",   "bark",
-          "bark2",  "bark3",    "bird", "button",    "nomoney", "powerup", "special",
-          "revive", "gameover", "gift", "slot_tick", "win",     "music"})
-        EXPECT_TRUE(have.count(n)) << n;
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+// Writes a content folder whose clip table lists `names`, one line each.
+void writeTable(const std::string& dir, const std::vector<std::string>& names) {
+    Json clips = Json::array();
+    for (const std::string& n : names) clips.push_back({{"name", n}, {"for", "a test"}});
+    std::ofstream(dir + "/sound/clips.json") << Json{{"clips", clips}}.dump();
 }
+
+// ---- the content's clips --------------------------------------------------------------------
 
 class AudioClipCheck : public ::testing::TestWithParam<std::string> {};
 
@@ -536,6 +532,7 @@ TEST(AudioSystem, BrokenRecipeIsAContentError) {
     const std::string dir = testing::TempDir() + "/audio_test_content";
     std::filesystem::create_directories(dir + "/sound");
     std::ofstream(dir + "/sound/bad.json") << R"({"voices": [{"wave": "buzz", "freq": 1}]})";
+    writeTable(dir, {"bad"});
     auto audio = AudioSystem::create(false, dir);
     EXPECT_TRUE(audio->hasClip("bad"));
     EXPECT_THROW(audio->clip("bad"), ContentError);
@@ -568,6 +565,7 @@ TEST(AudioSystem, ClipsMadeAheadAreTheClipsMadeOnUse) {
     std::ofstream(dir + "/sound/bad.json") << R"({"voices": [{"wave": "buzz", "freq": 1}]})";
     std::filesystem::copy_file(std::string(kContent) + "/sound/tap.json", dir + "/sound/fine.json",
                                std::filesystem::copy_options::overwrite_existing);
+    writeTable(dir, {"bad", "fine"});
     auto errorOf = [&](bool madeAhead) {
         auto audio = AudioSystem::create(false, dir);
         if (madeAhead) audio->prepareClips();
@@ -696,6 +694,7 @@ TEST_F(AudioSourceTest, SilentPlaysMakeNoSamplesButRefuseBrokenRecipes) {
     const std::string dir = testing::TempDir() + "/audio_silent_content";
     std::filesystem::create_directories(dir + "/sound");
     std::ofstream(dir + "/sound/bad.json") << R"({"voices": [{"wave": "buzz", "freq": 1}]})";
+    writeTable(dir, {"bad"});
     EngineOptions options;
     options.contentDir = dir;
     Engine other(options);

@@ -23,7 +23,6 @@ protected:
         user_ = (dir_ / "user.json").string();
     }
     void TearDown() override {
-        Settings::instance().clear();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -39,7 +38,7 @@ TEST_F(SettingsTest, UserFileOverridesKeyByKey) {
     write(defaults_, R"({"links.a": "https://a.example/", "links.b": "https://b.example/",
                         "net.timeout_ms": 20000, "net.offline": false})");
     write(user_, R"({"links.b": "https://mine.example/", "net.offline": true})");
-    Settings& s = Settings::instance();
+    Settings s;
     s.loadFiles(defaults_, user_);
     EXPECT_EQ(s.text("links.a"), "https://a.example/");
     EXPECT_EQ(s.text("links.b"), "https://mine.example/");
@@ -49,7 +48,7 @@ TEST_F(SettingsTest, UserFileOverridesKeyByKey) {
 
 TEST_F(SettingsTest, WrongTypeOrMissingKeyGivesTheFallback) {
     write(defaults_, R"({"k.text": 12, "k.int": "12", "k.flag": 1, "k.real": 2.5})");
-    Settings& s = Settings::instance();
+    Settings s;
     s.loadFiles(defaults_, "");
     EXPECT_EQ(s.text("k.text", "fb"), "fb");
     EXPECT_EQ(s.integer("k.int", -1), -1);
@@ -66,7 +65,7 @@ TEST_F(SettingsTest, WrongTypeInTheUsersFileReadsAsTheBuiltInValue) {
                         "net.offline": false, "links.b": "https://b.example/"})");
     write(user_, R"({"links.a": 5, "net.timeout_ms": "fast", "net.offline": 1,
                     "links.b": "https://mine.example/", "links.new": 7})");
-    Settings& s = Settings::instance();
+    Settings s;
     testing::internal::CaptureStderr();
     s.loadFiles(defaults_, user_);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -100,10 +99,11 @@ TEST_F(SettingsTest, BrokenUserFileIsNamedAndIgnored) {
     write(defaults_, R"({"links.a": "https://a.example/"})");
     for (const Case& c : cases) {
         write(user_, c.bytes);
+        Settings s;
         testing::internal::CaptureStderr();
-        Settings::instance().loadFiles(defaults_, user_);
+        s.loadFiles(defaults_, user_);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Settings::instance().text("links.a"), "https://a.example/") << c.what;
+        EXPECT_EQ(s.text("links.a"), "https://a.example/") << c.what;
         EXPECT_NE(err.find(user_), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << c.what << ": one line, got " << err;
         EXPECT_NE(Settings::check(user_).find(user_), std::string::npos) << c.what;
@@ -113,7 +113,7 @@ TEST_F(SettingsTest, BrokenUserFileIsNamedAndIgnored) {
 
 TEST_F(SettingsTest, MissingUserFileIsSilentAndLoadReplacesEarlierValues) {
     write(defaults_, R"({"links.a": "https://a.example/"})");
-    Settings& s = Settings::instance();
+    Settings s;
     s.set("links.z", "left over");
     testing::internal::CaptureStderr();
     s.loadFiles(defaults_, user_);

@@ -16,7 +16,7 @@ using Calls = std::vector<std::string>;
 
 struct BannerRig {
     eng::Engine engine;
-    eng::LocalAdProvider& ads = eng::LocalAdProvider::local();
+    eng::LocalAdProvider& ads = *engine.ads().localProvider();
     eng::SceneObject* panel = engine.create("Panel");
     game::BannerHandler* handler = nullptr;
 

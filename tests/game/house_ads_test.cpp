@@ -18,31 +18,34 @@ using eng::LocalAdProvider;
 
 struct HouseAdsRig {
     eng::Engine engine;
-    LocalAdProvider& ads = LocalAdProvider::local();
+    LocalAdProvider& ads = *engine.ads().localProvider();
     game::HouseAds* house = nullptr;
     eng::SceneObject *panel, *playing, *earned, *notice;
     eng::Text* countdown;
     eng::Image* progress;
 
-    HouseAdsRig() {
+    HouseAdsRig() { house = build(); }
+    // The house ads as a scene load makes them (a restart makes them anew).
+    game::HouseAds* build() {
         eng::SceneObject* root = engine.create("AdsCanvas");
-        house = root->add<game::HouseAds>();
+        game::HouseAds* made = root->add<game::HouseAds>();
         for (int i = 0; i < eng::kBannerPositions; ++i)
-            house->Banners.emplace_back(child(root, "Banner" + std::to_string(i)));
+            made->Banners.emplace_back(child(root, "Banner" + std::to_string(i)));
         for (int i = 0; i < eng::kBoxPositions; ++i)
-            house->Boxes.emplace_back(child(root, "Box" + std::to_string(i)));
+            made->Boxes.emplace_back(child(root, "Box" + std::to_string(i)));
         panel = child(root, "VideoPanel");
         playing = child(panel, "VideoPlaying");
         earned = child(panel, "VideoEarned");
         notice = child(root, "NoVideoNotice");
         countdown = playing->add<eng::Text>();
         progress = child(playing, "Ring")->add<eng::Image>();
-        house->VideoPanel.reset(panel);
-        house->VideoPlaying.reset(playing);
-        house->VideoEarned.reset(earned);
-        house->NoVideoNotice.reset(notice);
-        house->VideoCountdown.reset(countdown);
-        house->VideoProgress.reset(progress);
+        made->VideoPanel.reset(panel);
+        made->VideoPlaying.reset(playing);
+        made->VideoEarned.reset(earned);
+        made->NoVideoNotice.reset(notice);
+        made->VideoCountdown.reset(countdown);
+        made->VideoProgress.reset(progress);
+        return made;
     }
     eng::SceneObject* child(eng::SceneObject* parent, const std::string& name) {
         eng::SceneObject* o = engine.create(name, parent);
@@ -125,7 +128,6 @@ TEST(HouseAds, TestModesSetWhatTheNextRequestFinds) {
     } cases[] = {{0, true, false}, {1, false, false}, {2, false, false}, {3, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        LocalAdProvider::local().reset();
         HouseAdsRig rig;
         rig.seconds(0.1f);
         rig.house->VideoTestMode(c.mode);
@@ -152,10 +154,8 @@ TEST(HouseAds, TheSettingsConfigureTheProviderOnceWithSaneLengths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
-        eng::Settings::instance().clear();
-        eng::Settings::instance().set(c.key, c.value);
-        LocalAdProvider::local().reset();
         HouseAdsRig rig;
+        rig.engine.settings().set(c.key, c.value);
         rig.seconds(0.05f);
         const LocalAdProvider::Config& got = rig.ads.config();
         EXPECT_EQ(got.loadFails, c.fails);
@@ -165,11 +165,12 @@ TEST(HouseAds, TheSettingsConfigureTheProviderOnceWithSaneLengths) {
         EXPECT_EQ(rig.ads.video() == LocalAdProvider::Video::Ready, c.ready && !c.fails);
         // A second scene load keeps what a script may have set meanwhile.
         rig.house->VideoTestMode(3);
-        HouseAdsRig again;
-        again.seconds(0.05f);
-        EXPECT_TRUE(again.ads.config().closesEarly);
+        rig.engine.destroy(rig.house->object());
+        rig.house = rig.build();
+        rig.seconds(0.05f);
+        EXPECT_TRUE(rig.ads.config().closesEarly);
+        EXPECT_TRUE(rig.house->started());
     }
-    eng::Settings::instance().clear();
 }
 
 }  // namespace

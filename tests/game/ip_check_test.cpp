@@ -42,20 +42,18 @@ class IPCheckTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.listening());
-        eng::Settings& s = eng::Settings::instance();
-        s.clear();
+        eng::Settings& s = engine_.settings();
         s.set("net.country_timeout_ms", 1000);
         s.set("net.max_body_bytes", 64 * 1024);
     }
-    void TearDown() override { eng::Settings::instance().clear(); }
 
     // Creates a lookup object asking `url`, runs frames until its request has finished and
     // the answer is stored; returns the stored code.
     // The time-out is generous, so a busy machine does not turn an answer into a failure;
     // the trickle case sets a short one of its own.
     int lookUp(const std::string& url, int timeoutMs = 5000) {
-        eng::Settings::instance().set("net.country_timeout_ms", timeoutMs);
-        eng::Settings::instance().set("net.country_url", url);
+        engine_.settings().set("net.country_timeout_ms", timeoutMs);
+        engine_.settings().set("net.country_url", url);
         eng::net::clearHistory();
         object_ = engine_.create("IPCheck");
         object_->add<IPCheck>();
@@ -104,8 +102,8 @@ TEST_F(IPCheckTest, AFailureAfterASuccessLeavesZero) {
 
 TEST_F(IPCheckTest, SurvivesSceneLoadsAndResetsTheCodeWhenItStarts) {
     server_.route("/slow", Reply::trickle(R"({"country":"Spain"})", 30));
-    eng::Settings::instance().set("net.country_url", server_.url("/slow"));
-    eng::Settings::instance().set("net.country_timeout_ms", 3000);
+    engine_.settings().set("net.country_url", server_.url("/slow"));
+    engine_.settings().set("net.country_timeout_ms", 3000);
     eng::net::clearHistory();
     engine_.prefs().setInt("CountryName", 5);
     eng::SceneObject* o = engine_.create("IPCheck");

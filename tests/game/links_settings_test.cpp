@@ -15,10 +15,9 @@ std::vector<std::string> gLinks;
 void recordLink(const std::string& url) { gLinks.push_back(url); }
 
 TEST(LinkSettings, SettingsOverrideTheAuthoredLinks) {
-    eng::Settings& s = eng::Settings::instance();
-    s.clear();
     eng::platform::setLinkRecorder(&recordLink);
     testing_rig::GameRig rig;
+    eng::Settings& s = rig.engine.settings();
     rig.manager->iOSRateURL = "https://authored.example/rate";
     rig.manager->EarnGameURL = "https://authored.example/earn";
 
@@ -37,7 +36,6 @@ TEST(LinkSettings, SettingsOverrideTheAuthoredLinks) {
     EXPECT_EQ(gLinks, (std::vector<std::string>{"https://settings.example/rate",
                                                 "https://settings.example/earn"}));
     eng::platform::setLinkRecorder(nullptr);
-    s.clear();
 }
 
 }  // namespace

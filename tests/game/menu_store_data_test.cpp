@@ -30,8 +30,7 @@ class StoreDataTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.listening());
-        eng::Settings& s = eng::Settings::instance();
-        s.clear();
+        eng::Settings& s = *settings_;
         s.set("links.other_games_android", kDefaultAndroid);
         s.set("links.other_games_ios", kDefaultIos);
         s.set("net.store_data_url", server_.url("/store-data.json"));
@@ -44,7 +43,6 @@ protected:
     }
     void TearDown() override {
         eng::platform::setLinkRecorder(nullptr);
-        eng::Settings::instance().clear();
         MenuManager::storeData = {};
     }
 
@@ -72,13 +70,15 @@ protected:
     }
 
     Server server_;
+    std::shared_ptr<eng::Settings> settings_ = std::make_shared<eng::Settings>();
+    menu_rig::Options withSettings() const { return {.settings = settings_}; }
 };
 
 TEST_F(StoreDataTest, TheDocumentReplacesTheLinksOnceItHasArrived) {
     server_.route("/store-data.json",
                   Reply::ok(R"({"android": "https://doc.example/a", "ios": "https://doc.example/i",
                                 "extra": 1})"));
-    menu_rig::MenuRig rig;
+    menu_rig::MenuRig rig(withSettings());
     rig.frames(1);
     // Every load of the scene starts from the defaults, whatever an earlier load fetched.
     EXPECT_EQ(MenuManager::storeData.android, kDefaultAndroid);
@@ -117,7 +117,7 @@ TEST_F(StoreDataTest, HostileAnswersKeepTheDefaults) {
         eng::net::clearHistory();
         server_.route("/store-data.json", c.reply);
         const int hitsBefore = server_.hits("/store-data.json");
-        menu_rig::MenuRig rig;
+        menu_rig::MenuRig rig(withSettings());
         rig.seconds(1.0f);
         const int frames = framesUntilFetched(rig);
         EXPECT_EQ(server_.hits("/store-data.json"), hitsBefore + 1);
@@ -129,9 +129,9 @@ TEST_F(StoreDataTest, HostileAnswersKeepTheDefaults) {
 }
 
 TEST_F(StoreDataTest, NoServerKeepsTheDefaults) {
-    eng::Settings::instance().set(
+    settings_->set(
         "net.store_data_url", "http://127.0.0.1:" + std::to_string(Server::closedPort()) + "/");
-    menu_rig::MenuRig rig;
+    menu_rig::MenuRig rig(withSettings());
     rig.seconds(1.0f);
     for (int i = 0; i < 2000 && eng::net::history().empty(); ++i) {
         rig.frames(1);
@@ -150,7 +150,7 @@ TEST_F(StoreDataTest, OtherGamesButtonShowsFromTheThirdRun) {
         bool shown;
     } cases[] = {{0, false}, {2, false}, {3, true}, {40, true}};
     for (const auto& c : cases) {
-        menu_rig::MenuRig rig;
+        menu_rig::MenuRig rig(withSettings());
         eng::SceneObject* button = rig.engine.create("OtherGamesButton", rig.mainMenu);
         rig.menus->OtherGamesButton.reset(button);
         rig.store("GamePlayed", c.played);

@@ -412,4 +412,33 @@ TEST(StageGenerator, PlacedChunksGetACleanUpUnlessTheyBringOne) {
     EXPECT_EQ(d->Dist, 30);
 }
 
+// The log of what was placed belongs to the engine: a new generator of the same engine (the
+// scene restarted) adds to it, and another engine's generators keep their own.
+TEST(StageGenerator, ThePlacementLogIsTheEnginesAndOutlivesItsGenerators) {
+    GenRig a;
+    a.beginRun(1);
+    a.generate();
+    game::GeneratorLog& log = game::GeneratorLog::of(a.engine);
+    EXPECT_EQ(&a.gen->log(), &log);
+    EXPECT_EQ(log.runsBegun, 1);
+    EXPECT_EQ(log.placedCounts["empty"], 1);
+    int total = 0;
+    for (const auto& [name, n] : log.placedCounts) total += n;
+    EXPECT_EQ(total, 2);  // the empty chunk and the one Generate placed
+
+    a.engine.destroy(a.gen->object());
+    MapGenerator* next = a.engine.create("MapGenerator")->add<MapGenerator>();
+    next->StageEmpty = {a.engine.content().findTemplate("empty")};
+    a.frames(2);  // its start routine places an empty chunk and the run, still on, begins
+    EXPECT_EQ(log.placedCounts["empty"], 2);
+    EXPECT_EQ(log.runsBegun, 2);
+
+    GenRig b;
+    const game::GeneratorLog& other = game::GeneratorLog::of(b.engine);
+    EXPECT_NE(&other, &log);
+    EXPECT_EQ(other.placedCounts, (std::map<std::string, int>{{"empty", 1}}));
+    EXPECT_EQ(other.runsBegun, 0);
+    EXPECT_TRUE(other.specialLog.empty());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct Options {
     float whitePageAlpha = 0;  // the start-up white page, already faded out by default
     bool tinyScenes = false;   // restart loads a two-object scene instead of the game's
     bool startUpCanvas = true;
+    std::shared_ptr<eng::Settings> settings;  // the engine's settings (empty: none set)
 };
 
 struct MenuRig {
@@ -76,7 +78,7 @@ public:
 
     explicit MenuRig(Options o = {})
         : tinyDir_(o.tinyScenes ? tinyContent() : std::string()),
-          engine(o.tinyScenes ? eng::EngineOptions{tinyDir_} : eng::EngineOptions{}) {
+          engine(eng::EngineOptions{.contentDir = tinyDir_, .settings = o.settings}) {
         static const eng::Registrar<SocialProbe> registerProbe("SocialProbe");
         auto* gmObject = engine.create("GameManager");
         manager = gmObject->add<game::GameManager>();

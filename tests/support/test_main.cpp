@@ -2,21 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/ads/local_ad_provider.h"
-
-namespace {
-
-// The advertising service lives for the whole program run; each test starts from a fresh
-// one, so that a video left showing by one test cannot hold the game time of the next.
-class FreshAdService : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override {
-        eng::AdService::install(nullptr);
-        eng::LocalAdProvider::local().reset();
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // SDL's video start-up asks D-Bus for the session bus; with none, libdbus forks a
     // launcher, and a fork while the game's workers allocate can leave the child stuck on
@@ -24,6 +9,5 @@ int main(int argc, char** argv) {
     // address libdbus does not know makes it give up at once, for the games tests start too.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshAdService);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,17 @@ private:
     pid_t pid_ = 0;
     std::string display_;
 };
+
+// The output of a shell command line (xdotool and friends on the test's display); its words
+// are the test's own, never from outside.
+inline std::string shellOutput(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ::pclose(p);
+    }
+    return out;
+}
 
 }  // namespace e2e

@@ -318,7 +318,7 @@ test('a death leads to the game-over screen, which saves the score', async () =>
   await until(page, () => window.roofhop.report().run.InGameOver, 'game over', 10000);
   // The revive offer counts down, then the final panel settles.
   await until(page, () => {
-    const r = window.roofhop.rect('FinalGroup/RestartButton');
+    const r = window.roofhop.rect('FinalGroup/HomeButton');
     return r && r.shown;
   }, 'the game-over panel', 20000);
   await sleep(600);
@@ -332,7 +332,7 @@ test('a death leads to the game-over screen, which saves the score', async () =>
 
 test('a store purchase: burgers from a rewarded video, then a shield charge', async () => {
   const page = ctx.page;
-  await pressUntilShown(page, 'FinalGroup/RestartButton', 'MainMenu/StoreButtonPulse/StoreButton');
+  await pressUntilShown(page, 'FinalGroup/HomeButton', 'MainMenu/StoreButtonPulse/StoreButton');
   await sleep(800);
   const before = (await report(page)).prefs;
   await pressUntilShown(page, 'MainMenu/StoreButtonPulse/StoreButton', 'StoreMenu/Card/BurgersTab');

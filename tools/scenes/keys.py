@@ -2,8 +2,8 @@
 
 attach(objects) adds the "KeyboardMenus" object (each screen, topmost first, with the button
 Space or Enter presses and the one Escape presses) and lays the settings card's switch row
-out as four round switches: sound, music, fewer flashes and the battery saver, each with a
-caption under it.
+out as five round switches: sound, music, fewer flashes, the battery saver and hiding the
+ghosts, each with a caption under it.
 """
 from scenes.common import ui
 from scenes.menus import ART, CREAM_INK, button, label, text
@@ -13,8 +13,9 @@ CARD = C + "SettingMenu/Card/"
 TAB = CARD + "SettingTab/"
 
 SWITCH_Y = 118
-SWITCH_SIZE = (100, 100)
-SWITCH_X = (-171, -57, 57, 171)
+# Five switches across the card's face (487 units): 92 across, 96 apart, shadows inside.
+SWITCH_SIZE = (92, 92)
+SWITCH_X = (-192, -96, 0, 96, 192)
 
 
 def find(objects, name):
@@ -43,7 +44,7 @@ def comfort_switch(name, colour, x, key, off_icon, on_icon):
 
 
 def caption(name, value, x):
-    return label(name, value, (x, SWITCH_Y - 84), 18, (112, 44), color=CREAM_INK, outline=0,
+    return label(name, value, (x, SWITCH_Y - 84), 18, (96, 44), color=CREAM_INK, outline=0,
                  font="plain")
 
 
@@ -61,10 +62,13 @@ def lay_out_switches(objects):
                        "ui/icon_flash", "ui/icon_flash_soft"),
         comfort_switch("BatteryButton", "green", SWITCH_X[3], "BatterySaver",
                        "ui/icon_battery", "ui/icon_battery_saver"),
+        comfort_switch("GhostButton", "blue", SWITCH_X[4], "HideGhosts",
+                       "ui/icon_ghost", "ui/icon_ghost_off"),
         caption("SoundCaption", "Sound", SWITCH_X[0]),
         caption("MusicCaption", "Music", SWITCH_X[1]),
         caption("FlashCaption", "Fewer\nflashes", SWITCH_X[2]),
         caption("BatteryCaption", "Battery\nsaver", SWITCH_X[3]),
+        caption("GhostCaption", "Hide\nghosts", SWITCH_X[4]),
     ]
     tab["children"] = kids
 
@@ -79,6 +83,8 @@ GUARD = 0.5
 # shop's back button is hidden during a spin, so the back key does nothing then.
 SCREENS = [
     ("/AdsCanvas/VideoPanel", None, "/AdsCanvas/VideoPanel/VideoPlaying/Screen/CloseVideoButton"),
+    (C + "SharedRunCard", C + "SharedRunCard/Card/BeatButton",
+     C + "SharedRunCard/Card/CloseButton"),
     (PRIZE + "PrizeChoice", PRIZE + "PrizeChoice/UseNowButton", C + "GiftShopMenu/BackBTN",
      GUARD),
     (PRIZE + "PrizeCollect", PRIZE + "PrizeCollect/OkButton", C + "GiftShopMenu/BackBTN", GUARD),

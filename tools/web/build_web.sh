@@ -65,6 +65,9 @@ case "$cmd" in
         # verified in the other (the desktop build in build/), then the page's own tests.
         node --no-experimental-fetch build-web/sim_bits.js
         node tests/cross_build/cross_replays.js build build-web
+        # Shared runs both ways: a desktop link opened in the page, a page's SHARE verified on
+        # the desktop.
+        node tests/cross_build/shared_links.js build build-web
         exec node tests/web/run.js build-web "$@"
         ;;
     bench)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links — SDL2, SDL2_image (SVG and PNG), SDL2_mixer
-# (WAV), SDL2_ttf on freetype, Box2D and SQLite — from Debian's own source packages with
+# (WAV), SDL2_ttf on freetype, Box2D, SQLite and zlib — from Debian's own source packages with
 # emscripten, into one static prefix. The prefix is cached by the versions of the sources, the
 # compiler and this recipe under ${XDG_CACHE_HOME:-~/.cache}/roofhop-web/, so only the first
 # run builds (about three minutes; SDL2's configure is the long part).
@@ -40,7 +40,37 @@ done
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/libs-$key
 
+# zlib (the packing of shared-run links) joins a prefix that lacks it, built from Debian's
+# source in a few seconds; added on its own so that a prefix made without it keeps its name
+# (and every checkout on the machine its cache). Its names carry the z_ prefix (zconf.h says
+# so to whoever includes zlib.h): freetype's gzip module brings its own copy of zlib's inflate
+# under the plain names, and its table of messages as z_errmsg, which ours is not called.
+ensure_zlib() {
+    [ -f "$prefix/lib/libz.a" ] && return 0
+    exec 8>"$cache/.zlib-lock"
+    flock 8
+    [ -f "$prefix/lib/libz.a" ] && return 0
+    local zversion zwork zlog
+    zversion=$(source_version zlib zlib1g-dev)
+    zwork=$cache/work-zlib
+    zlog=$cache/zlib.log
+    rm -rf "$zwork"
+    mkdir -p "$zwork"
+    echo "building zlib for the browser into $prefix (log: $zlog)" >&2
+    if ! (cd "$zwork" && apt-get source -q "zlib=$zversion" &&
+          cd "$(find . -maxdepth 1 -mindepth 1 -type d -name 'zlib-[0-9]*' | head -n 1)" &&
+          CFLAGS="-O3 -Dz_errmsg=roofhop_zlib_errmsg" emconfigure ./configure --static --zprefix &&
+          emmake make -j "$(nproc 2>/dev/null || echo 2)" libz.a &&
+          cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/") >"$zlog" 2>&1; then
+        echo "libs.sh: zlib's build failed; the end of $zlog:" >&2
+        tail -n 30 "$zlog" >&2
+        exit 1
+    fi
+    rm -rf "$zwork"
+}
+
 if [ -f "$prefix/.complete" ]; then
+    ensure_zlib
     echo "$prefix"
     exit 0
 fi
@@ -49,6 +79,7 @@ fi
 exec 9>"$cache/.lock"
 flock 9
 if [ -f "$prefix/.complete" ]; then
+    ensure_zlib
     echo "$prefix"
     exit 0
 fi
@@ -184,4 +215,6 @@ for old in "$cache"/work-*; do
     rm -rf "$old"
 done
 echo "the browser libraries are built" >&3
-echo "$prefix" >&4
+exec 1>&4 2>&3
+ensure_zlib
+echo "$prefix"

@@ -26,6 +26,9 @@ const void* const kBuiltinTypes[] = {
     reinterpret_cast<const void*>(&Canvas::describe),
 };
 
-const void* linkBuiltinTypes() { return kBuiltinTypes[0]; }
+// The table itself, not one of its entries: an entry is a constant the compiler folds into
+// this function, and a table nothing refers to is dropped by a linker that collects unused
+// sections (the browser build's does), and the types with it.
+const void* const* linkBuiltinTypes() { return kBuiltinTypes; }
 
 }  // namespace eng
