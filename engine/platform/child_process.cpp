@@ -37,6 +37,17 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         run.error = std::string("no pipe: ") + std::strerror(errno);
         return run;
     }
+    // The child starts with no signal blocked and SIGPIPE at its default, whatever this
+    // process set for its own threads.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -50,8 +61,9 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     ::close(fds[1]);
     if (spawned != 0) {
         ::close(fds[0]);
@@ -84,9 +96,29 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         run.output.append(buf, std::min(size_t(got), room));
     }
     ::close(fds[0]);
-    if (run.timedOut || run.cancelled) ::kill(pid, SIGKILL);
+    // A program that closed its output need not have ended: it gets what is left of the
+    // time-out (and stays cancellable) before it is killed.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    bool reaped = false;
+    while (!run.timedOut && !run.cancelled) {
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid || (got < 0 && errno != EINTR)) {
+            reaped = got == pid;
+            break;
+        }
+        if (options.cancelled && options.cancelled()) {
+            run.cancelled = true;
+        } else if (nowMs() >= deadline) {
+            run.timedOut = true;
+        } else {
+            const timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+    if (!reaped) {
+        if (run.timedOut || run.cancelled) ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     if (!run.timedOut && !run.cancelled && WIFEXITED(status)) {
         run.exited = true;

@@ -3,6 +3,9 @@
 // and that the game's own process never loads libcurl.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -156,6 +159,34 @@ TEST(ChildProcess, OutputExitTimeOutCancelAndCap) {
     const auto slow = runChild("/bin/sh", {"-c", "sleep 30"}, brief);
     EXPECT_TRUE(slow.timedOut);
     EXPECT_FALSE(slow.exited);
+
+    // A program that closes its output and then hangs is still ended at the time-out (or
+    // the cancel), not waited for.
+    const auto mute = runChild("/bin/sh", {"-c", "exec >&-; sleep 30"}, brief);
+    EXPECT_TRUE(mute.timedOut);
+    EXPECT_FALSE(mute.exited);
+    int muteAsked = 0;
+    ChildOptions muteGiveUp = o;
+    muteGiveUp.cancelled = [&muteAsked] { return ++muteAsked > 3; };
+    const auto muteCancelled = runChild("/bin/sh", {"-c", "exec >&-; sleep 30"}, muteGiveUp);
+    EXPECT_TRUE(muteCancelled.cancelled);
+    // The child starts with no signal blocked and SIGPIPE at its default, though this
+    // thread blocks one and the process ignores SIGPIPE.
+    void (*before)(int) = std::signal(SIGPIPE, SIG_IGN);
+    sigset_t usr1, old;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, &old);
+    const auto sigs = runChild("/bin/sh", {"-c", "grep -E '^Sig(Blk|Ign):' /proc/$$/status"}, o);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    std::signal(SIGPIPE, before);
+    ASSERT_TRUE(sigs.ok()) << sigs.error;
+    auto mask = [&](const char* key) {
+        const size_t at = sigs.output.find(key);
+        return at == std::string::npos ? ~0ull : std::stoull(sigs.output.substr(at + 7), nullptr, 16);
+    };
+    EXPECT_EQ(mask("SigBlk:"), 0u) << sigs.output;
+    EXPECT_EQ(mask("SigIgn:") & (1ull << (SIGPIPE - 1)), 0u) << sigs.output;
 
     int asked = 0;
     ChildOptions giveUp = o;
