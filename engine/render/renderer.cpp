@@ -88,6 +88,9 @@ void Renderer::resize(int outputW, int outputH) {
     outputW_ = outputW;
     outputH_ = outputH;
     viewport_ = Viewport::letterbox(outputW, outputH);
+    // Sprites are drawn at the picture's pixel size: a larger picture needs more texture
+    // memory for the same scene.
+    cache_.setPicturePixels(size_t(viewport_.w) * size_t(viewport_.h));
 }
 
 void Renderer::resizeToOutput() {

@@ -279,8 +279,14 @@ void TextureCache::setBudget(size_t bytes, long idleFrames) {
     idleFrames_ = std::max(0L, idleFrames);
 }
 
+size_t TextureCache::budget() const {
+    if (picturePixels_ <= kBudgetPixels) return budget_;
+    return size_t(double(budget_) * double(picturePixels_) / double(kBudgetPixels));
+}
+
 void TextureCache::trim() {
-    if (budget_ == 0 || bytes_ <= budget_) return;
+    const size_t budget = this->budget();
+    if (budget == 0 || bytes_ <= budget) return;
     // Candidates, in this order and oldest first within each: what the scene before this
     // one used and this one has not asked for; other sizes of a sprite drawn more recently
     // at a new size (a zoom leaves a trail of them), once idle for a moment; and what has
@@ -314,7 +320,7 @@ void TextureCache::trim() {
         return a.rank != b.rank ? a.rank < b.rank : a.used < b.used;
     });
     for (Idle& i : idle) {
-        if (bytes_ <= budget_) break;
+        if (bytes_ <= budget) break;
         bytes_ -= i.it->bytes;
         freedSinceRelease_ += i.it->bytes;
         i.rec->entries.erase(i.it);

@@ -91,7 +91,17 @@ public:
     // asked for later (idle kSupersededFrames), then textures not asked for in the last
     // idleFrames frames; least recently used first. A texture asked for in the last frame
     // is never freed. After freeing kReleaseBytes the heap hands its free pages back.
+    // `bytes` is the budget of a picture of kBudgetPixels (1280 x 720) or fewer pixels: a
+    // larger picture draws every sprite larger, and its budget grows with its pixel count
+    // (see setPicturePixels).
     void setBudget(size_t bytes, long idleFrames);
+    static constexpr size_t kBudgetPixels = size_t(1280) * 720;
+    // The pixel count of the picture the textures are drawn into (the renderer's viewport;
+    // kept up to date as it changes size): the budget is then
+    // bytes x max(1, pixels / kBudgetPixels).
+    void setPicturePixels(size_t pixels) { picturePixels_ = pixels; }
+    // The budget in force (0: none).
+    size_t budget() const;
     size_t bytes() const { return bytes_; }
     // A new scene replaced the last one: over the budget, textures not asked for since
     // (neither drawn nor warmed) go first and at once, without waiting to be idle.
@@ -165,6 +175,7 @@ private:
     bool standIns_ = false;
     bool firstOnWorker_ = false;
     size_t budget_ = 0, bytes_ = 0, evictions_ = 0;
+    size_t picturePixels_ = kBudgetPixels;
     long idleFrames_ = 0, frame_ = 0, scene_ = 0;
     size_t freedSinceRelease_ = 0;  // bytes freed since the heap last gave pages back
 

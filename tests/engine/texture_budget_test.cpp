@@ -119,6 +119,56 @@ TEST_F(TextureBudgetTest, OverBudgetTheLongestIdleTexturesGoFirstAndDrawnOnesSta
     }
 }
 
+TEST_F(TextureBudgetTest, TheBudgetGrowsWithThePicturesPixelsAndFollowsItsChanges) {
+    // The budget is set for a 1280 x 720 picture; the renderer's picture is the letterboxed
+    // 16:9 part of its output. Textures over the budget that are idle go.
+    struct Case {
+        const char* what;
+        int outputW, outputH;
+        size_t budget;  // what it must come to for a 10-texture budget
+        size_t left;    // of 12 idle textures and the one drawn
+    };
+    constexpr size_t kTen = 10 * kTexture;
+    const Case cases[] = {
+        {"smaller than 1280 x 720: the budget as set", 640, 360, kTen, 10},
+        {"1280 x 720", 1280, 720, kTen, 10},
+        {"letterboxed in a taller output: the picture counts", 1280, 1000, kTen, 10},
+        {"twice as wide and high: four times", 2560, 1440, 4 * kTen, 13},
+        {"a phone at 3 px a point, 2080 x 1170 drawn", 2532, 1170,
+         size_t(double(kTen) * 2080 * 1170 / (1280 * 720)), 13},
+        {"1.2 times the pixels", 1402, 789, size_t(double(kTen) * 1402 * 789 / (1280 * 720)), 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRenderer();
+        renderer_->resize(c.outputW, c.outputH);
+        TextureCache& tc = cache();
+        tc.setBudget(kTen, 2);
+        EXPECT_EQ(tc.budget(), c.budget);
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = "idle" + std::to_string(i);
+            std::ofstream(dir_ / "art" / (name + ".svg")) << solid("#00ff00");
+        }
+        for (int i = 0; i < 12; ++i) ASSERT_NE(tc.sprite("idle" + std::to_string(i), 64, 64), nullptr);
+        for (int f = 0; f < 5; ++f) {
+            ASSERT_NE(tc.sprite("white", 64, 64), nullptr);
+            tc.pump();
+        }
+        EXPECT_EQ(tc.textureCount(), c.left);
+        // Back to 1280 x 720: the budget as set again, and the next frame keeps to it.
+        renderer_->resize(1280, 720);
+        EXPECT_EQ(tc.budget(), kTen);
+        tc.sprite("white", 64, 64);
+        tc.pump();
+        EXPECT_EQ(tc.textureCount(), std::min<size_t>(c.left, 10));
+    }
+    // No budget stays none at any size.
+    makeRenderer();
+    renderer_->resize(3840, 2160);
+    cache().setBudget(0, 2);
+    EXPECT_EQ(cache().budget(), 0u);
+}
+
 TEST_F(TextureBudgetTest, StandInsShowTheNearestSizeWhileTheWantedOneIsMade) {
     for (const bool standIns : {false, true}) {
         SCOPED_TRACE(standIns ? "stand-ins" : "no stand-ins");
