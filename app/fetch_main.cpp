@@ -25,7 +25,13 @@ int main(int argc, char** argv) {
         r = {eng::net::Outcome::Failed, 0, {}, "libcurl cannot start"};
     } else {
         const std::string why = eng::net::curlRefusal(url, options);
-        r = why.empty() ? eng::net::curlGet(url, options)
+        // The game may give up on the answer at any moment, but it lets a request that has
+        // not yet gone out be sent first: it is told here when it has.
+        const auto sent = [] {
+            std::fwrite(eng::net::wire::kSent.data(), 1, eng::net::wire::kSent.size(), stdout);
+            std::fflush(stdout);
+        };
+        r = why.empty() ? eng::net::curlGet(url, options, sent)
                         : eng::net::Response{eng::net::Outcome::Failed, 0, {}, why};
     }
     const std::string out = eng::net::wire::answer(r);

@@ -48,6 +48,22 @@ curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
+// Told by curl what goes over the wire; the first request header out means the request has
+// been sent.
+struct Sent {
+    const std::function<void()>& told;
+    bool said = false;
+};
+
+int onTraffic(CURL*, curl_infotype type, char*, size_t, void* user) {
+    auto* s = static_cast<Sent*>(user);
+    if (type == CURLINFO_HEADER_OUT && !s->said) {
+        s->said = true;
+        s->told();
+    }
+    return 0;
+}
+
 }  // namespace
 
 // curl's own parser reads the address, so the checks see what the transfer will use.
@@ -74,7 +90,7 @@ std::string curlRefusal(const std::string& url, const GetOptions& o) {
     return why;
 }
 
-Response curlGet(const std::string& url, const GetOptions& o) {
+Response curlGet(const std::string& url, const GetOptions& o, const std::function<void()>& sent) {
     Response r;
     Body body{r.body, o.maxBodyBytes};
     CURL* c = curl_easy_init();
@@ -96,6 +112,13 @@ Response curlGet(const std::string& url, const GetOptions& o) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     if (o.loopbackOnly) curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &openLoopbackSocket);
+    Sent told{sent};
+    if (sent) {
+        // The traffic callback is only called in verbose mode; it prints nothing itself.
+        curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onTraffic);
+        curl_easy_setopt(c, CURLOPT_DEBUGDATA, &told);
+        curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    }
 
     const CURLcode code = curl_easy_perform(c);
     long status = 0;

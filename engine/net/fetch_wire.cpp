@@ -58,6 +58,7 @@ std::string answer(const Response& r) {
 }
 
 std::optional<Response> readAnswer(std::string_view text, size_t maxBody) {
+    if (sent(text)) text.remove_prefix(kSent.size());
     if (!text.starts_with(kMagic)) return std::nullopt;
     text.remove_prefix(kMagic.size());
     const size_t headEnd = text.find('\n');

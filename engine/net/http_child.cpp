@@ -18,6 +18,10 @@ namespace {
 // Past its own time-out the helper has this long to answer before it is killed (it ends a
 // transfer that overruns by itself; this is for one that hangs).
 constexpr long kGraceMs = 3000;
+// A request given up on (or cancelled by the program's end) before its helper has sent it
+// is still let out for this long: as with a transfer made in the game itself, a request
+// asked for reaches the server, though its answer is no longer wanted.
+constexpr long kSendingMs = 1000;
 // How long the program's end waits for requests still running before cancelling them.
 constexpr long kClosingMs = 250;
 // Room for the answer's two lines beside the body.
@@ -62,9 +66,18 @@ void perform(Request::State& s) {
     c.timeoutMs = o.timeoutMs + kGraceMs;
     c.maxOutput = o.maxBodyBytes + kHeadRoom;
     c.keepStderr = true;
-    c.cancelled = [&s] { return s.cancelled.load(); };
+    bool sent = false;
+    auto givenUp = std::chrono::steady_clock::time_point::max();
+    c.onOutput = [&sent](const std::string& out) { sent = sent || wire::sent(out); };
+    c.cancelled = [&] {
+        if (!s.cancelled.load()) return false;
+        if (sent) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (givenUp == std::chrono::steady_clock::time_point::max()) givenUp = now;
+        return now - givenUp >= std::chrono::milliseconds(kSendingMs);
+    };
     const platform::ChildRun run = platform::runChild(helper, wire::arguments(s.url, o), c);
-    if (run.cancelled) {
+    if (run.cancelled || s.cancelled.load()) {
         r = {Outcome::Cancelled, 0, {}, "cancelled"};
     } else if (run.timedOut) {
         r = {Outcome::TimedOut, 0, {}, "no complete answer within " + std::to_string(o.timeoutMs) + " ms"};

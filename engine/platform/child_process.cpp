@@ -94,6 +94,7 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         const size_t room = options.maxOutput - run.output.size();
         if (size_t(got) > room) run.truncated = true;
         run.output.append(buf, std::min(size_t(got), room));
+        if (options.onOutput) options.onOutput(run.output);
     }
     ::close(fds[0]);
     // A program that closed its output need not have ended: it gets what is left of the
@@ -134,7 +135,7 @@ std::string besideProgram(const std::string& name) {
     if (dir.empty()) return {};
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const fs::path p : {fs::path(dir) / name, fs::path(dir) / ".." / "libexec" / "roofhop" / name})
+    for (const fs::path& p : {fs::path(dir) / name, fs::path(dir) / ".." / "libexec" / "roofhop" / name})
         if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
     return {};
 }

@@ -27,6 +27,8 @@ struct ChildOptions {
     bool keepStderr = false;  // else its error output is discarded
     // Asked every few tens of milliseconds while the program runs: true kills it.
     std::function<bool()> cancelled;
+    // Called with all the output kept so far each time more has come.
+    std::function<void(const std::string&)> onOutput;
 };
 
 // Runs `program` with `args` (argv[1..]) and waits for its end, its output closed, the time

@@ -5,10 +5,12 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/net/address.h"
@@ -94,6 +96,15 @@ TEST(NetWire, ARequestAndEveryAnswerCrossWhole) {
         EXPECT_EQ(got->body, r.body);
         EXPECT_EQ(got->error, r.error);
     }
+    // The line saying the request went out, before the answer, changes nothing of it.
+    const Response late{Outcome::HttpError, 503, "busy", "the answer has status 503"};
+    EXPECT_FALSE(wire::sent(wire::answer(late)));
+    const std::string afterSent = std::string(wire::kSent) + wire::answer(late);
+    EXPECT_TRUE(wire::sent(afterSent));
+    const auto got = wire::readAnswer(afterSent, 4096);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->status, 503);
+    EXPECT_EQ(got->body, "busy");
     // An error text of several lines arrives as one.
     const auto multi = wire::readAnswer(wire::answer({Outcome::Failed, 0, "", "one\ntwo"}), 10);
     ASSERT_TRUE(multi.has_value());
@@ -113,6 +124,8 @@ TEST(NetWire, AnythingButAWholeAnswerIsNone) {
         "roofhop-fetch 1 ok 200 -5\n\nbody!",
         "roofhop-fetch 1 ok 200 5\nno end of the error line",
         "HTTP/1.1 200 OK\r\n\r\nbody!",
+        std::string(wire::kSent),                           // sent, then nothing
+        std::string(wire::kSent) + std::string(wire::kSent) + good,  // said twice
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
@@ -219,6 +232,26 @@ TEST(NetHelper, ARequestIsAnsweredWithoutLibcurlInTheGamesOwnMemory) {
     const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     EXPECT_EQ(mapped.find("libcurl"), std::string::npos);
     EXPECT_EQ(mapped.find("libcrypto"), std::string::npos);
+}
+
+TEST(NetHelper, ARequestGivenUpOnAtOnceStillGoesOutAndEndsCancelled) {
+    // Given up on before its helper can have started: the helper is let finish sending it
+    // (as a transfer in the game's own process would have), then ended.
+    http_rig::Server server;
+    ASSERT_TRUE(server.listening());
+    server.route("/slow", http_rig::Reply::trickle(std::string(200, ' '), 100));
+    GetOptions o;
+    o.timeoutMs = 30000;
+    o.loopbackOnly = true;
+    eng::net::Request r = eng::net::Request::start(server.url("/slow"), o);
+    r.cancel();
+    for (int i = 0; i < 1000 && !r.done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(r.done());  // long before the 20 s the answer would take
+    EXPECT_EQ(r.take().outcome, Outcome::Cancelled);
+    for (int i = 0; i < 300 && server.hits("/slow") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.hits("/slow"), 1);
 }
 
 }  // namespace
