@@ -86,8 +86,8 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     eng::TextureCache& tc = impl->renderer->textures();
     tc.setStandIns(true);
     tc.setFirstOnWorker(true);
-    tc.setBudget(size_t(10) << 20, 60);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
+    view->setTextureBudget(size_t(10) << 20, 60);
     view->resizeToOutput();
     return view;
 }
@@ -132,6 +132,14 @@ size_t View::pumpTextures() {
     eng::TextureCache& tc = impl_->renderer->textures();
     tc.pump();
     return tc.warming();
+}
+
+void View::setTextureBudget(size_t bytesPer1280x720, long idleFrames) {
+    impl_->renderer->textures().setBudget(bytesPer1280x720, idleFrames);
+}
+
+size_t View::textureBudget() const {
+    return impl_->renderer->textures().budget();
 }
 
 size_t View::textureBytes() const {

@@ -39,7 +39,13 @@ public:
     // For windows that show single frames (screenshots of a headless run): a sprite is
     // drawn on the frame it first shows, made on the spot, never a frame late.
     void drawWholeFrames();
-    // Texture memory of the cache in bytes, and how many textures it has freed.
+    // The texture cache's memory budget for a picture of up to 1280 x 720 pixels (a larger
+    // picture gets that much more for its pixels), and how many frames a texture not drawn
+    // must wait before it may be freed; a window starts with 10 MB and 60 frames. 0: none.
+    void setTextureBudget(size_t bytesPer1280x720, long idleFrames);
+    // The budget in force for the picture as it is now drawn.
+    size_t textureBudget() const;
+    // Texture memory of the cache in bytes.
     size_t textureBytes() const;
     void present();
     // Draws the scene as it is now and has the drawing carried out, without showing it: what
