@@ -19,6 +19,18 @@ namespace {
 // The surface is 32-bit with 8-bit channels; the masks say where each channel sits.
 bool applyVariant(SDL_Surface* s, SpriteVariant v) {
     const SDL_PixelFormat* f = s->format;
+    if (v == SpriteVariant::Normal) {
+        // The pixels stay as they are: only whether all are opaque is asked, and the first
+        // one that is not answers it.
+        if (f->Amask == 0) return false;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] & f->Amask) != f->Amask) return false;
+        }
+        return true;
+    }
     bool opaque = true;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -26,7 +38,6 @@ bool applyVariant(SDL_Surface* s, SpriteVariant v) {
             Uint32& px = row[x];
             const Uint8 a = Uint8((px & f->Amask) >> f->Ashift);
             if (a != 255) opaque = false;
-            if (v == SpriteVariant::Normal) continue;
             Uint8 l = 0;
             if (v == SpriteVariant::Gray) {
                 const int r = int((px & f->Rmask) >> f->Rshift);
