@@ -190,7 +190,7 @@ TEST(ChildProcess, OutputExitTimeOutCancelAndCap) {
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &usr1, &old);
-    const auto sigs = runChild("/bin/sh", {"-c", "grep -E '^Sig(Blk|Ign):' /proc/$$/status"}, o);
+    const auto sigs = runChild("/bin/sh", {"-c", "exec grep -E '^Sig(Blk|Ign):' /proc/self/status"}, o);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     std::signal(SIGPIPE, before);
     ASSERT_TRUE(sigs.ok()) << sigs.error;
