@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -53,17 +52,9 @@ public:
         : out_(dir.file("window-out")), err_(dir.file("window-err")) {
         if (x_.display().empty()) return;
         env.insert(env.end(), {"DISPLAY=" + x_.display(), "ASAN_OPTIONS=detect_leaks=0"});
-        bool audio = false, data = false;
-        for (const std::string& e : env) {
-            audio |= e.rfind("SDL_AUDIODRIVER=", 0) == 0;
-            data |= e.rfind("XDG_DATA_HOME=", 0) == 0;
-        }
+        bool audio = false;
+        for (const std::string& e : env) audio |= e.rfind("SDL_AUDIODRIVER=", 0) == 0;
         if (!audio) env.push_back("SDL_AUDIODRIVER=dummy");
-        // A game given no store of its own uses the user's, which another game (another
-        // test run on this machine) may hold: it would then refuse to start, in a message
-        // box no one closes. Its default store is in the test's folder instead.
-        if (!data && std::find(args.begin(), args.end(), "--prefs") == args.end())
-            env.push_back("XDG_DATA_HOME=" + dir.file("data"));
         args.insert(args.end(), {"--setting", "links.open=false"});
         pid_ = e2e::spawnProgram(ROOFHOP_BINARY, args, out_, err_, e2e::withPrivateHome(dir, env));
         const std::string w = e2e::shellOutput(shell() + "timeout 20 xdotool search --sync --onlyvisible "
