@@ -101,6 +101,18 @@ void addWebSettings(RunnerOptions& options) {
     }
 }
 
+// The game's textures live in the browser's WebGL memory, not in the program's heap: the
+// page keeps more of them than the desktop window does (per 1280 x 720 pixels of the
+// picture; 42 MB at three device pixels a point), so fewer are made again during a run.
+constexpr size_t kTextureBudgetPer720p = size_t(16) << 20;
+
+// A view of the page's canvas.
+std::unique_ptr<View> browserView(eng::Engine& engine, SDL_Window* window) {
+    std::unique_ptr<View> view = View::window(engine, window);
+    view->setTextureBudget(kTextureBudgetPer720p, 60);
+    return view;
+}
+
 // A view of the page's canvas after the first one (a playback's, the game's again after it).
 // Each view has a GL context of its own, and deleting a context removes every event handler
 // on its canvas (emscripten's GL.deleteContext), SDL's touch, mouse and key handlers with
@@ -109,7 +121,7 @@ void addWebSettings(RunnerOptions& options) {
 // window anew for the renderer, as it does for the first view, and that registers them again.
 std::unique_ptr<View> viewAfterAnother(eng::Engine& engine, SDL_Window* window) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    return View::window(engine, window);
+    return browserView(engine, window);
 }
 
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
@@ -198,7 +210,7 @@ int BrowserGame::start(const std::vector<std::string>& args) {
     }
     if (session_->startError()) return session_->failed(*session_->startError());
     eng::platform::setLinkLaunching(session_->engine().settings().flag("links.open", true));
-    view_ = View::window(session_->engine(), window_->window);
+    view_ = browserView(session_->engine(), window_->window);
     // The report names the renderer and gives the frame work, as a window run's does.
     session_->noteRenderer(view_.get(), true, true);
     makeInput();
@@ -402,6 +414,8 @@ std::string BrowserGame::report() {
     nlohmann::json r = buildReport(session_->engine(), session_->record());
     r["storage"] = persistent_ ? "persistent" : "memory";
     r["watching"] = watching_ != nullptr;  // the best run is being played back
+    if (view_)
+        r["textures"] = {{"bytes", view_->textureBytes()}, {"budget", view_->textureBudget()}};
     // The frames the playback has played (none while it waits for its art).
     if (watching_) r["watched_frames"] = watching_->session->frames();
     return r.dump();
