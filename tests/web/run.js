@@ -480,12 +480,20 @@ test('the back gesture is the back key', async () => {
     return r && r.shown;
   }, 'the main menu');
   await sleep(600);
-  await page.goBack();
-  // Back at the main menu asks whether to leave.
-  await until(page, () => {
-    const r = window.roofhop.rect('SettingMenu/Card/ExitTab');
-    return r && r.shown;
-  }, 'the exit prompt', 5000);
+  // Back at the main menu asks whether to leave. A back press while the menu's art is still
+  // being made (its picture held) is dropped, as any press then is: pressed again.
+  for (let attempt = 0; ; attempt++) {
+    await page.goBack();
+    try {
+      await until(page, () => {
+        const r = window.roofhop.rect('SettingMenu/Card/ExitTab');
+        return r && r.shown;
+      }, 'the exit prompt', 3000);
+      break;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
   await sleep(600);  // its entrance
   await press(page, 'ExitTab/NoButton', () => {
     const r = window.roofhop.rect('SettingMenu/Card/ExitTab');
