@@ -29,17 +29,28 @@ if(date_failed)
     message(FATAL_ERROR "packaging/changelog: cannot read the date '${changelog_date}'")
 endif()
 
-install(TARGETS roofhop RUNTIME DESTINATION ${ROOFHOP_INSTALL_BINDIR})
-# A stripped install (`cmake --install --strip`, and so the package) also drops the compiler's
-# notes, as Debian's own packages do.
-install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROOFHOP_INSTALL_BINDIR}/roofhop\"
-                        COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
-# Symbols bound at start-up and the relocations read-only after, as Debian links programs.
-target_link_options(roofhop PRIVATE LINKER:-z,relro LINKER:-z,now)
+# A program of the package: linked as Debian links programs (symbols bound at start-up,
+# relocations read-only after) and, in a stripped install (`cmake --install --strip`, and so
+# the package), without the compiler's notes either, as Debian's own packages are.
+function(roofhop_install_program target dir)
+    target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
+    install(TARGETS ${target} RUNTIME DESTINATION ${dir})
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}/$<TARGET_FILE_NAME:${target}>\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
+endfunction()
+
+roofhop_install_program(roofhop ${ROOFHOP_INSTALL_BINDIR})
+# The helper programs the game starts, which it looks for in <prefix>/libexec/roofhop (from
+# <prefix>/games and <prefix>/bin alike).
+foreach(helper roofhop-fetch)
+    if(TARGET ${helper})
+        roofhop_install_program(${helper} ${CMAKE_INSTALL_LIBEXECDIR}/roofhop)
+    endif()
+endforeach()
 # The READMEs describe the generators, not the game: they stay in the sources.
 install(DIRECTORY content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/roofhop/content
         PATTERN README.md EXCLUDE)
