@@ -2,7 +2,7 @@
 # Builds and checks the Debian package of this tree (./build.sh package), installs it with
 # apt-get into a fresh Debian chroot and starts the installed game there as a player would:
 # as a user of its own, by the command of its menu entry (the desktop file's Exec line),
-# from outside any source tree. Headless it must reach the game scene; with DISPLAY set
+# from outside any source tree. Headless it must fly a run in the game scene; with DISPLAY set
 # (an X server whose socket is in /tmp/.X11-unix) it also opens its window there. The
 # screenshots are copied out.
 #   packaging/check_deb.sh [CHROOT_DIR] [SHOT_PREFIX]
@@ -36,14 +36,20 @@ exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/roofhop.desktop")
 echo "the menu entry starts: $exec_line (installed as $(chroot "$root" su - player -c "command -v ${exec_line%% *}"))"
 as_player() { chroot "$root" su - player -c "cd / && $*"; }
 as_player "$exec_line --version"
-as_player "$exec_line --headless --seconds 4 --report /tmp/headless.json \
-    --screenshot /tmp/headless.png --at 3.9"
+# Headless, the autopilot flies a run: the game scene's content (stage chunks, art, sounds)
+# is all read from the installed folder.
+as_player "$exec_line --headless --autoplay --seed 3 --seconds 16 --report /tmp/headless.json \
+    --screenshot /tmp/headless.png --at 15"
 grep -o '"scene": *[0-9]*' "$root/tmp/headless.json"
+score=$(grep -o '"Score": *[0-9]*' "$root/tmp/headless.json" | head -n 1 | grep -o '[0-9]*$')
+[ "${score:-0}" -gt 0 ] || { echo "the installed game flew no run (score ${score:-none})"; exit 1; }
+echo "the autopilot's run flew to score $score"
 cp "$root/tmp/headless.png" "$shots-headless.png"
 if [ -n "${DISPLAY:-}" ]; then
     as_player "DISPLAY=$DISPLAY $exec_line --seconds 6 --report /tmp/window.json \
         --screenshot /tmp/window.png --at 5.5"
     grep -o '"scene": *[0-9]*\|"renderer": *"[^"]*"' "$root/tmp/window.json"
     cp "$root/tmp/window.png" "$shots-window.png"
+    echo "the installed game opened its window on $DISPLAY"
 fi
-echo "the installed game reached the game scene; screenshots: $shots-*.png"
+echo "the installed game flew a run; screenshots: $shots-*.png"
