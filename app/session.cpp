@@ -12,6 +12,8 @@
 #include "app/renderer_choice.h"
 #include "app/run_clock.h"
 #include "app/view.h"
+#include "engine/platform/platform.h"
+#include "game/backup/backup_files.h"
 #include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -110,6 +112,12 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
             engine_->prefs().setString(key, std::get<std::string>(value));
     }
     if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
+    // The progress this launch starts from becomes the newest of the automatic backups
+    // beside the store (a damaged store can be restored from them).
+    if (const std::string problem = game::backup::rotateAutomatic(
+            engine_->prefs(), eng::platform::formatTime(eng::platform::now()));
+        !problem.empty())
+        printLine(problem);
     batterySaver_ =
         options_.batterySaver || engine_->prefs().getInt(game::keys::kBatterySaver) == 1;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/share/share_buttons.h"
 #include "game/share/share_link.h"
+#include "game/core/wrapped_text.h"
 
 namespace app {
 
@@ -30,26 +31,6 @@ std::string reasonOf(std::string line) {
     if (!line.empty()) line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
     return line;
 }
-
-// Breaks a line at spaces so that no piece is longer than `width` characters.
-std::string wrapped(const std::string& line, size_t width) {
-    std::string out, piece;
-    size_t start = 0;
-    while (start < line.size()) {
-        size_t end = line.find(' ', start);
-        if (end == std::string::npos) end = line.size();
-        const std::string word = line.substr(start, end - start);
-        if (!piece.empty() && piece.size() + 1 + word.size() > width) {
-            out += (out.empty() ? "" : "\n") + piece;
-            piece.clear();
-        }
-        piece += (piece.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    if (!piece.empty()) out += (out.empty() ? "" : "\n") + piece;
-    return out;
-}
-
 
 }  // namespace
 
@@ -98,7 +79,7 @@ void SharedRuns::open(const std::string& link) {
 void SharedRuns::refuse(const std::string& line) {
     card_->phase = game::SharedRunView::Phase::Refused;
     card_->headline = "NOT VERIFIED";
-    card_->detail = wrapped(reasonOf(line), 46);
+    card_->detail = game::wrapped(reasonOf(line), 46);
 }
 
 void SharedRuns::afterFrame() {

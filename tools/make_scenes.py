@@ -15,6 +15,7 @@ from scenes import audio, core, hero, keys, layers, menus, side_menus, social, s
 from scenes import net  # noqa: E402
 from scenes import run_modes  # noqa: E402
 from scenes import share  # noqa: E402
+from scenes import backup  # noqa: E402
 
 SCENES = os.path.join(HERE, "..", "content", "scenes")
 
@@ -27,6 +28,7 @@ def game_scene():
     net.with_other_games(objects)
     run_modes.install(objects)
     share.install(objects)
+    backup.install(objects)
     keys.attach(objects)
     return {
         "physics": {"ignore": layers.ignore_pairs()},

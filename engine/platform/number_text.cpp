@@ -26,4 +26,16 @@ std::optional<double> parseDouble(std::string_view text) {
     return v;
 }
 
+std::string groupedDigits(int64_t n) {
+    // Through an unsigned magnitude: the most negative number has no positive twin.
+    const uint64_t magnitude = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = n < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 }  // namespace eng

@@ -175,11 +175,13 @@ TEST_F(E2EShareWindow, ALinkOpensOnItsCardWhoseWatchAndBeatItDoWhatTheySay) {
 TEST_F(E2EShareWindow, TheGhostSwitchOfTheSettingsCardHidesGhosts) {
     fs::create_directories(file("store"));
     {
-        GameWindow w(dir, {"--seconds", "9", "--prefs", prefs()});
+        GameWindow w(dir, {"--seconds", "12", "--prefs", prefs()});
         ASSERT_TRUE(w.ready()) << e2e::readFile(w.errors());
         GameWindow::wait(4);
-        w.press("Canvas/MainMenu/SettingsButton");
-        GameWindow::wait(1.5);
+        // Pressed again in case the game scene was still loading on a busy machine: once the
+        // card is up, its veil takes the presses at that point.
+        for (int i = 0; i < 3; ++i, GameWindow::wait(1)) w.press("Canvas/MainMenu/SettingsButton");
+        GameWindow::wait(0.5);
         w.press("Canvas/SettingMenu/Card/SettingTab/GhostButton");
         EXPECT_EQ(w.finish().exitCode, 0);
     }

@@ -90,6 +90,10 @@ SCREENS = [
     (PRIZE + "PrizeCollect", PRIZE + "PrizeCollect/OkButton", C + "GiftShopMenu/BackBTN", GUARD),
     (C + "GiftShopMenu", C + "GiftShopMenu/FreeGiftBTN", C + "GiftShopMenu/BackBTN"),
     (CARD + "ExitTab", CARD + "ExitTab/NoButton", CARD + "CloseButton"),
+    # Restoring replaces the player's progress: the keys' answer is to keep it, and the tab
+    # that offers itself after an empty start takes no key at first.
+    (CARD + "RestoreTab", CARD + "RestoreTab/KeepButton", CARD + "CloseButton", GUARD),
+    (CARD + "BackupTab", CARD + "BackupTab/OkButton", CARD + "CloseButton"),
     (CARD + "RateUsTab", CARD + "RateUsTab/LaterButton", CARD + "CloseButton", GUARD),
     (CARD + "RateUsFirstTab", CARD + "RateUsFirstTab/LaterButton", CARD + "CloseButton", GUARD),
     (CARD + "PopUpTab", CARD + "PopUpTab/OkButton", CARD + "CloseButton"),

@@ -245,11 +245,17 @@ def setting_tab():
         title("SETTINGS"),
         body("Sound and music", 148, 26, (400, 40)),
     ] + sound_toggles(70) + [
-        wide("RateButton", "green", (0, -50), "GoToRate", "RATE US", size=(320, 100)),
-        wide("CreditsButton", "blue", (-122, -178), "GoToCridits", "CREDITS", size=(220, 96),
-             caption_size=32),
-        wide("ExitButton", "red", (122, -178), "GoToExit", "EXIT", size=(220, 96),
-             caption_size=32),
+        # The player's progress: backup.py's tabs answer these two.
+        wide("BackUpButton", "purple", (-122, -56), "BackUp", "BACK UP", size=(220, 92),
+             target="/BackupCard", caption_size=32),
+        wide("RestoreButton", "orange", (122, -56), "Restore", "RESTORE", size=(220, 92),
+             target="/BackupCard", caption_size=32),
+        wide("RateButton", "green", (-150, -178), "GoToRate", "RATE US", size=(140, 84),
+             caption_size=25),
+        wide("CreditsButton", "blue", (0, -178), "GoToCridits", "CREDITS", size=(140, 84),
+             caption_size=25),
+        wide("ExitButton", "red", (150, -178), "GoToExit", "EXIT", size=(140, 84),
+             caption_size=25),
     ])
 
 
