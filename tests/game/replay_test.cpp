@@ -153,7 +153,6 @@ TEST(ReplayFile, BrokenChangedOrForeignFilesAreRefusedWithOneLineNamingThem) {
     std::string burst = b.substr(0, b.find("end 40"));
     for (int i = 0; i < 600; ++i) burst += "30 move 1 2\n";
     burst += "end 40\nscore 123\nhero 0x1p+0 0x1p+0 0\n";
-    const std::string longKey(70, 'K');
     const std::vector<Case> cases = {
         {"one changed byte of the header", flipped, "checksum"},
         {"another game version", game::signReplay(replaced(b, "version 1.2.3", "version 1.2.4")),
@@ -196,13 +195,10 @@ TEST(ReplayFile, BrokenChangedOrForeignFilesAreRefusedWithOneLineNamingThem) {
          "a bad date"},
         {"a stored value twice",
          game::signReplay(replaced(b, "start TurboUpgrade 2", "start PlayerSelect 2")), "twice"},
-        {"a long key twice (kept to its first 64 characters)",
+        {"two stored names the same in the 64 bytes kept",
          game::signReplay(replaced(b, "start TurboUpgrade 2",
-                                   "start " + longKey + " 2\nstart " + longKey + " 3")),
-         "twice"},
-        {"two long keys alike in their first 64 characters",
-         game::signReplay(replaced(b, "start TurboUpgrade 2",
-                                   "start " + longKey + "A 2\nstart " + longKey + "B 3")),
+                                   "start " + std::string(64, 'K') + "a 2\nstart " +
+                                       std::string(64, 'K') + "b 3")),
          "twice"},
         {"a score missing", game::signReplay(replaced(b, "score 123\n", "")), "unexpected 'hero'"},
         {"an unknown line", game::signReplay(b + "launch missiles\n"), "after the hero"},
