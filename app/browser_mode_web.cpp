@@ -101,6 +101,17 @@ void addWebSettings(RunnerOptions& options) {
     }
 }
 
+// A view of the page's canvas after the first one (a playback's, the game's again after it).
+// Each view has a GL context of its own, and deleting a context removes every event handler
+// on its canvas (emscripten's GL.deleteContext), SDL's touch, mouse and key handlers with
+// them: without them the playback never sees the tap or key that should stop it, nor the
+// game a tap after it. Asked for a context version below the renderer's, SDL builds the
+// window anew for the renderer, as it does for the first view, and that registers them again.
+std::unique_ptr<View> viewAfterAnother(eng::Engine& engine, SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    return View::window(engine, window);
+}
+
 // A playback of the best run, shown in place of the game until it ends or a touch stops it.
 struct Watching {
     // The playback's own world: nothing it does reaches the player's, and it sees nothing of
@@ -321,7 +332,7 @@ void BrowserGame::startWatching() {
     w->session = std::make_unique<Session>(options_, w->replay, /*realAudio=*/true);
     w->session->engine().audio().prepareClips();
     w->clock = std::make_unique<FrameClock>(*w->session, replayStart(w->replay));
-    w->view = View::window(w->session->engine(), window_->window);
+    w->view = viewAfterAnother(w->session->engine(), window_->window);
     // A touch ends the playback, but one on its SHARE button shares it and it goes on.
     w->pass = std::make_unique<WindowPass>(window_->window, *w->session, w->view, [&watching] {
         std::optional<eng::Vec2> press;
@@ -348,7 +359,7 @@ void BrowserGame::stopWatching() {
     }
     session_->engine().audio().setMuted(watching_->wasMuted);
     watching_.reset();
-    view_ = View::window(session_->engine(), window_->window);
+    view_ = viewAfterAnother(session_->engine(), window_->window);
     makeInput();
     session_->engine().loadSceneNow(1);
     pass_->holdForArt();

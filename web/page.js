@@ -18,7 +18,8 @@
     storage: 'pending', // 'persistent', 'memory' (unavailable: progress not kept) or 'failed'
     refused: false,     // another tab holds the game
     started: false,     // the game's main() ran
-    firstFrameAt: null, // performance.now() at the game's first drawn picture
+    firstFrameAt: null, // performance.now() at the game's first drawn picture (until then the
+                        // page shows its own copy of the splash, #loading)
     menuAt: null,       // ... and at the first picture of the game scene (after the splash)
     writes: 0,          // store snapshots handed to storage
     savedWrites: 0,     // ... and those storage confirmed
@@ -184,6 +185,22 @@
     return fetched;
   }
 
+  // The canvas's WebGL context, made while the game's files download (making one takes the
+  // page's thread a while on a slow phone): the game's renderer asks the canvas for a
+  // context of the same kind later and is handed this one. Its attributes are those the
+  // game asks for (SDL's defaults through emscripten's EGL: no alpha, a depth buffer, no
+  // stencil, no multisampling), so the picture is the same either way.
+  var DRAWING_CONTEXT = {alpha: false, depth: true, stencil: false, antialias: false};
+  page.drawingContext = DRAWING_CONTEXT;
+  function makeDrawingContext() {
+    try {
+      if (document.getElementById('canvas').getContext('webgl', DRAWING_CONTEXT))
+        stepDone('webgl-context');
+    } catch (e) {
+      // The game makes its own, or says it cannot draw.
+    }
+  }
+
   function start(storeFiles, extra) {
     stepDone('storage');
     var files = fetchGame(), compiled = files.compiled, data = files.data, code = files.code;
@@ -342,7 +359,11 @@
   page.mark = function (what) {
     var t = performance.now();
     stepDone(what);
-    if (what === 'first-picture' && page.firstFrameAt === null) page.firstFrameAt = t;
+    if (what === 'first-picture' && page.firstFrameAt === null) {
+      page.firstFrameAt = t;
+      // The game's splash is on the canvas now, in this same frame: the page's copy goes.
+      document.getElementById('loading').hidden = true;
+    }
     if (what === 'game-scene' && page.menuAt === null) page.menuAt = t;
     if (performance.mark) performance.mark('roofhop-' + what);
   };
@@ -519,6 +540,7 @@
     return;
   }
   fetchGame();
+  makeDrawingContext();
   holdTheGame(function () {
     openStorageThenStart();
     var registered = false;

@@ -1,5 +1,7 @@
 #include "engine/render/job_runner.h"
 
+#include "engine/core/off_frame.h"
+
 namespace eng {
 
 WorkerThread::~WorkerThread() {
@@ -60,11 +62,49 @@ void FrameSlices::runAll() {
     }
 }
 
+struct OffFrameJobs::Posted {
+    offframe::Result<void> result;
+    std::shared_ptr<bool> ran = std::make_shared<bool>(false);
+};
+
+OffFrameJobs::OffFrameJobs() : alive_(std::make_shared<bool>(true)) {}
+
+OffFrameJobs::~OffFrameJobs() { *alive_ = false; }
+
+void OffFrameJobs::post(Job job) {
+    while (!posted_.empty() && *posted_.front()->ran) posted_.pop_front();
+    auto p = std::make_shared<Posted>();
+    p->result = offframe::startQueued(
+        [alive = alive_, ran = p->ran, job = std::move(job)]() mutable {
+            *ran = true;
+            if (!*alive) return;
+            job();
+            job = nullptr;  // what it held goes now, not when the queue lets it go
+        },
+        offframe::Priority::Picture);
+    posted_.push_back(std::move(p));
+}
+
+void OffFrameJobs::runAll() {
+    // In order: each one not run yet runs now, ahead of the queue (which then skips it).
+    while (!posted_.empty()) {
+        std::shared_ptr<Posted> p = std::move(posted_.front());
+        posted_.pop_front();
+        p->result.get();
+    }
+}
+
+size_t OffFrameJobs::waiting() const {
+    size_t n = 0;
+    for (const auto& p : posted_) n += *p->ran ? 0 : 1;
+    return n;
+}
+
 std::unique_ptr<JobRunner> makeJobRunner() {
     if constexpr (threadsAvailable())
         return std::make_unique<WorkerThread>();
     else
-        return std::make_unique<FrameSlices>();
+        return std::make_unique<OffFrameJobs>();
 }
 
 }  // namespace eng

@@ -60,6 +60,27 @@ private:
     std::deque<Job> jobs_;
 };
 
+// No threads, and one budget for all the work off the frame: jobs join the game thread's
+// queue (engine/core/off_frame.h) as work for a picture on screen, ahead of later work (the
+// next scene's file, sounds), and the front end runs that queue between frames in the time
+// its frames leave, more while a held scene waits for its art (offframe::runQueued).
+// runDue() runs nothing itself. Jobs not run when the runner goes are dropped.
+class OffFrameJobs final : public JobRunner {
+public:
+    OffFrameJobs();
+    ~OffFrameJobs() override;
+    void post(Job job) override;
+    void runDue() override {}
+    void runAll() override;
+    // Jobs posted here that have not run yet.
+    size_t waiting() const;
+
+private:
+    struct Posted;
+    std::shared_ptr<bool> alive_;  // false once the runner is gone: its queued jobs do nothing
+    std::deque<std::shared_ptr<Posted>> posted_;  // in order; those that ran are let go
+};
+
 // Whether this build can start threads (the browser build, made without them, cannot).
 constexpr bool threadsAvailable() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -69,7 +90,8 @@ constexpr bool threadsAvailable() {
 #endif
 }
 
-// The runner for this build: a worker thread where the program has threads, else slices.
+// The runner for this build: a worker thread where the program has threads, else the game
+// thread's queue of work off the frame (OffFrameJobs).
 std::unique_ptr<JobRunner> makeJobRunner();
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/off_frame.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/job_runner.h"
 #include "engine/render/raster_backend.h"
@@ -362,6 +363,7 @@ TEST(JobRunners, RunEveryJobOnceInOrder) {
     const Case cases[] = {
         {"a worker thread", [] { return std::make_unique<WorkerThread>(); }},
         {"slices of the frames", [] { return std::make_unique<FrameSlices>(); }},
+        {"the queue of work off the frame", [] { return std::make_unique<OffFrameJobs>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,6 +381,28 @@ TEST(JobRunners, RunEveryJobOnceInOrder) {
         std::lock_guard lock(m);
         EXPECT_EQ(ran, want);
     }
+}
+
+TEST(JobRunners, OffFrameJobsRunFromTheFrontEndsQueueAheadOfLaterWorkAndDieWithTheRunner) {
+    struct Drain {
+        ~Drain() { offframe::runQueued(1e9); }
+    } drain;
+    std::vector<std::string> order;
+    auto file = offframe::startQueued([&] { order.push_back("file"); });
+    auto jobs = std::make_unique<OffFrameJobs>();
+    jobs->post([&] { order.push_back("art1"); });
+    jobs->post([&] { order.push_back("art2"); });
+    jobs->runDue();  // runs nothing: the front end runs the queue between frames
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(jobs->waiting(), 2u);
+    // A spent budget runs one job, the picture's before the file posted earlier.
+    offframe::runQueued(0.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"art1"}));
+    EXPECT_EQ(jobs->waiting(), 1u);
+    // Gone before its job ran (a cache dropped with its view): the job never runs.
+    jobs.reset();
+    offframe::runQueued(1e9);
+    EXPECT_EQ(order, (std::vector<std::string>{"art1", "file"}));
 }
 
 TEST(JobRunners, SlicesRunAtLeastOneJobAFrameAndStopWhenTheirTimeIsSpent) {

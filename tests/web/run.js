@@ -184,6 +184,84 @@ test('the menu appears, drawn at the screen\'s pixel density', async () => {
   assert.strictEqual(fetched.outcome, 'ok', JSON.stringify(fetched));
 });
 
+test('until the game draws, the page shows its loading picture; the game\'s splash replaces it',
+     async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser, LANDSCAPE);
+    // The game's code is held back: whatever shows meanwhile is the page's own.
+    let release;
+    const held = new Promise((r) => { release = r; });
+    await page.setRequestInterception(true);
+    page.on('request', (req) => {
+      if (/roofhop\.wasm$/.test(req.url())) held.then(() => req.continue());
+      else req.continue();
+    });
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    const box = await page.evaluate(() => {
+      const el = document.getElementById('loading');
+      const r = el.querySelector('.picture').getBoundingClientRect();
+      return {shown: !el.hidden, x: r.x, y: r.y, w: r.width, h: r.height};
+    });
+    assert(box.shown, 'the loading picture is shown');
+    // Letterboxed as the game's picture: 693 x 390 in the middle of 844 x 390.
+    assert(Math.abs(box.w - 693.3) < 1.5 && Math.abs(box.h - 390) < 1 &&
+           Math.abs(box.x - 75.3) < 1.5, `16:9 in the middle (${JSON.stringify(box)})`);
+    const loading = await shot(page, 'loading');
+    assert(drawnColours(loading, 80, 0, 764, 390) > 40, 'the splash art is drawn');
+    assert(drawnColours(loading, 0, 0, 70, 390) <= 2, 'the letterbox bar is plain');
+    const [r0, g0, b0] = loading.at(422 * 3, 6 * 3);
+    assert(b0 > 200 && b0 > r0 + 60, `the sky at the top is blue (${r0},${g0},${b0})`);
+    assert.strictEqual(await page.evaluate(() => roofhopPage.firstFrameAt), null,
+                       'and the game has drawn nothing yet');
+    release();
+    await until(page, () => roofhopPage.firstFrameAt !== null, 'the game\'s first frame', 60000);
+    assert(await page.evaluate(() => document.getElementById('loading').hidden),
+           'the page\'s picture is gone once the game drew its own');
+    const splash = await shot(page, 'splash');
+    assert(drawnColours(splash, 80, 0, 764, 390) > 40, 'the game\'s splash is drawn');
+    const [r1, g1, b1] = splash.at(422 * 3, 6 * 3);
+    assert(b1 > 200 && b1 > r1 + 60, `the game's sky at the top is blue too (${r1},${g1},${b1})`);
+  } finally {
+    await close(browser);
+  }
+});
+
+test('the page makes the WebGL context while the game downloads, as the game asks for it',
+     async () => {
+  const browser = await launch();
+  try {
+    // Every context asked of a canvas, by whom: the page, then the game's renderer.
+    const page = await phonePage(browser, LANDSCAPE, () => {
+      window.contextsAsked = [];
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+        window.contextsAsked.push({type, attrs: Object.assign({}, attrs),
+                                   game: !!(window.Module && Module.calledRun)});
+        return get.call(this, type, attrs);
+      };
+    });
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await until(page, () => roofhopPage.firstFrameAt !== null, 'the game\'s first frame', 60000);
+    const {asked, times, used} = await page.evaluate(() => ({
+      asked: window.contextsAsked, times: roofhopPage.times,
+      used: document.getElementById('canvas').getContext('webgl').getContextAttributes()}));
+    assert(asked.length >= 2 && !asked[0].game && asked.some((a) => a.game),
+           `the page asked first, the game after: ${JSON.stringify(asked)}`);
+    assert(times['webgl-context'] < times['wasm-compiled'],
+           `made before the game's code was ready (${JSON.stringify(times)})`);
+    const game = asked.find((a) => a.game);
+    assert.strictEqual(game.type, asked[0].type);
+    for (const key of ['alpha', 'depth', 'stencil', 'antialias']) {
+      assert.strictEqual(!!asked[0].attrs[key], !!game.attrs[key],
+                         `${key}: the page's context is the one the game asks for`);
+      assert.strictEqual(!!used[key], !!game.attrs[key], `${key}: and the one drawn with`);
+    }
+  } finally {
+    await close(browser);
+  }
+});
+
 // Another site the game may ask things of (the links document, the country lookup): answers
 // that go wrong in each way a web request can, with the CORS header a public API sends.
 function answeringServer() {
@@ -563,6 +641,149 @@ test('with storage unavailable the game plays in memory, after one notice', asyn
     assert(after.run.Score > 0, 'it plays');
     assert.strictEqual((await page.evaluate(() => roofhopPage.notices)).length, 1,
                        'and says it once');
+  } finally {
+    await close(browser);
+  }
+});
+
+// A run flown by the autopilot of this very build (the headless runner on the page's file
+// system), long enough (30 s) that its playback cannot end by itself in the seconds a test
+// watches it; `then(Module)` runs in the same page afterwards. Returns what it returns and what the
+// runner printed.
+async function autopilotRun(browser, then) {
+  const page = await phonePage(browser, LANDSCAPE);
+  await page.goto(ctx.url + 'index.html?verify', {waitUntil: 'load'});
+  await until(page, () => window.Module && Module.calledRun && Module._roofhop_headless,
+              'the game\'s code', 60000);
+  const printed = page.logs.length;
+  const got = await page.evaluate(async (then) => {
+    const args = ['--autoplay', '--seed', '29', '--seconds', '30', '--record', '/tmp/best.replay'];
+    const code = Module.ccall('roofhop_headless', 'number', ['string'], [JSON.stringify(args)]);
+    if (code !== 0 || !Module.FS.analyzePath('/tmp/best.replay').exists) return {code};
+    return {code, then: await eval(then)(Module)};
+  }, then.toString());
+  const lines = page.logs.slice(printed);
+  await page.close();
+  assert(got.code === 0, `the autopilot's run recorded: ${JSON.stringify(got)}`);
+  return {then: got.then, lines};
+}
+
+// The run as the best run in this origin's storage, as the page keeps the game's store
+// folder: one record per file in IndexedDB.
+async function storeBestRun(browser) {
+  const {then: bytes} = await autopilotRun(browser, async (Module) => {
+    const bytes = Module.FS.readFile('/tmp/best.replay');
+    await new Promise((resolve, reject) => {
+      const open = indexedDB.open('roofhop', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('files');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('files', 'readwrite');
+        tx.objectStore('files').put(bytes, 'best.replay');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    });
+    return bytes.length;
+  });
+  assert(bytes > 0, 'the best run stored');
+}
+
+// The run's shared link (as SHARE makes it): the fragment that opens it in the page.
+async function sharedRunFragment(browser) {
+  const {then: code, lines} = await autopilotRun(browser, async (Module) =>
+    Module.ccall('roofhop_headless', 'number', ['string'],
+                 [JSON.stringify(['--link', '/tmp/best.replay'])]));
+  const link = lines.find((l) => /#run=/.test(l));
+  assert(code === 0 && link, `the run's link: ${lines.join(' | ')}`);
+  return link.slice(link.indexOf('#')).trim();
+}
+
+// The two ways a player stops a playback: a tap anywhere, a key on the game.
+const playbackStops = (page) => [
+  ['a tap', async () => tapAnywhere(page)],
+  ['a key', async () => {
+    await page.focus('#canvas');  // where the game takes keys, as a click on it does
+    await page.keyboard.press('Space');
+  }],
+];
+
+// Starts a playback by tapping `button` (after `before`), checks it plays on by itself, stops
+// it with `stop` and waits until `after` is shown.
+async function watchAndStop(page, what, before, button, stop, after) {
+  await before();
+  await press(page, button, () => window.roofhop.report().watching, `${what}: the playback`);
+  await sleep(1500);
+  assert(await page.evaluate(() => window.roofhop.report().watching),
+         `${what}: the playback plays on until stopped`);
+  await stop();
+  await until(page, () => !window.roofhop.report().watching, `${what} to stop the playback`,
+              3000);
+  await until(page, (p) => {
+    const r = window.roofhop.rect(p);
+    return r && r.shown;
+  }, `${what}: ${after} after the playback`, 20000, after);
+}
+
+// A run started from the main menu takes a tap: the score's tap count rises. A tap in the
+// run's first frames may land before the hero listens, so it is tried a few times.
+async function flapsAfter(page, what) {
+  await sleep(800);  // the menu's entrance
+  await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
+              `a run after ${what}`);
+  const before = (await report(page)).prefs.Tap || 0;
+  for (let attempt = 0; ; attempt++) {
+    await tapAnywhere(page);
+    try {
+      await until(page, (n) => (window.roofhop.report().prefs.Tap || 0) > n,
+                  `a flap after ${what}`, 1500, before);
+      return;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
+}
+
+test('the best run\'s playback stops at a tap or a key, and the game takes taps after it', async () => {
+  const browser = await launch();
+  try {
+    await storeBestRun(browser);
+    const page = await phonePage(browser, LANDSCAPE);
+    await page.goto(ctx.url, {waitUntil: 'load'});
+    await gameScene(page);
+    for (const [what, stop] of playbackStops(page)) {
+      const dead = async () => {
+        await sleep(800);  // the menu's entrance
+        await press(page, 'MainMenu/PlayButton', () => window.roofhop.report().run.Enable,
+                    'the run');
+        await page.evaluate(() => window.roofhop.send('Player', 'Die'));
+      };
+      // Back at the main menu, whose play button takes a tap again.
+      await watchAndStop(page, what, dead, 'FinalGroup/WatchButton', stop, 'MainMenu/PlayButton');
+    }
+    await flapsAfter(page, 'the playbacks');
+  } finally {
+    await close(browser);
+  }
+});
+
+test('a shared run\'s playback (WATCH on its card) stops at a tap or a key', async () => {
+  const browser = await launch();
+  try {
+    const fragment = await sharedRunFragment(browser);
+    const page = await phonePage(browser, LANDSCAPE);
+    await page.goto(ctx.url + 'index.html' + fragment, {waitUntil: 'load'});
+    await gameScene(page);
+    const watch = 'SharedRunCard/Card/WatchButton';
+    for (const [what, stop] of playbackStops(page)) {
+      // The card is there to watch from, the first time and again after a playback.
+      await watchAndStop(page, what, async () => sleep(800), watch, stop, watch);
+    }
+    await press(page, 'SharedRunCard/Card/CloseButton', () => {
+      const r = window.roofhop.rect('SharedRunCard');
+      return !r || !r.shown;
+    }, 'the card closed');
+    await flapsAfter(page, 'the shared playbacks');
   } finally {
     await close(browser);
   }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the page beside the browser build's roofhop.js/.wasm/.data in OUT (build-web/):
-index.html, page.js, the service worker, the web manifest, the icons at the sizes phones ask
+index.html (with the game's splash art in it, its loading picture), page.js, the service worker, the web manifest, the icons at the sizes phones ask
 for (rasterised from the game's SVG icon with rsvg-convert) and the default links document.
 
 The build's version is a hash of every file it serves, so each build has a cache of its own
@@ -8,6 +8,7 @@ in the service worker, and any change makes browsers take the new build at their
 
     tools/web/page.py SOURCE_DIR OUT
 """
+import base64
 import hashlib
 import json
 import pathlib
@@ -83,7 +84,14 @@ def main() -> int:
     manifest = (web / "manifest.webmanifest").read_text().replace(
         "@ICONS@", json.dumps(icons, indent=4).replace("\n", "\n  "))
     (out / "manifest.webmanifest").write_text(manifest)
-    shutil.copyfile(web / "index.html", out / "index.html")
+    # The page's loading picture is the game's splash art, in the page itself: drawn at once,
+    # before any of the game's files has arrived.
+    art = src / "content" / "art" / "ui"
+    page = (web / "index.html").read_text()
+    for mark, svg in (("@LOADING_BG@", art / "loading_bg.svg"), ("@LOGO@", art / "logo.svg")):
+        page = page.replace(mark, "data:image/svg+xml;base64," +
+                            base64.b64encode(svg.read_bytes()).decode())
+    (out / "index.html").write_text(page)
     shutil.copyfile(web / "store-data.json", out / "store-data.json")
 
     # The files the service worker keeps, the page first ('' is the page's own address).
