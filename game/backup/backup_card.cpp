@@ -36,6 +36,7 @@ void BackupCard::describe(eng::TypeBuilder<BackupCard>& t) {
         .field("ReplaceButton", &BackupCard::ReplaceButton)
         .field("KeepButton", &BackupCard::KeepButton)
         .field("KeepCaption", &BackupCard::KeepCaption)
+        .field("PasteCaption", &BackupCard::PasteCaption)
         .field("Notice", &BackupCard::Notice)
         .field("NoticeSeconds", &BackupCard::NoticeSeconds)
         .field("OfferDelay", &BackupCard::OfferDelay);
@@ -106,6 +107,7 @@ void BackupCard::onFirstFrame() {
     if (BackupTab) BackupTab->setActive(false);
     if (RestoreTab) RestoreTab->setActive(false);
     if (Notice) Notice->setActive(false);
+    if (eng::platform::hasFileDialogs()) setText(PasteCaption, "OTHER FILE");
     if (RunMode::playback) return;
     if (restoredJustNow) {
         restoredJustNow = false;

@@ -134,6 +134,7 @@ def install(objects):
         "ReplaceButton": r + "ReplaceButton",
         "KeepButton": r + "KeepButton",
         "KeepCaption": r + "KeepButton/Caption",
+        "PasteCaption": r + "PasteButton/Caption",
         "Notice": C + "RestoredNotice",
     }]})
     objects.append({"name": "StorageNudge", "components": [{
