@@ -311,9 +311,11 @@ Replay parseReplay(std::string_view text, const std::string& name, const std::st
         } else if (head == "start" && w.size() == 3 && !lastFrame && !sawEnd) {
             if (r.start.size() >= kMaxStartValues) throw bad("too many stored values");
             if (!toLong(w[2], INT32_MIN, INT32_MAX, n)) throw bad("a bad stored value");
+            // Names are kept to 64 bytes: two that differ only after that are the same one.
+            const std::string_view key = w[1].substr(0, 64);
             for (const auto& kv : r.start)
-                if (kv.first == w[1]) throw bad("a stored value given twice");
-            r.start.emplace_back(std::string(w[1].substr(0, 64)), int32_t(n));
+                if (kv.first == key) throw bad("a stored value given twice");
+            r.start.emplace_back(std::string(key), int32_t(n));
         } else if (head == "end" && w.size() == 2 && !sawEnd) {
             if (!toLong(w[1], 0, kMaxFrames, n) || n < lastFrame) throw bad("a bad end frame");
             r.end = long(n);

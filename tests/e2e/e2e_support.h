@@ -117,6 +117,16 @@ inline RunResult waitForProgram(pid_t pid, const std::string& outFile, const std
     return r;
 }
 
+// The environment of a program a test starts: the given entries, then its store and settings
+// in the test's folder rather than the user's own, which the user's game or another test run
+// may be holding at the same time (a second game on a store stops at a message box).
+inline std::vector<std::string> withPrivateHome(const TempDir& dir,
+                                                std::vector<std::string> env = {}) {
+    env.push_back("XDG_DATA_HOME=" + dir.file("xdg-data"));
+    env.push_back("XDG_CONFIG_HOME=" + dir.file("xdg-config"));
+    return env;
+}
+
 // Runs `program` with these arguments (and extra NAME=VALUE environment entries); stdout
 // and stderr are captured through files in `dir`.
 inline RunResult runProgram(const std::string& program, const TempDir& dir,
@@ -125,7 +135,7 @@ inline RunResult runProgram(const std::string& program, const TempDir& dir,
     static int counter = 0;
     const std::string tag = std::to_string(++counter);
     const std::string outFile = dir.file("stdout-" + tag), errFile = dir.file("stderr-" + tag);
-    const pid_t pid = spawnProgram(program, args, outFile, errFile, extraEnv);
+    const pid_t pid = spawnProgram(program, args, outFile, errFile, withPrivateHome(dir, extraEnv));
     if (pid <= 0) {
         RunResult r;
         r.err = "posix_spawn failed: " + std::to_string(-pid);

@@ -217,4 +217,17 @@ TEST_F(E2EPrefStore, AKilledGameLosesNothingAReaderSawCommitted) {
     }
 }
 
+// A game a test starts without a store named keeps its store in the test's folder, never in
+// the user's: two test runs at once (or the user's own game) would otherwise meet on it, and
+// the second game would wait at its "in use" message for ever.
+TEST(E2EPrefStoreHome, AWindowGameATestStartsKeepsItsStoreInTheTestsFolder) {
+    TempDir dir;
+    const auto r = runRoofhop(dir, {"--seconds", "3", "--setting", "links.open=false"},
+                              {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no dummy video driver: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("xdg-data/roofhop/prefs.sqlite3"))) << r.err;
+}
+
 }  // namespace

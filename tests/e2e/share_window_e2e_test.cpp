@@ -4,11 +4,13 @@
 // human-like pilot flies a window run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "game/core/replay.h"
@@ -22,6 +24,26 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::taps;
 
+// The integer the running game has committed under `key` in its store, read beside it as
+// any reader of the file may; nothing when there is none yet.
+std::optional<int> storedInt(const std::string& store, const char* key) {
+    std::optional<int> value;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT int_value FROM prefs WHERE key = ?1", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER)
+                value = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 // The game in a window of its own X server, pressed by xdotool.
 class GameWindow {
 public:
@@ -34,7 +56,7 @@ public:
         for (const std::string& e : env) audio |= e.rfind("SDL_AUDIODRIVER=", 0) == 0;
         if (!audio) env.push_back("SDL_AUDIODRIVER=dummy");
         args.insert(args.end(), {"--setting", "links.open=false"});
-        pid_ = e2e::spawnProgram(ROOFHOP_BINARY, args, out_, err_, env);
+        pid_ = e2e::spawnProgram(ROOFHOP_BINARY, args, out_, err_, e2e::withPrivateHome(dir, env));
         const std::string w = e2e::shellOutput(shell() + "timeout 20 xdotool search --sync --onlyvisible "
                                                "--name '^Roofhop' | head -1");
         window_ = w.substr(0, w.find('\n'));
@@ -175,15 +197,22 @@ TEST_F(E2EShareWindow, ALinkOpensOnItsCardWhoseWatchAndBeatItDoWhatTheySay) {
 TEST_F(E2EShareWindow, TheGhostSwitchOfTheSettingsCardHidesGhosts) {
     fs::create_directories(file("store"));
     {
-        GameWindow w(dir, {"--seconds", "12", "--prefs", prefs()});
+        GameWindow w(dir, {"--seconds", "90", "--prefs", prefs()});
         ASSERT_TRUE(w.ready()) << e2e::readFile(w.errors());
-        GameWindow::wait(4);
-        // Pressed again in case the game scene was still loading on a busy machine: once the
-        // card is up, its veil takes the presses at that point.
-        for (int i = 0; i < 3; ++i, GameWindow::wait(1)) w.press("Canvas/MainMenu/SettingsButton");
-        GameWindow::wait(0.5);
-        w.press("Canvas/SettingMenu/Card/SettingTab/GhostButton");
-        EXPECT_EQ(w.finish().exitCode, 0);
+        // The menu may come late on a busy machine, and a press while a scene's art is made
+        // is dropped as a player's would be: the card is opened and its switch pressed until
+        // the store holds the switch, each press given time to be taken before the next.
+        bool hidden = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!hidden && std::chrono::steady_clock::now() < until) {
+            w.press("Canvas/MainMenu/SettingsButton");
+            GameWindow::wait(1.5);
+            w.press("Canvas/SettingMenu/Card/SettingTab/GhostButton");
+            for (int i = 0; i < 40 && !hidden; ++i, GameWindow::wait(0.1))
+                hidden = storedInt(prefs(), "HideGhosts") == 1;
+        }
+        EXPECT_TRUE(hidden) << e2e::readFile(w.errors());
+        EXPECT_EQ(w.stop().exitCode, 0);
     }
     const auto r = e2e::runRoofhop(dir, {"--headless", "--seconds", "1", "--prefs", prefs(),
                                          "--report", file("after.json")});

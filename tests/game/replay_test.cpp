@@ -195,6 +195,11 @@ TEST(ReplayFile, BrokenChangedOrForeignFilesAreRefusedWithOneLineNamingThem) {
          "a bad date"},
         {"a stored value twice",
          game::signReplay(replaced(b, "start TurboUpgrade 2", "start PlayerSelect 2")), "twice"},
+        {"two stored names the same in the 64 bytes kept",
+         game::signReplay(replaced(b, "start TurboUpgrade 2",
+                                   "start " + std::string(64, 'K') + "a 2\nstart " +
+                                       std::string(64, 'K') + "b 3")),
+         "twice"},
         {"a score missing", game::signReplay(replaced(b, "score 123\n", "")), "unexpected 'hero'"},
         {"an unknown line", game::signReplay(b + "launch missiles\n"), "after the hero"},
         {"no hero state", game::signReplay(b.substr(0, b.find("hero "))), "incomplete"},
