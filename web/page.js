@@ -435,7 +435,7 @@
   // card would stand in the way of the presses of every other test.
   page.storageAtRisk = function () {
     if (navigator.webdriver && !window.roofhopAskAboutStorage) return false;
-    return !page.persisted && !installed();
+    return page.storage === 'persistent' && !page.persisted && !installed();
   };
   page.installPrompts = 0;  // the browser's install prompts shown
   page.install = function () {

@@ -216,6 +216,9 @@ mergeInto(LibraryManager.library, {
   roofhop_storage_at_risk: function () {
     return window.roofhopPage && roofhopPage.storageAtRisk() ? 1 : 0;
   },
+  roofhop_keeps_marker: function () {
+    return window.roofhopPage && roofhopPage.storage === 'persistent' ? 1 : 0;
+  },
   roofhop_cache_marker__deps: ['$roofhopText'],
   roofhop_cache_marker: function () {
     var m = window.roofhopPage ? roofhopPage.cacheMarker : '';

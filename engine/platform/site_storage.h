@@ -14,7 +14,9 @@ namespace eng::platform {
 // installed.
 bool storageAtRisk();
 
-// Whether this platform keeps a marker beside the store (the browser does).
+// Whether a marker is kept beside the store: in the browser, for the game whose store the
+// page keeps in the browser's storage (not a headless run of the page's tools, nor a store
+// kept in memory only).
 bool keepsMarker();
 // The marker the browser's cache held when the page started: empty when none, nothing while
 // it is still being read.

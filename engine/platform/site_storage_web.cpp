@@ -5,6 +5,7 @@
 
 extern "C" {  // web/roofhop_library.js
 int roofhop_storage_at_risk();
+int roofhop_keeps_marker();
 char* roofhop_cache_marker();
 void roofhop_set_cache_marker(const char* marker);
 int roofhop_install();
@@ -14,7 +15,7 @@ namespace eng::platform {
 
 bool storageAtRisk() { return roofhop_storage_at_risk() == 1; }
 
-bool keepsMarker() { return true; }
+bool keepsMarker() { return roofhop_keeps_marker() == 1; }
 
 std::optional<std::string> cacheMarker() {
     char* text = roofhop_cache_marker();
