@@ -424,10 +424,14 @@
     return (window.matchMedia && matchMedia('(display-mode: standalone)').matches) ||
            navigator.standalone === true;
   }
-  window.addEventListener('beforeinstallprompt', function (e) {
-    e.preventDefault();
-    installPrompt = e;
-  });
+  // Kept for INSTALL by the game's page only (not the ?verify page of the tools, where the
+  // browser would log each prompt left unshown into what they compare).
+  if (!new URLSearchParams(location.search).has('verify')) {
+    window.addEventListener('beforeinstallprompt', function (e) {
+      e.preventDefault();
+      installPrompt = e;
+    });
+  }
   window.addEventListener('appinstalled', function () { installPrompt = null; });
   if (navigator.storage && navigator.storage.persisted)
     navigator.storage.persisted().then(function (p) { page.persisted = p; }).catch(function () {});
