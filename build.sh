@@ -3,6 +3,8 @@
 #   ./build.sh play   install what is missing, build, start the game in a window
 #   ./build.sh test   install what is missing, build normally and with sanitizers, run every test
 #   ./build.sh build  install and build the normal configuration only
+#   ./build.sh package  build, make the Debian package (build/roofhop_*.deb) and check it with
+#                     lintian, appstreamcli and desktop-file-validate; `test` runs this step too
 #   ./build.sh fuzz   install and build the libFuzzer harnesses, run each for a bounded time
 #                     (ROOFHOP_FUZZ_SECONDS each, default 60); `test` runs this step too
 #   ./build.sh content  rebuild every generated content file from its generator
@@ -17,7 +19,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libbox2d-dev libsqlite3-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri sox time python3)
+          libbenchmark-dev clang libclang-rt-dev fonts-comfortaa fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri sox time python3
+          help2man dpkg-dev lintian appstream desktop-file-utils man-db)
 
 # The browser build: emscripten and the tools that build its libraries from Debian's sources,
 # Chromium for its tests, rsvg-convert for its icons, node and npm for emcc and the tests.
@@ -70,10 +73,16 @@ case "$cmd" in
         install_missing
         configure_build build Release
         ;;
+    package)
+        install_missing
+        configure_build build Release
+        packaging/check_package.sh build
+        ;;
     test)
         install_missing
         configure_build build Release
         (cd build && ctest --output-on-failure -j "$jobs")
+        packaging/check_package.sh build
         configure_build build-asan Debug -DROOFHOP_SANITIZE=ON
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             ctest --output-on-failure -j "$jobs")
@@ -99,7 +108,7 @@ case "$cmd" in
         exec python3 tools/regen.py
         ;;
     *)
-        echo "usage: ./build.sh [play|test|build|fuzz|content|web [serve [PORT]]] [game flags...]" >&2
+        echo "usage: ./build.sh [play|test|build|package|fuzz|content|web [serve [PORT]]] [game flags...]" >&2
         exit 2
         ;;
 esac

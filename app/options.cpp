@@ -174,13 +174,15 @@ RunnerOptions parseFlags(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return R"(usage:
-  roofhop [flags]                          play in a window
-  roofhop --headless [flags]               run without a window or sound device
-  roofhop --validate-content               check every content file, exit 0 when all load
-  roofhop --verify FILE                    check the score a replay claims
+    return R"(Usage: roofhop [options]
+  or:  roofhop --headless [options]
+  or:  roofhop --validate-content [--content DIR]
+  or:  roofhop --verify FILE|LINK
+Roofhop, a one-touch arcade game: plays in a window; --headless runs it without a window
+or sound device, --validate-content checks every content file (exit 0 when all load) and
+--verify checks the score a replay claims.
 
-flags:
+Options:
   --headless             no window, no sound device; every frame is exactly 1/60 s
   --seconds S            run S x 60 frames, then exit (in a window too)
   --input FILE           play an input script (one event a line, '#' comments):
@@ -210,7 +212,7 @@ flags:
   --record FILE          also write the replay of this launch's last run to FILE
   --replay FILE          play a replay back (in the window, or with --headless) and
                          print the score it reaches
-  --verify FILE          re-simulate a replay headless; exit 0 only when it reaches the
+  --verify FILE|LINK     re-simulate a replay headless; exit 0 only when it reaches the
                          score it claims. It says what the run started from and who
                          flew it; it cannot tell whose hands gave the inputs
   --link FILE            print the link that shares a replay file (its address the setting
@@ -245,7 +247,7 @@ flags:
   --probe-gl             print the name of the OpenGL renderer a window would get
                          (what Renderer=auto asks on a machine with a GPU device)
   --version              print the game's version
-  --help                 this text
+  -h, --help             this text
 )";
 }
 

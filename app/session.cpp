@@ -12,6 +12,7 @@
 #include "app/renderer_choice.h"
 #include "app/run_clock.h"
 #include "app/view.h"
+#include "engine/anim/animator.h"
 #include "engine/platform/platform.h"
 #include "game/backup/backup_files.h"
 #include "engine/audio/audio.h"
@@ -39,6 +40,30 @@ extern "C" void onStopSignal(int) {
 // What the engine's ad service answers goes through `answers` (nullptr: it decides alone).
 void installAnswers(eng::Engine& engine, eng::LocalAdProvider::Answers* answers) {
     if (eng::LocalAdProvider* local = engine.ads().localProvider()) local->setAnswers(answers);
+}
+
+// The start-up scene's lasting objects (the loading page) lived through the launch's game
+// time before the run's load: their animations are played on to that moment, a frame's time
+// at a time as the launch played them. The loading page has faded after the launch's first
+// load only, and the menu waits for it then: a run that began after a restart must not wait.
+void playStartupAnimationsTo(eng::Engine& engine, double gameTime) {
+    const float step = kFrameTime;
+    engine.forEachObject([&](eng::SceneObject& o) {
+        for (eng::Animator* a : o.getAll<eng::Animator>()) {
+            if (a->unscaledTime()) continue;  // it moves with the frames the run itself plays
+            double played = 0;
+            while (played < gameTime && a->isPlaying()) {
+                const eng::AnimState* state =
+                    a->controller() ? a->controller()->find(a->currentState()) : nullptr;
+                if (state && state->loop) {  // where a loop stands is all that lasts
+                    a->tick(float(gameTime - played));
+                    break;
+                }
+                a->tick(step);
+                played += step;
+            }
+        }
+    });
 }
 
 std::string seconds(double s) {
@@ -186,6 +211,7 @@ Session::Session(const RunnerOptions& options, const game::Replay& playback, boo
     // own routine never runs: the game scene loads at once on the run's clock.
     engine_->loadSceneNow(0);
     engine_->clock().restore(playback.clock);
+    playStartupAnimationsTo(*engine_, playback.clock.time);
     engine_->beforeSceneLoad = [this](int index) {
         if (index == 1) engine_->random().seed(playback_->seed);
     };

@@ -123,7 +123,7 @@ void SharedRuns::finishVerification() {
     for (size_t i = 1; i < verdict_->lines.size(); ++i) {
         std::string line = verdict_->lines[i];
         line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
-        detail += "\n" + line;
+        detail += "\n" + game::wrapped(line, 46);
     }
     card_->detail = detail;
 }

@@ -78,16 +78,16 @@ std::unique_ptr<View> View::window(eng::Engine& engine, SDL_Window* window) {
     auto impl = std::make_unique<Impl>(engine, window, std::move(backend));
     // In a window, a sprite drawn at a new size shows its nearest texture for the frames
     // its own takes off the frame, and textures not drawn for 1 s go when the cache holds
-    // more than 20 MB: about what a style's play draws, its sky's fade layers included (a
-    // panel shown again, or a sky fade after a long flight, waits a frame or two for its
-    // art instead of keeping every panel's pixels resident; the loading page and the night
-    // and noon skies warmed for the first picture are gone before the run's zoom asks for
-    // the day sky's larger sizes).
+    // more than 10 MB for each 1280 x 720 pixels of the picture (at least 10 MB): about what
+    // a style's play draws, its sky's fade layers included (a panel shown again, or a sky
+    // fade after a long flight, waits a frame or two for its art instead of keeping every
+    // panel's pixels resident). A larger picture draws every sprite larger, so its budget
+    // grows with it (the renderer tells the cache its picture's size as it changes).
     eng::TextureCache& tc = impl->renderer->textures();
     tc.setStandIns(true);
     tc.setFirstOnWorker(true);
-    tc.setBudget(size_t(20) << 20, 60);
     auto view = std::unique_ptr<View>(new View(std::move(impl)));
+    view->setTextureBudget(size_t(10) << 20, 60);
     view->resizeToOutput();
     return view;
 }
@@ -132,6 +132,14 @@ size_t View::pumpTextures() {
     eng::TextureCache& tc = impl_->renderer->textures();
     tc.pump();
     return tc.warming();
+}
+
+void View::setTextureBudget(size_t bytesPer1280x720, long idleFrames) {
+    impl_->renderer->textures().setBudget(bytesPer1280x720, idleFrames);
+}
+
+size_t View::textureBudget() const {
+    return impl_->renderer->textures().budget();
 }
 
 size_t View::textureBytes() const {

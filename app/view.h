@@ -29,17 +29,23 @@ public:
     void resize(int w, int h);
     void resizeToOutput();
     void draw();
-    // Queues off the frame the art of the scene as it would be drawn now: every
-    // live sprite (shown or not) and the sprite of every user-interface image (so panels
-    // that appear later do not wait on art); returns how many textures are still being
-    // made. Called after each scene load, while the loading page is still shown.
+    // Queues off the frame the art of the scene as it would be drawn now: the sprites the
+    // picture shows (and the layers a fading sky would show first) and the sprite of every
+    // user-interface image that is shown; returns how many textures are still being made.
+    // Called after each scene load, while the loading page is still shown.
     size_t warmScene();
     // Turns what was made off the frame into textures; returns how many are still being made.
     size_t pumpTextures();
     // For windows that show single frames (screenshots of a headless run): a sprite is
     // drawn on the frame it first shows, made on the spot, never a frame late.
     void drawWholeFrames();
-    // Texture memory of the cache in bytes, and how many textures it has freed.
+    // The texture cache's memory budget for a picture of up to 1280 x 720 pixels (a larger
+    // picture gets that much more for its pixels), and how many frames a texture not drawn
+    // must wait before it may be freed; a window starts with 10 MB and 60 frames. 0: none.
+    void setTextureBudget(size_t bytesPer1280x720, long idleFrames);
+    // The budget in force for the picture as it is now drawn.
+    size_t textureBudget() const;
+    // Texture memory of the cache in bytes.
     size_t textureBytes() const;
     void present();
     // Draws the scene as it is now and has the drawing carried out, without showing it: what

@@ -17,6 +17,7 @@
 #include <optional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -59,7 +60,7 @@ public:
                     prepared_.erase(p);
                     made = ready.get();
                 }
-                if (!made) made = std::make_unique<AudioClip>(synthesiseFile(recipePath(name), n));
+                if (!made) made = make(recipePath(name), n);
             } catch (const RecipeError& e) {
                 throw ContentError(std::string("sound clip '") + n + "': " + e.what());
             }
@@ -106,7 +107,7 @@ public:
                     continue;
                 }
                 try {
-                    promise.set_value(std::make_unique<AudioClip>(synthesiseFile(paths[i], name)));
+                    promise.set_value(make(paths[i], name));
                 } catch (...) {
                     promise.set_exception(std::current_exception());
                 }
@@ -148,6 +149,10 @@ public:
     void setClock(const double* gameTime) override { clock_ = gameTime; }
 
 protected:
+    // Makes the clip of a recipe (on the preparing worker too): its whole samples here.
+    virtual std::unique_ptr<AudioClip> make(const std::string& path, const std::string& name) const {
+        return std::make_unique<AudioClip>(synthesiseFile(path, name));
+    }
     // What a backend does with sound; the silent one does nothing.
     virtual void startOutput(AudioSource&, const AudioClip&, float /*scale*/, bool /*loop*/) {}
     virtual void stopOutput(AudioSource&) {}
@@ -192,6 +197,8 @@ private:
                  source.object() ? source.object()->name() : std::string(), volume};
         p.muted = source.mute();
         p.loop = loop;
+        if (played_.size() >= 2 * kPlayedKept)
+            played_.erase(played_.begin(), played_.begin() + ptrdiff_t(played_.size() - kPlayedKept));
         played_.push_back(std::move(p));
     }
 
@@ -243,7 +250,8 @@ private:
 // Real output through SDL2_mixer: mono 44.1 kHz 16-bit, the format the clips are made in,
 // so a clip's samples are played in place. Channels are handed out here rather than by the
 // mixer so that a looping source keeps its channel for as long as it loops and one-shots
-// never take it.
+// never take it. Music is made while it plays (a MusicStream, not a minute of samples) and
+// fed through the mixer's music hook, at the source's volume as a channel would play it.
 class MixerAudio : public AudioBase {
 public:
     static constexpr int kChannels = 16;
@@ -264,6 +272,7 @@ public:
 
     ~MixerAudio() override {
         if (open_) {
+            Mix_HookMusic(nullptr, nullptr);
             Mix_HaltChannel(-1);
             Mix_CloseAudio();
             for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -275,7 +284,15 @@ public:
     std::string backendName() const override { return "sdl_mixer"; }
 
 protected:
+    std::unique_ptr<AudioClip> make(const std::string& path, const std::string& name) const override {
+        return std::make_unique<AudioClip>(synthesiseFileToPlay(path, name));
+    }
+
     void startOutput(AudioSource& source, const AudioClip& clip, float scale, bool loop) override {
+        if (clip.stream) {
+            startStream(source, clip, scale, loop);
+            return;
+        }
         if (clip.samples.empty()) return;
         Mix_Chunk* chunk = chunkFor(clip);
         if (!chunk) return;
@@ -289,6 +306,10 @@ protected:
     }
 
     void stopOutput(AudioSource& source) override {
+        {
+            std::lock_guard lock(streamed_.mutex);
+            if (streamed_.owner == &source) streamed_.clear();
+        }
         for (size_t i = 0; i < channels_.size(); ++i) {
             if (channels_[i].owner != &source) continue;
             Mix_HaltChannel(int(i));
@@ -297,6 +318,13 @@ protected:
     }
 
     void volumeOutput(AudioSource& source) override {
+        {
+            std::lock_guard lock(streamed_.mutex);
+            if (streamed_.owner == &source) {
+                streamed_.sourceVolume = audibleVolume(source);
+                streamVolume();
+            }
+        }
         for (size_t i = 0; i < channels_.size(); ++i)
             if (channels_[i].owner == &source) {
                 channels_[i].sourceVolume = audibleVolume(source);
@@ -306,9 +334,65 @@ protected:
 
     void mutedOutput() override {
         for (size_t i = 0; i < channels_.size(); ++i) applyVolume(int(i));
+        std::lock_guard lock(streamed_.mutex);
+        streamVolume();
     }
 
 private:
+    // The music playing through the hook; read by the device's thread under the mutex.
+    struct Streamed {
+        std::mutex mutex;
+        std::shared_ptr<MusicStream> stream;
+        size_t pos = 0;
+        bool loop = false;
+        const AudioSource* owner = nullptr;  // compared only, never followed
+        float sourceVolume = 0, scale = 1;
+        int volume = 0;  // as Mix_Volume takes it
+        Streamed& operator=(const Streamed&) = delete;
+        void clear() {
+            stream.reset();
+            pos = 0;
+            loop = false;
+            owner = nullptr;
+            volume = 0;
+        }
+    };
+
+    void startStream(AudioSource& source, const AudioClip& clip, float scale, bool loop) {
+        std::lock_guard lock(streamed_.mutex);
+        streamed_.stream = clip.stream;
+        streamed_.pos = 0;
+        streamed_.loop = loop;
+        streamed_.owner = &source;
+        streamed_.sourceVolume = audibleVolume(source);
+        streamed_.scale = scale;
+        streamVolume();
+        Mix_HookMusic(&MixerAudio::feed, this);
+    }
+    // Under the mutex.
+    void streamVolume() {
+        float v = 0;
+        if (streamed_.owner && !muted()) v = clamp01(streamed_.sourceVolume * streamed_.scale);
+        streamed_.volume = int(v * MIX_MAX_VOLUME + 0.5f);
+    }
+    // The mixer's music hook (its thread): the music's samples at the volume a channel would
+    // give them (SDL_MixAudioFormat's sum), before the channels are mixed over them.
+    static void SDLCALL feed(void* self, Uint8* bytes, int len) {
+        auto& st = static_cast<MixerAudio*>(self)->streamed_;
+        auto* out = reinterpret_cast<int16_t*>(bytes);
+        const size_t n = size_t(len) / 2;
+        std::lock_guard lock(st.mutex);
+        if (!st.stream) return;
+        const size_t total = st.stream->frames();
+        size_t count = n;
+        if (!st.loop) count = st.pos >= total ? 0 : std::min(n, total - st.pos);
+        st.stream->read(st.pos, out, count);
+        st.pos = (st.pos + count) % (total ? total : 1);
+        for (size_t i = 0; i < count; ++i) out[i] = int16_t(int(out[i]) * st.volume / MIX_MAX_VOLUME);
+        std::fill(out + count, out + n, int16_t(0));
+        if (!st.loop && count < n) st.clear();
+    }
+
     struct Channel {
         const AudioSource* owner = nullptr;  // compared only, never followed
         float sourceVolume = 0;              // the owner's audible volume, kept up to date
@@ -360,6 +444,7 @@ private:
 
     std::vector<Channel> channels_;
     std::map<const AudioClip*, Mix_Chunk*> chunks_;
+    Streamed streamed_;
     uint64_t serial_ = 0;
     bool sdlAudio_ = false;
     bool open_ = false;

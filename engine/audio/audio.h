@@ -17,11 +17,17 @@ namespace eng {
 
 class Engine;
 
+class MusicStream;
+
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<int16_t> samples;  // mono
-    float seconds() const { return sampleRate ? float(samples.size()) / sampleRate : 0; }
+    // Music played on a device is made while it plays (synth.h): then no samples here.
+    std::shared_ptr<MusicStream> stream;
+    size_t streamFrames = 0;
+    size_t frames() const { return stream ? streamFrames : samples.size(); }
+    float seconds() const { return sampleRate ? float(frames()) / sampleRate : 0; }
 };
 
 class AudioSource;
@@ -68,7 +74,10 @@ public:
         bool muted = false;
         bool loop = false;  // started by playLoop
     };
-    // Every one-shot and loop started, in order.
+    // The one-shots and loops started, in order: every one of the last kPlayedKept, and
+    // up to as many before them (the oldest half goes when twice that is reached, so a game
+    // left running for hours keeps a bounded record).
+    static constexpr size_t kPlayedKept = 4096;
     virtual const std::vector<Played>& played() const = 0;
     virtual void clearPlayed() = 0;
     // The source has a loop playing (started by playLoop and not stopped).

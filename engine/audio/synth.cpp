@@ -612,16 +612,33 @@ Pattern parsePattern(const std::string& text, const Instrument& inst, const std:
     return p;
 }
 
-AudioClip synthMusic(const Json& r, const std::string& name, bool render) {
+// A music recipe laid out: its instruments and every note, in the order they are summed.
+struct Song {
+    struct Note {
+        const Timbre* timbre;
+        double freq, gate, gain;
+        long start;  // sample
+    };
+    std::string name;
+    double peakDb = -3;
+    uint64_t seed = 1;
+    long total = 0;  // samples of one loop
+    std::map<std::string, Instrument> instruments;
+    std::vector<Note> notes;
+};
+
+Song readSong(const Json& r, const std::string& name) {
     checkKeys(r, name,
               {"kind", "peak", "seed", "tempo", "stepsPerBeat", "instruments", "patterns", "song"});
-    const double peakDb = number(r, "peak", -3, name, -40, 0);
-    Noise noise(uint64_t(number(r, "seed", 1, name, 0, 4294967295.0)));
+    Song out;
+    out.name = name;
+    out.peakDb = number(r, "peak", -3, name, -40, 0);
+    out.seed = uint64_t(number(r, "seed", 1, name, 0, 4294967295.0));
     const double tempo = number(r, "tempo", 120, name, 20, 400);
     const double perBeat = number(r, "stepsPerBeat", 4, name, 1, 16);
     const double stepSamples = kRate * 60 / tempo / perBeat;
 
-    std::map<std::string, Instrument> instruments;
+    std::map<std::string, Instrument>& instruments = out.instruments;
     auto insts = r.find("instruments");
     if (insts == r.end() || !insts->is_object() || insts->empty())
         fail(name + ".instruments", "expected an object of instruments");
@@ -701,9 +718,7 @@ AudioClip synthMusic(const Json& r, const std::string& name, bool render) {
         }
     }
 
-    if (!render) return unrendered(name);
-    const long total = std::lround(totalSteps * stepSamples);
-    std::vector<float> mix(size_t(total), 0.0f);
+    out.total = std::lround(totalSteps * stepSamples);
     for (const Placed& pl : placed) {
         const Pattern& p = *pl.pattern;
         const Instrument& inst = *p.instrument;
@@ -713,11 +728,118 @@ AudioClip synthMusic(const Json& r, const std::string& name, bool render) {
             const long start = std::lround(at * stepSamples);
             const double gate = e.length * stepSamples / kRate * inst.gate;
             for (double f : e.freqs)
-                renderNote(inst.timbre, f, gate, inst.timbre.gain * e.gain, mix, start, true,
-                           noise);
+                out.notes.push_back({&inst.timbre, f, gate, inst.timbre.gain * e.gain, start});
         }
     }
-    return finish(mix, peakDb, name);
+    return out;
+}
+
+AudioClip synthMusic(const Json& r, const std::string& name, bool render) {
+    const Song song = readSong(r, name);
+    if (!render) return unrendered(name);
+    Noise noise(song.seed);
+    std::vector<float> mix(size_t(song.total), 0.0f);
+    for (const Song::Note& n : song.notes)
+        renderNote(*n.timbre, n.freq, n.gate, n.gain, mix, n.start, true, noise);
+    return finish(mix, song.peakDb, name);
+}
+
+
+// Samples of one note alone, in the note's own time (what renderNote adds to a mix), drawing
+// its noise from `noise`.
+void noteAlone(const Song::Note& n, std::vector<float>& out, Noise& noise) {
+    out.assign(size_t(std::ceil(EnvShape(n.timbre->env, n.gate).total() * kRate)), 0.0f);
+    renderNote(*n.timbre, n.freq, n.gate, n.gain, out, 0, false, noise);
+}
+
+}  // namespace
+
+struct MusicStream::Score {
+    Song song;
+    std::vector<Noise> noise;  // per note: the generator as the whole song had it there
+    std::vector<long> length;  // per note: its samples
+    double scale = 0;          // the whole song's normalisation
+    std::vector<float> mix, scratch;
+    // Adds the notes sounding in [from, from + mix.size()) into mix, in the song's order:
+    // per sample, the same sums in the same order as the whole song's mix.
+    void render(long from) {
+        std::fill(mix.begin(), mix.end(), 0.0f);
+        const long to = from + long(mix.size()), total = song.total;
+        for (size_t k = 0; k < song.notes.size(); ++k) {
+            const long s = song.notes[k].start, end = s + length[k];
+            const bool here = s < to && end > from;
+            const bool wrapped = end > total && (end - total) > from;
+            if (!here && !wrapped) continue;
+            Noise n = noise[k];
+            noteAlone(song.notes[k], scratch, n);
+            for (long i = 0; i < long(scratch.size()); ++i) {
+                long at = s + i;
+                if (at >= total) at %= total;
+                if (at >= from && at < to) mix[size_t(at - from)] += scratch[size_t(i)];
+            }
+        }
+    }
+};
+
+MusicStream::MusicStream(std::unique_ptr<Score> score) : score_(std::move(score)) {}
+MusicStream::~MusicStream() = default;
+
+size_t MusicStream::frames() const { return size_t(score_->song.total); }
+
+void MusicStream::read(size_t from, int16_t* out, size_t count) {
+    const size_t total = frames();
+    if (total == 0) {
+        std::fill(out, out + count, int16_t(0));
+        return;
+    }
+    Score& sc = *score_;
+    while (count > 0) {
+        const size_t pos = from % total;
+        const size_t first = pos / kBlock * kBlock;
+        if (long(first) != blockStart_) {
+            sc.mix.resize(std::min(kBlock, total - first));
+            sc.render(long(first));
+            block_.resize(sc.mix.size());
+            for (size_t i = 0; i < block_.size(); ++i) {
+                const double v = std::round(sc.mix[i] * sc.scale * 32767);
+                block_[i] = int16_t(std::clamp(v, -32767.0, 32767.0));
+            }
+            blockStart_ = long(first);
+        }
+        const size_t n = std::min(count, first + block_.size() - pos);
+        std::copy_n(block_.begin() + long(pos - first), n, out);
+        out += n;
+        from += n;
+        count -= n;
+    }
+}
+
+namespace {
+
+std::shared_ptr<MusicStream> streamSong(Song song) {
+    auto score = std::make_unique<MusicStream::Score>();
+    score->song = std::move(song);
+    Song& sg = score->song;
+    // The noise each note starts from, as the whole song draws it note after note.
+    Noise noise(sg.seed);
+    for (const Song::Note& n : sg.notes) {
+        score->noise.push_back(noise);
+        noteAlone(n, score->scratch, noise);
+        score->length.push_back(long(score->scratch.size()));
+    }
+    // The loudest sample of the whole song, block by block, for its normalisation.
+    double peak = 0;
+    for (long from = 0; from < sg.total; from += long(MusicStream::kBlock)) {
+        score->mix.resize(size_t(std::min<long>(long(MusicStream::kBlock), sg.total - from)));
+        score->render(from);
+        for (float v : score->mix) {
+            if (!std::isfinite(v)) fail(sg.name, "the recipe makes samples that are not numbers");
+            peak = std::max(peak, double(std::fabs(v)));
+        }
+    }
+    const double target = std::pow(10.0, sg.peakDb / 20);
+    score->scale = peak > 0 ? target / peak : 0;
+    return std::make_shared<MusicStream>(std::move(score));
 }
 
 }  // namespace
@@ -747,19 +869,34 @@ double noteFrequency(const std::string& note) {
 
 namespace {
 
-AudioClip synthesiseAs(const nlohmann::json& recipe, const std::string& name, bool render) {
+// What is made of a recipe: nothing but its checks, its whole samples, or what a device
+// plays (music as a stream).
+enum class Making { Check, Whole, ToPlay };
+
+AudioClip streamedMusic(const Json& recipe, const std::string& name) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = kSynthRate;
+    clip.stream = streamSong(readSong(recipe, name));
+    clip.streamFrames = clip.stream->frames();
+    return clip;
+}
+
+AudioClip synthesiseAs(const nlohmann::json& recipe, const std::string& name, Making m) {
     if (!recipe.is_object()) fail(name, "a recipe is an object");
     std::string kind = "oneshot";
     if (auto it = recipe.find("kind"); it != recipe.end()) {
         if (!it->is_string()) fail(name + ".kind", "expected a text");
         kind = it->get<std::string>();
     }
-    if (kind == "oneshot") return synthOneShot(recipe, name, render);
-    if (kind == "music") return synthMusic(recipe, name, render);
+    if (kind == "oneshot") return synthOneShot(recipe, name, m != Making::Check);
+    if (kind == "music")
+        return m == Making::ToPlay ? streamedMusic(recipe, name)
+                                   : synthMusic(recipe, name, m != Making::Check);
     fail(name + ".kind", "expected \"oneshot\" or \"music\"");
 }
 
-AudioClip synthesiseFileAs(const std::string& path, const std::string& name, bool render) {
+AudioClip synthesiseFileAs(const std::string& path, const std::string& name, Making m) {
     Json j;
     try {
         j = readJsonFile(path, /*comments=*/false);
@@ -767,7 +904,7 @@ AudioClip synthesiseFileAs(const std::string& path, const std::string& name, boo
         throw RecipeError(e.what());
     }
     try {
-        return synthesiseAs(j, name, render);
+        return synthesiseAs(j, name, m);
     } catch (const RecipeError& e) {
         throw RecipeError(path + ": " + e.what());
     }
@@ -776,15 +913,19 @@ AudioClip synthesiseFileAs(const std::string& path, const std::string& name, boo
 }  // namespace
 
 AudioClip synthesise(const nlohmann::json& recipe, const std::string& name) {
-    return synthesiseAs(recipe, name, true);
+    return synthesiseAs(recipe, name, Making::Whole);
 }
 
 AudioClip synthesiseFile(const std::string& path, const std::string& name) {
-    return synthesiseFileAs(path, name, true);
+    return synthesiseFileAs(path, name, Making::Whole);
 }
 
 AudioClip checkRecipeFile(const std::string& path, const std::string& name) {
-    return synthesiseFileAs(path, name, false);
+    return synthesiseFileAs(path, name, Making::Check);
+}
+
+AudioClip synthesiseFileToPlay(const std::string& path, const std::string& name) {
+    return synthesiseFileAs(path, name, Making::ToPlay);
 }
 
 // ---- WAV files --------------------------------------------------------------------------------

@@ -81,19 +81,6 @@ void finished(Request::State& s) {
 
 }  // namespace transfer
 
-const char* outcomeName(Outcome o) {
-    switch (o) {
-        case Outcome::Ok: return "ok";
-        case Outcome::HttpError: return "http_error";
-        case Outcome::Failed: return "failed";
-        case Outcome::TimedOut: return "timed_out";
-        case Outcome::TooLarge: return "too_large";
-        case Outcome::Cancelled: return "cancelled";
-        case Outcome::Offline: return "offline";
-    }
-    return "failed";
-}
-
 GetOptions GetOptions::fromSettings(const Settings& s, std::string_view timeoutKey) {
     GetOptions o;
     auto positive = [](long long v, long long fallback) { return v > 0 ? v : fallback; };

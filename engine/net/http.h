@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ enum class Outcome {
 };
 
 const char* outcomeName(Outcome o);
+// The outcome of that name (outcomeName's words); nullopt for any other text.
+std::optional<Outcome> outcomeNamed(std::string_view name);
 
 struct Response {
     Outcome outcome = Outcome::Failed;

@@ -29,6 +29,12 @@ DrawBackend::~DrawBackend() {
     }
 }
 
+std::unique_ptr<Texture> DrawBackend::adoptTexture(SDL_Surface* pixels) {
+    std::unique_ptr<Texture> t = makeTexture(pixels);
+    if (pixels) SDL_FreeSurface(pixels);
+    return t;
+}
+
 void DrawBackend::adopt(Texture& t) {
     t.slot_ = textures_.size();
     textures_.push_back(&t);

@@ -66,6 +66,11 @@ public:
     // A texture of a surface's pixels, drawn with alpha blending and smooth sampling
     // unless a batch asks otherwise. Null when it cannot be made.
     virtual std::unique_ptr<Texture> makeTexture(SDL_Surface* pixels) = 0;
+    // The same for a surface the backend takes and frees (also when no texture can be made).
+    // A backend that draws from memory of its own keeps the surface's pixels rather than a
+    // copy of them, and may rewrite them in place into the layout it draws fastest; the
+    // others copy them as makeTexture() does.
+    virtual std::unique_ptr<Texture> adoptTexture(SDL_Surface* pixels);
 
     // Draws the list over what the output holds.
     virtual void draw(const DrawList& list) = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/raster_backend.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -9,10 +10,12 @@
 namespace eng {
 namespace {
 
-// A texture's pixels, kept as they were given (any 32-bit layout), and per row the first
-// and last texel that is not fully transparent, so blended spans skip clear margins.
+// A texture's pixels, and per row the first and last texel that is not fully transparent, so
+// blended spans skip clear margins. The pixels are a copy kept as they were given (any 32-bit
+// layout), or the pixels of a surface the texture took, put in place into the layout given.
 class RasterTexture final : public Texture {
 public:
+    // Copies the surface's pixels; the caller keeps the surface.
     RasterTexture(RasterBackend& owner, SDL_Surface* s) : Texture(owner, s->w, s->h) {
         const size_t rowWords = size_t(s->w);
         pixels_.resize(rowWords * size_t(s->h));
@@ -24,38 +27,80 @@ public:
                         rowWords, pixels_.data() + size_t(y) * rowWords);
         if (lock) SDL_UnlockSurface(s);
         image_ = soft::Image::of(pixels_.data(), s->w, s->h, s->w * 4, s->format->format);
-        const Uint32 amask = s->format->Amask;
-        if (amask && s->w <= 32767) {
-            first_.assign(size_t(s->h), int16_t(s->w));
-            last_.assign(size_t(s->h), int16_t(-1));
-            for (int y = 0; y < s->h; ++y) {
-                const uint32_t* row = pixels_.data() + size_t(y) * rowWords;
-                int x0 = 0, x1 = s->w - 1;
-                while (x0 <= x1 && !(row[x0] & amask)) ++x0;
-                while (x1 >= x0 && !(row[x1] & amask)) --x1;
-                if (x0 <= x1) {
-                    first_[size_t(y)] = int16_t(x0);
-                    last_[size_t(y)] = int16_t(x1);
-                }
-            }
-            image_.rowFirst = first_.data();
-            image_.rowLast = last_.data();
-        }
+        findRows(s->format->Amask);
+    }
+    // Takes the surface (32 bits a pixel, 8 a channel, no lock needed) and frees it with
+    // itself; its pixels are rewritten into `layout` first.
+    RasterTexture(RasterBackend& owner, SDL_Surface* s, Uint32 layout)
+        : Texture(owner, s->w, s->h), kept_(s) {
+        relayout(s, layout);
+        image_ = soft::Image::of(s->pixels, s->w, s->h, s->pitch, layout);
+        findRows(s->format->Amask ? alphaMask(layout) : 0);
     }
     ~RasterTexture() override {
         // A batch still recorded may read these pixels.
         if (auto* b = static_cast<RasterBackend*>(backend())) b->runPending();
+        if (kept_) SDL_FreeSurface(kept_);
     }
     const soft::Image& image() const { return image_; }
 
 private:
+    static Uint32 alphaMask(Uint32 layout) {
+        int bpp = 0;
+        Uint32 r = 0, g = 0, b = 0, a = 0;
+        SDL_PixelFormatEnumToMasks(layout, &bpp, &r, &g, &b, &a);
+        return a;
+    }
+    // Moves each pixel's channels where `layout` has them (a pixel without alpha becomes
+    // opaque), in place.
+    static void relayout(SDL_Surface* s, Uint32 layout) {
+        const SDL_PixelFormat* f = s->format;
+        if (f->format == layout) return;
+        int bpp = 0;
+        Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+        SDL_PixelFormatEnumToMasks(layout, &bpp, &rm, &gm, &bm, &am);
+        const int rs = std::countr_zero(rm), gs = std::countr_zero(gm), bs = std::countr_zero(bm);
+        const int as = am ? std::countr_zero(am) : 0;
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) +
+                                                    size_t(y) * size_t(s->pitch));
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t p = row[x];
+                const uint32_t r = (p & f->Rmask) >> f->Rshift, g = (p & f->Gmask) >> f->Gshift;
+                const uint32_t b = (p & f->Bmask) >> f->Bshift;
+                const uint32_t a = f->Amask ? (p & f->Amask) >> f->Ashift : 255u;
+                row[x] = (r << rs) | (g << gs) | (b << bs) | (am ? a << as : 0u);
+            }
+        }
+    }
+    void findRows(Uint32 amask) {
+        const int w = image_.width, h = image_.height;
+        if (!amask || w > 32767) return;
+        first_.assign(size_t(h), int16_t(w));
+        last_.assign(size_t(h), int16_t(-1));
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = image_.pixels + size_t(y) * size_t(image_.pitch);
+            int x0 = 0, x1 = w - 1;
+            while (x0 <= x1 && !(row[x0] & amask)) ++x0;
+            while (x1 >= x0 && !(row[x1] & amask)) --x1;
+            if (x0 <= x1) {
+                first_[size_t(y)] = int16_t(x0);
+                last_[size_t(y)] = int16_t(x1);
+            }
+        }
+        image_.rowFirst = first_.data();
+        image_.rowLast = last_.data();
+    }
     void dropPixels() override {
         pixels_ = {};
         first_ = {};
         last_ = {};
         image_ = {};
+        if (kept_) SDL_FreeSurface(kept_);
+        kept_ = nullptr;
     }
     std::vector<uint32_t> pixels_;
+    SDL_Surface* kept_ = nullptr;
     std::vector<int16_t> first_, last_;
     soft::Image image_;
 };
@@ -141,6 +186,17 @@ std::unique_ptr<Texture> RasterBackend::makeTexture(SDL_Surface* pixels) {
     auto t = std::make_unique<RasterTexture>(*this, s);
     SDL_FreeSurface(s);
     return t;
+}
+
+std::unique_ptr<Texture> RasterBackend::adoptTexture(SDL_Surface* pixels) {
+    if (!pixels || pixels->w <= 0 || pixels->h <= 0 || SDL_MUSTLOCK(pixels) ||
+        !rasterLayout(pixels)) {
+        std::unique_ptr<Texture> t = pixels && pixels->w > 0 && pixels->h > 0
+                                         ? makeTexture(pixels) : nullptr;
+        if (pixels) SDL_FreeSurface(pixels);
+        return t;
+    }
+    return std::make_unique<RasterTexture>(*this, pixels, textureFormat());
 }
 
 void RasterBackend::runPending() {

@@ -1,10 +1,11 @@
 #pragma once
 // Drawing on the CPU with our own rasteriser (soft_raster.h), into 32-bit pixels: a surface
 // of its own (headless screenshots, --render, tests) or a window's surface (the window's
-// software renderer). Textures keep their pixels here, where the rasteriser reads them, with
-// the extent of each row's visible texels beside them. Batches are recorded and drawn at the
-// end of each draw() on a few threads, a band of rows each (soft_bands.h): the same pixels,
-// sooner. No SDL_Renderer is involved.
+// software renderer). Textures keep their pixels here (a copy, or the very surface the
+// rasterised art came in), where the rasteriser reads them, with the extent of each row's
+// visible texels beside them. Batches are recorded and drawn at the end of each draw() on a
+// few threads, a band of rows each (soft_bands.h): the same pixels, sooner. No SDL_Renderer
+// is involved.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
     bool outputSize(int& w, int& h) override;
     Uint32 textureFormat() const override { return SDL_PIXELFORMAT_ARGB8888; }
     std::unique_ptr<Texture> makeTexture(SDL_Surface* pixels) override;
+    // Keeps the surface's pixels, put into textureFormat()'s layout in place.
+    std::unique_ptr<Texture> adoptTexture(SDL_Surface* pixels) override;
     void draw(const DrawList& list) override;
     void finish() override {}
     void present() override;

@@ -88,6 +88,9 @@ void Renderer::resize(int outputW, int outputH) {
     outputW_ = outputW;
     outputH_ = outputH;
     viewport_ = Viewport::letterbox(outputW, outputH);
+    // Sprites are drawn at the picture's pixel size: a larger picture needs more texture
+    // memory for the same scene.
+    cache_.setPicturePixels(size_t(viewport_.w) * size_t(viewport_.h));
 }
 
 void Renderer::resizeToOutput() {
@@ -170,8 +173,9 @@ void Renderer::emit(const Item& it, const TextureCache::Entry& tex) {
         // same through nearest-texel sampling, which a CPU rasteriser behind the backend does
         // far cheaper than blending four texels.
         const bool upright = std::fabs(ax.y) < 0.01f && std::fabs(ay.x) < 0.01f;
-        const float kx = it.pixelW / (std::fabs(tiling.x) * float(tex.width));
-        const float ky = it.pixelH / (std::fabs(tiling.y) * float(tex.height));
+        // Along a way the texture is one colour, any stretch samples the same.
+        const float kx = tex.sameAcross ? 1 : it.pixelW / (std::fabs(tiling.x) * float(tex.width));
+        const float ky = tex.sameDown ? 1 : it.pixelH / (std::fabs(tiling.y) * float(tex.height));
         if (upright && std::fabs(kx - 1) < 0.01f && std::fabs(ky - 1) < 0.01f)
             sampling = Sampling::Nearest;
     }
@@ -276,11 +280,37 @@ size_t Renderer::warmScene() {
     const Camera* cam = Camera::main(engine_);
     if (!cam || viewport_.w <= 0 || viewport_.h <= 0) return 0;
     const Stats keep = stats_;
-    collect(cam->view(), [&](Item& it, bool, bool, const Rect2&) {
-        cache_.warm(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+    // What the first picture draws, and what a fading cover would show first. Sprites at
+    // alpha 0, out of view, or hidden further back are warmed when they come near (see
+    // drawSprites), not held for the first picture.
+    items_.clear();
+    collect(cam->view(), [&](Item& it, bool transparent, bool inView, const Rect2&) {
+        if (!transparent && inView) items_.push_back(it);
     });
+    sortItems();
+    size_t first = 0;
+    for (size_t k = sorted_.size(); k-- > 0;) {
+        const Item& it = items_[sorted_[k]];
+        if (it.color.a == 255 && covers(it) && cache_.opaque(it.info->name)) {
+            first = k;
+            break;
+        }
+    }
+    for (size_t k = first; k < sorted_.size(); ++k) {
+        const Item& it = items_[sorted_[k]];
+        cache_.warm(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+    }
+    warmBehind(first);
     stats_ = keep;
     return cache_.warming();
+}
+
+void Renderer::warmBehind(size_t cover) {
+    for (size_t k = cover; k-- > 0;) {
+        const Item& it = items_[sorted_[k]];
+        cache_.warm(it.info->name, it.pixelW, it.pixelH, it.sprite->variant());
+        if (it.color.a == 255 && covers(it) && cache_.opaque(it.info->name)) break;
+    }
 }
 
 void Renderer::draw() {
@@ -343,6 +373,7 @@ void Renderer::drawSprites(const Camera& cam) {
             break;
         }
     }
+    if (covered && warmTick) warmBehind(first);
     if (!covered) {
         const Color bg = cam.background();
         list_.fill(viewport_.rect(), {channel(bg.r), channel(bg.g), channel(bg.b), 255});

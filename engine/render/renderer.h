@@ -94,8 +94,10 @@ public:
     // Output pixels per world unit for the main camera (0 without one).
     float pixelsPerUnit() const;
 
-    // Queues off the frame the texture of every live sprite of the scene at the size it
-    // would be drawn now (shown or not); returns how many are still being made.
+    // Queues off the frame the textures the scene's picture would draw now, at their drawn
+    // sizes, and those of the layers just behind a layer that covers the view (what its fade
+    // would show first); returns how many are still being made. Sprites at alpha 0, out of
+    // view or further back are warmed later, when they come near.
     size_t warmScene();
 
 private:
@@ -127,6 +129,9 @@ private:
     SDL_Rect innerPixels(const Item& it) const;
     void emit(const Item& it, const TextureCache::Entry& tex);
     void drawSprites(const Camera& cam);
+    // Warms the layers just behind the one at sorted_[cover] that hides them, down to the
+    // next that covers the view opaquely: what that cover shows first when it fades.
+    void warmBehind(size_t cover);
 
     Engine& engine_;
     std::unique_ptr<DrawBackend> backend_;  // before the cache: its textures go first

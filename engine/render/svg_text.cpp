@@ -8,42 +8,6 @@
 namespace eng::svg {
 namespace {
 
-struct Attr {
-    std::string_view name;
-    std::string_view value;
-    std::string_view whole;  // name="value" as written
-};
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Splits attribute text into its attributes; stops quietly at anything malformed.
-std::vector<Attr> splitAttrs(std::string_view s) {
-    std::vector<Attr> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && isSpace(s[i])) ++i;
-        const size_t nameBegin = i;
-        while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '/' && s[i] != '>') ++i;
-        if (i == nameBegin) break;
-        const std::string_view name = s.substr(nameBegin, i - nameBegin);
-        while (i < s.size() && isSpace(s[i])) ++i;
-        if (i >= s.size() || s[i] != '=') break;
-        ++i;
-        while (i < s.size() && isSpace(s[i])) ++i;
-        if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) break;
-        const char quote = s[i++];
-        const size_t valueBegin = i;
-        while (i < s.size() && s[i] != quote) ++i;
-        if (i >= s.size()) break;
-        out.push_back(
-            {name, s.substr(valueBegin, i - valueBegin), s.substr(nameBegin, i + 1 - nameBegin)});
-        ++i;
-    }
-    return out;
-}
-
 std::optional<Size> viewBoxSize(std::string_view attrs) {
     auto vb = attribute(attrs, "viewBox");
     if (!vb) return std::nullopt;
@@ -58,6 +22,25 @@ std::optional<Size> viewBoxSize(std::string_view attrs) {
 
 }  // namespace
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t tagEnd(std::string_view text, size_t from) {
+    char quote = 0;
+    for (size_t j = from; j < text.size(); ++j) {
+        const char c = text[j];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return j;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool findRoot(std::string_view text, RootTag& out) {
     size_t i = 0;
     while ((i = text.find('<', i)) != std::string_view::npos) {
@@ -70,21 +53,11 @@ bool findRoot(std::string_view text, RootTag& out) {
             i = text.find('>', i);
         } else if (rest.starts_with("<svg") && rest.size() > 4 &&
                    (isSpace(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
-            // The end of the tag is the first '>' outside quoted attribute values.
-            char quote = 0;
-            for (size_t j = i + 4; j < text.size(); ++j) {
-                const char c = text[j];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    out.attrsBegin = i + 4;
-                    out.attrsEnd = (j > i + 4 && text[j - 1] == '/') ? j - 1 : j;
-                    return true;
-                }
-            }
-            return false;
+            const size_t j = tagEnd(text, i + 4);
+            if (j == std::string_view::npos) return false;
+            out.attrsBegin = i + 4;
+            out.attrsEnd = (j > i + 4 && text[j - 1] == '/') ? j - 1 : j;
+            return true;
         } else {
             return false;  // some other root element
         }
@@ -94,8 +67,37 @@ bool findRoot(std::string_view text, RootTag& out) {
     return false;
 }
 
+std::vector<Attribute> attributes(std::string_view s, bool* malformed) {
+    std::vector<Attribute> out;
+    size_t i = 0;
+    const auto stop = [&](bool bad) {
+        if (malformed) *malformed = bad;
+        return out;
+    };
+    while (i < s.size()) {
+        while (i < s.size() && isSpace(s[i])) ++i;
+        const size_t nameBegin = i;
+        while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '/' && s[i] != '>') ++i;
+        if (i == nameBegin) return stop(i < s.size());
+        const std::string_view name = s.substr(nameBegin, i - nameBegin);
+        while (i < s.size() && isSpace(s[i])) ++i;
+        if (i >= s.size() || s[i] != '=') return stop(true);
+        ++i;
+        while (i < s.size() && isSpace(s[i])) ++i;
+        if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return stop(true);
+        const char quote = s[i++];
+        const size_t valueBegin = i;
+        while (i < s.size() && s[i] != quote) ++i;
+        if (i >= s.size()) return stop(true);
+        out.push_back(
+            {name, s.substr(valueBegin, i - valueBegin), s.substr(nameBegin, i + 1 - nameBegin)});
+        ++i;
+    }
+    return stop(false);
+}
+
 std::optional<std::string> attribute(std::string_view attrs, std::string_view name) {
-    for (const Attr& a : splitAttrs(attrs))
+    for (const Attribute& a : attributes(attrs))
         if (a.name == name) return std::string(a.value);
     return std::nullopt;
 }
@@ -164,7 +166,7 @@ std::string resized(std::string_view text, int width, int height) {
     out.reserve(text.size() + 96);
     out.append(text.substr(0, root.attrsBegin));
     bool hasViewBox = false;
-    for (const Attr& a : splitAttrs(attrs)) {
+    for (const Attribute& a : attributes(attrs)) {
         if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
         if (a.name == "viewBox") hasViewBox = viewBoxSize(attrs).has_value();
         if (a.name == "viewBox" && !hasViewBox) continue;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::svg {
 
@@ -14,6 +15,21 @@ struct RootTag {
     size_t attrsEnd = 0;
 };
 bool findRoot(std::string_view text, RootTag& out);
+
+// XML white space.
+bool isSpace(char c);
+// The position of the '>' that ends a tag whose text goes on at `from`: the first one outside
+// quoted attribute values; npos when there is none.
+size_t tagEnd(std::string_view text, size_t from);
+
+// The attributes of a run of attribute text, in order; reading stops quietly at anything
+// malformed (malformed: whether all of it was read).
+struct Attribute {
+    std::string_view name;
+    std::string_view value;
+    std::string_view whole;  // name="value" as written
+};
+std::vector<Attribute> attributes(std::string_view attrs, bool* malformed = nullptr);
 
 // Value of an attribute in a run of attribute text; nullopt when it is absent.
 std::optional<std::string> attribute(std::string_view attrs, std::string_view name);

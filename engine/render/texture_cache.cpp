@@ -10,6 +10,7 @@
 
 #include "engine/platform/heap.h"
 #include "engine/render/svg_text.h"
+#include "engine/render/svg_uniform.h"
 
 namespace eng {
 namespace {
@@ -18,6 +19,18 @@ namespace {
 // The surface is 32-bit with 8-bit channels; the masks say where each channel sits.
 bool applyVariant(SDL_Surface* s, SpriteVariant v) {
     const SDL_PixelFormat* f = s->format;
+    if (v == SpriteVariant::Normal) {
+        // The pixels stay as they are: only whether all are opaque is asked, and the first
+        // one that is not answers it.
+        if (f->Amask == 0) return false;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] & f->Amask) != f->Amask) return false;
+        }
+        return true;
+    }
     bool opaque = true;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -25,7 +38,6 @@ bool applyVariant(SDL_Surface* s, SpriteVariant v) {
             Uint32& px = row[x];
             const Uint8 a = Uint8((px & f->Amask) >> f->Ashift);
             if (a != 255) opaque = false;
-            if (v == SpriteVariant::Normal) continue;
             Uint8 l = 0;
             if (v == SpriteVariant::Gray) {
                 const int r = int((px & f->Rmask) >> f->Rshift);
@@ -48,19 +60,24 @@ int ladder(float pixels) {
     return TextureCache::bucket(64.0f * std::exp2(k / 4.0f));
 }
 
-// Rasterises SVG text at exactly w × h in a look. Touches no shared state, so a job off the
-// frame can call it.
+// Rasterises SVG text at exactly w × h in a look, in the rasteriser's own pixel layout (the
+// backend that takes the surface puts it in its own). Touches no shared state, so a job off
+// the frame can call it.
 SDL_Surface* rasteriseSurface(const std::string& text, int w, int h, SpriteVariant v,
-                              Uint32 format, bool& opaque) {
+                              bool& opaque) {
     const std::string sized = svg::resized(text, w, h);
-    SDL_Surface* raw = nullptr;
+    SDL_Surface* s = nullptr;
     if (!sized.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
-        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        s = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     }
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, format, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    if (s && (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s))) {
+        // Not what SDL_image gives today; made 32-bit so the looks below can be applied.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
     if (s) opaque = applyVariant(s, v);
     return s;
 }
@@ -71,7 +88,6 @@ TextureCache::TextureCache(DrawBackend& backend, const Assets& assets,
                            std::unique_ptr<JobRunner> jobs)
     : backend_(backend),
       assets_(assets),
-      pixelFormat_(backend.textureFormat()),
       jobs_(jobs ? std::move(jobs) : makeJobRunner()) {}
 
 TextureCache::~TextureCache() {
@@ -113,9 +129,22 @@ TextureCache::Record* TextureCache::record(std::string_view name) {
             std::ostringstream ss;
             ss << in.rdbuf();
             rec.text = ss.str();
+            rec.same = svg::uniformity(rec.text);
         }
     }
     return rec.failed ? nullptr : &rec;
+}
+
+bool TextureCache::opaque(std::string_view name) {
+    const Record* rec = record(name);
+    if (!rec) return false;
+    if (!rec->entries.empty()) return rec->entries.front().opaque;
+    return rec->same.opaque;
+}
+
+void TextureCache::narrow(const Record& rec, int& w, int& h) {
+    if (rec.same.across) w = kStep;
+    if (rec.same.down) h = kStep;
 }
 
 const TextureCache::Entry* TextureCache::find(const Record& rec, int w, int h,
@@ -129,7 +158,7 @@ const TextureCache::Entry* TextureCache::rasterise(std::string_view name, Record
                                                    SpriteVariant v) {
     ++rasterCount_;
     bool opaque = false;
-    SDL_Surface* s = rasteriseSurface(rec.text, w, h, v, pixelFormat_, opaque);
+    SDL_Surface* s = rasteriseSurface(rec.text, w, h, v, opaque);
     if (!s) {
         std::fprintf(stderr, "roofhop: sprite '%.*s' cannot be rasterised: %s\n", int(name.size()),
                      name.data(), SDL_GetError());
@@ -146,8 +175,9 @@ const TextureCache::Entry* TextureCache::upload(std::string_view name, Record& r
     e.width = w;
     e.height = h;
     e.opaque = opaque;
-    e.texture = backend_.makeTexture(s);
-    SDL_FreeSurface(s);
+    e.sameAcross = rec.same.across;
+    e.sameDown = rec.same.down;
+    e.texture = backend_.adoptTexture(s);
     if (!e.texture) {
         std::fprintf(stderr, "roofhop: no texture for sprite '%.*s': %s\n", int(name.size()),
                      name.data(), SDL_GetError());
@@ -165,7 +195,8 @@ const TextureCache::Entry* TextureCache::entry(std::string_view name, int pixelW
                                                int pixelHeight, SpriteVariant variant) {
     Record* rec = record(name);
     if (!rec) return nullptr;
-    const int w = bucket(float(pixelWidth)), h = bucket(float(pixelHeight));
+    int w = bucket(float(pixelWidth)), h = bucket(float(pixelHeight));
+    narrow(*rec, w, h);
     if (const Entry* e = find(*rec, w, h, variant)) return touch(e);
     return rasterise(name, *rec, w, h, variant);
 }
@@ -196,7 +227,8 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
                                                  float pixelHeight, SpriteVariant variant) {
     Record* rec = record(name);
     if (!rec) return nullptr;
-    const int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
+    int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
+    narrow(*rec, bw, bh);
     const Entry* best = nullptr;
     bool any = false;
     for (const Entry& e : rec->entries) {
@@ -208,9 +240,12 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
     if (best) return touch(best);
     // The first texture of a sprite is made at its exact bucket (drawn 1:1, which the
     // rasteriser copies fastest); a sprite whose size changes moves up the ladder.
-    const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
+    int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
+    narrow(*rec, w, h);
     if (const Entry* e = find(*rec, w, h, variant)) return touch(e);
-    if (standIns_ && any) {
+    // A strip (a picture the same along one way) costs next to nothing to make: made now.
+    const bool strip = rec->same.across || rec->same.down;
+    if (standIns_ && any && !strip) {
         // Show the nearest size there is (by area) while the wanted one is made.
         const Entry* near = nullptr;
         const double want = double(w) * h;
@@ -223,7 +258,7 @@ const TextureCache::Entry* TextureCache::forDraw(std::string_view name, float pi
         enqueue(name, *rec, w, h, variant);
         return touch(near);
     }
-    if (standIns_ && firstOnWorker_) {
+    if (standIns_ && firstOnWorker_ && !strip) {
         enqueue(name, *rec, w, h, variant);
         return nullptr;
     }
@@ -234,7 +269,8 @@ void TextureCache::warm(std::string_view name, float pixelWidth, float pixelHeig
                         SpriteVariant variant) {
     Record* rec = record(name);
     if (!rec) return;
-    const int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
+    int bw = bucket(pixelWidth), bh = bucket(pixelHeight);
+    narrow(*rec, bw, bh);
     bool any = false;
     for (const Entry& e : rec->entries) {
         if (e.variant != variant) continue;
@@ -244,7 +280,8 @@ void TextureCache::warm(std::string_view name, float pixelWidth, float pixelHeig
             return;
         }
     }
-    const int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
+    int w = any ? ladder(pixelWidth) : bw, h = any ? ladder(pixelHeight) : bh;
+    narrow(*rec, w, h);
     if (!find(*rec, w, h, variant)) enqueue(name, *rec, w, h, variant);
 }
 
@@ -253,8 +290,14 @@ void TextureCache::setBudget(size_t bytes, long idleFrames) {
     idleFrames_ = std::max(0L, idleFrames);
 }
 
+size_t TextureCache::budget() const {
+    if (picturePixels_ <= kBudgetPixels) return budget_;
+    return size_t(double(budget_) * double(picturePixels_) / double(kBudgetPixels));
+}
+
 void TextureCache::trim() {
-    if (budget_ == 0 || bytes_ <= budget_) return;
+    const size_t budget = this->budget();
+    if (budget == 0 || bytes_ <= budget) return;
     // Candidates, in this order and oldest first within each: what the scene before this
     // one used and this one has not asked for; other sizes of a sprite drawn more recently
     // at a new size (a zoom leaves a trail of them), once idle for a moment; and what has
@@ -288,7 +331,7 @@ void TextureCache::trim() {
         return a.rank != b.rank ? a.rank < b.rank : a.used < b.used;
     });
     for (Idle& i : idle) {
-        if (bytes_ <= budget_) break;
+        if (bytes_ <= budget) break;
         bytes_ -= i.it->bytes;
         freedSinceRelease_ += i.it->bytes;
         i.rec->entries.erase(i.it);
@@ -318,8 +361,9 @@ void TextureCache::prewarmAsync(const std::vector<std::string>& names, float pix
         const SpriteInfo* info = assets_.sprite(n);
         Record* rec = info ? record(n) : nullptr;
         if (!rec) continue;
-        const int w = bucket(std::ceil(info->size.x * pixelsPerUnit - 1e-3f));
-        const int h = bucket(std::ceil(info->size.y * pixelsPerUnit - 1e-3f));
+        int w = bucket(std::ceil(info->size.x * pixelsPerUnit - 1e-3f));
+        int h = bucket(std::ceil(info->size.y * pixelsPerUnit - 1e-3f));
+        narrow(*rec, w, h);
         if (!find(*rec, w, h, variant)) enqueue(n, *rec, w, h, variant);
     }
 }
@@ -332,7 +376,7 @@ void TextureCache::enqueue(std::string_view name, const Record& rec, int w, int 
     ++outstanding_;
     jobs_->post([this, job = Job{std::string(name), rec.text, w, h, v, nullptr, false}]() mutable {
         job.surface =
-            rasteriseSurface(job.text, job.width, job.height, job.variant, pixelFormat_, job.opaque);
+            rasteriseSurface(job.text, job.width, job.height, job.variant, job.opaque);
         job.text.clear();
         job.text.shrink_to_fit();
         std::lock_guard lock(mutex_);

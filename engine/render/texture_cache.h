@@ -1,7 +1,7 @@
 #pragma once
 // Sprite textures of one draw backend: each SVG is rasterised at the pixel size it is drawn
-// at (rounded up to a multiple of 8 px, at most 2048) and kept, in its normal, gray or
-// silhouette look. Textures not drawn for a while are freed when the cache is over its
+// at (rounded up to a multiple of 8 px, at most 2048; 8 px along a way its picture does not
+// change, see svg_uniform.h) and kept, in its normal, gray or silhouette look. Textures not drawn for a while are freed when the cache is over its
 // memory budget; in a window, a sprite drawn at a new size can be shown with one of its
 // other sizes while the new one is rasterised off the frame (stand-ins). Work off the frame
 // goes to a job runner (job_runner.h): a worker thread, or slices of the frames where there
@@ -21,6 +21,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/draw_backend.h"
 #include "engine/render/job_runner.h"
+#include "engine/render/svg_uniform.h"
 
 namespace eng {
 
@@ -41,6 +42,9 @@ public:
         int width = 0, height = 0;
         SpriteVariant variant = SpriteVariant::Normal;
         bool opaque = false;  // every pixel fully opaque: it hides what is behind it
+        // The picture is one colour along each row (across) or column (down): the texture is
+        // then kStep texels that way, drawn stretched, whatever size it is drawn at.
+        bool sameAcross = false, sameDown = false;
         long lastUsed = 0;    // the cache's frame when it was last asked for
         long scene = 0;       // the scene (see beginScene) it was last asked for in
         size_t bytes = 0;     // pixel memory (4 bytes a pixel)
@@ -75,7 +79,8 @@ public:
     void setStandIns(bool on) { standIns_ = on; }
     // With this on too, a sprite with no texture at all is made off the frame as well and
     // not drawn for the frames that takes (a panel or a puff first shown a frame or two
-    // late), instead of stalling the frame while it is rasterised.
+    // late), instead of stalling the frame while it is rasterised. Strips (pictures the same
+    // along one way) are always made on the spot: a few thousand pixels.
     void setFirstOnWorker(bool on) { firstOnWorker_ = on; }
     // Queues the sprite's texture for the size drawn (as forDraw picks it) off the frame,
     // unless it is there or queued already. For sprites about to be shown.
@@ -86,7 +91,17 @@ public:
     // asked for later (idle kSupersededFrames), then textures not asked for in the last
     // idleFrames frames; least recently used first. A texture asked for in the last frame
     // is never freed. After freeing kReleaseBytes the heap hands its free pages back.
+    // `bytes` is the budget of a picture of kBudgetPixels (1280 x 720) or fewer pixels: a
+    // larger picture draws every sprite larger, and its budget grows with its pixel count
+    // (see setPicturePixels).
     void setBudget(size_t bytes, long idleFrames);
+    static constexpr size_t kBudgetPixels = size_t(1280) * 720;
+    // The pixel count of the picture the textures are drawn into (the renderer's viewport;
+    // kept up to date as it changes size): the budget is then
+    // bytes x max(1, pixels / kBudgetPixels).
+    void setPicturePixels(size_t pixels) { picturePixels_ = pixels; }
+    // The budget in force (0: none).
+    size_t budget() const;
     size_t bytes() const { return bytes_; }
     // A new scene replaced the last one: over the budget, textures not asked for since
     // (neither drawn nor warmed) go first and at once, without waiting to be idle.
@@ -114,6 +129,10 @@ public:
     // How many textures the budget has freed.
     size_t evictions() const { return evictions_; }
 
+    // Whether the sprite's textures are (or, none made yet, its art says they will be) opaque
+    // everywhere; false for an unknown sprite.
+    bool opaque(std::string_view name);
+
     // The size bucket of a pixel length: rounded up to a multiple of 8, within [8, 2048].
     static int bucket(float pixels);
 
@@ -127,6 +146,7 @@ private:
         bool loaded = false;
         bool failed = false;
         std::string text;          // the SVG, read once
+        svg::Uniformity same;      // which way its picture stays the same
         std::list<Entry> entries;  // stable addresses
     };
     struct Job {
@@ -138,6 +158,8 @@ private:
         bool opaque = false;
     };
     Record* record(std::string_view name);
+    // A size bucket for the record's texture: kStep along a way its picture stays the same.
+    static void narrow(const Record& rec, int& w, int& h);
     const Entry* find(const Record& rec, int w, int h, SpriteVariant v) const;
     const Entry* rasterise(std::string_view name, Record& rec, int w, int h, SpriteVariant v);
     const Entry* upload(std::string_view name, Record& rec, SDL_Surface* s, int w, int h,
@@ -148,12 +170,12 @@ private:
 
     DrawBackend& backend_;
     const Assets& assets_;
-    const Uint32 pixelFormat_;  // of rasterised pixels, as the renderer draws them best
     std::map<std::string, Record, std::less<>> records_;
     size_t rasterCount_ = 0;
     bool standIns_ = false;
     bool firstOnWorker_ = false;
     size_t budget_ = 0, bytes_ = 0, evictions_ = 0;
+    size_t picturePixels_ = kBudgetPixels;
     long idleFrames_ = 0, frame_ = 0, scene_ = 0;
     size_t freedSinceRelease_ = 0;  // bytes freed since the heap last gave pages back
 

@@ -18,54 +18,59 @@ namespace {
 // The outline colour of the whole interface (the art's one dark outline tone).
 constexpr SDL_Color kOutline{0x2b, 0x22, 0x33, 0xff};
 
+// Each font file is opened once for faces and once for outlines, and set to the size (and
+// outline width) of the label being made: a face opened per size held its own FreeType and
+// HarfBuzz tables (some 50 KB each, dozens of sizes in a scale animation).
 class FontCache {
 public:
     ~FontCache() { clear(); }
     // The face at px pixels and, when outlinePx > 0, its outline (else null); both stay
-    // open until the next call.
+    // as they are until the next call.
     std::pair<TTF_Font*, TTF_Font*> get(const std::string& file, int px, int outlinePx) {
         if (!TTF_WasInit() && TTF_Init() != 0) {
             reportOnce("SDL_ttf could not start: " + std::string(TTF_GetError()));
             return {nullptr, nullptr};
         }
-        const auto faceKey = std::make_tuple(file, px, 0);
-        const auto edgeKey = std::make_tuple(file, px, outlinePx);
-        // Sizes come and go with scale animations; keep the set small. Room for both is
-        // made before either is looked up, so making the outline never closes the face
-        // that was just handed out.
-        const size_t missing = size_t(!fonts_.count(faceKey)) +
-                               size_t(outlinePx > 0 && !fonts_.count(edgeKey));
-        if (missing && fonts_.size() + missing > kMaxFonts) clear();
-        TTF_Font* face = open(faceKey);
-        TTF_Font* edge = outlinePx > 0 && face ? open(edgeKey) : nullptr;
+        TTF_Font* face = sized(file, false, px, 0);
+        TTF_Font* edge = outlinePx > 0 && face ? sized(file, true, px, outlinePx) : nullptr;
         return {face, edge};
     }
     size_t size() const { return fonts_.size(); }
-    static constexpr size_t kMaxFonts = 48;
 
 private:
-    TTF_Font* open(const std::tuple<std::string, int, int>& key) {
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        const auto& [file, px, outlinePx] = key;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-        if (!f) {
-            reportOnce("cannot open the font " + file + ": " + TTF_GetError());
-            return nullptr;
+    struct Open {
+        TTF_Font* font = nullptr;
+        int px = 0, outlinePx = 0;
+    };
+    TTF_Font* sized(const std::string& file, bool edge, int px, int outlinePx) {
+        auto it = fonts_.find(std::make_pair(file, edge));
+        if (it == fonts_.end()) {
+            TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+            if (!f) {
+                reportOnce("cannot open the font " + file + ": " + TTF_GetError());
+                return nullptr;
+            }
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            it = fonts_.emplace(std::make_pair(file, edge), Open{f, px, 0}).first;
         }
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
-        fonts_[key] = f;
-        return f;
+        Open& o = it->second;
+        // Each change empties the font's glyph cache; labels are made once, not every frame.
+        if (o.px != px && TTF_SetFontSize(o.font, px) == 0) o.px = px;
+        if (o.outlinePx != outlinePx) {
+            TTF_SetFontOutline(o.font, outlinePx);
+            o.outlinePx = outlinePx;
+        }
+        return o.px == px ? o.font : nullptr;
     }
     void clear() {
         if (TTF_WasInit())
-            for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+            for (auto& [_, o] : fonts_) TTF_CloseFont(o.font);
         fonts_.clear();
     }
     void reportOnce(const std::string& message) {
         if (reported_.emplace(message, true).second) std::fprintf(stderr, "%s\n", message.c_str());
     }
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, bool>, Open> fonts_;  // by file, and outline or not
     std::map<std::string, bool> reported_;
 };
 
@@ -195,8 +200,8 @@ bool prepareText(Text& label, const std::string& fontFile, DrawBackend& backend,
             SDL_BlitSurface(edges[i].get(), nullptr, edgeSurface.get(), &odst);
         }
     }
-    t.fill = backend.makeTexture(fillSurface.get());
-    if (edgeSurface) t.outline = backend.makeTexture(edgeSurface.get());
+    t.fill = backend.adoptTexture(fillSurface.release());
+    if (edgeSurface) t.outline = backend.adoptTexture(edgeSurface.release());
     return t.fill != nullptr;
 }
 

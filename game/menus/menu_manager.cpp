@@ -202,6 +202,9 @@ eng::Routine MenuManager::Start() {
 
     if (WhitePage && WhitePage->color().a > 0) co_await eng::Wait(0.5f);
     setLoadingAlpha(0);
+    // A run started while the loading page went (play is pressable by then) has no prompt
+    // opened over it.
+    if (RunStarted || GameManager::Enable) co_return;
 
     const int32_t played = GameDataManager::GetData(keys::kGamePlayed);
     if (played == 3) {

@@ -114,4 +114,33 @@ TEST_F(Fullscreen, OnAndOffKeepTheLetterboxedPictureAtEveryWindowSize) {
     }
 }
 
+TEST_F(Fullscreen, TheTextureBudgetFollowsThePicturesPixelsAsTheWindowChanges) {
+    constexpr size_t kMB = size_t(1) << 20;
+    open(1280, 720);
+    view_->draw();
+    EXPECT_EQ(view_->textureBudget(), 10 * kMB);  // a window's own
+    struct Case {
+        int w, h;
+        size_t budget;
+    };
+    const Case cases[] = {
+        {2560, 1440, 40 * kMB},  // four times the pixels
+        {2560, 1800, 40 * kMB},  // letterboxed: the picture is still 2560 x 1440
+        {640, 360, 10 * kMB},    // smaller: never less than the budget as set
+        {1920, 1080, size_t(10 * kMB * 2.25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        SDL_SetWindowSize(window_, c.w, c.h);
+        view_->draw();
+        EXPECT_EQ(view_->textureBudget(), c.budget);
+    }
+    // A budget set for the browser's own needs is per 1280 x 720 as well.
+    view_->setTextureBudget(30 * kMB, 60);
+    EXPECT_EQ(view_->textureBudget(), size_t(30 * kMB * 2.25));
+    SDL_SetWindowSize(window_, 1280, 720);
+    view_->draw();
+    EXPECT_EQ(view_->textureBudget(), 30 * kMB);
+}
+
 }  // namespace

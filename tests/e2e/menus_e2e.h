@@ -50,7 +50,7 @@ class MenusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(fs::path(ROOFHOP_CONTENT_DIR) / "scenes" / "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
+            FAIL() << "the game content has no scenes: " << ROOFHOP_CONTENT_DIR;
     }
     // A headless run of `seconds` with the script, on a store that has seen the game open
     // before (so the first-run values are not written over the given ones); the report, or

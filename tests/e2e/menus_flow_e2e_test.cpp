@@ -70,6 +70,24 @@ TEST_F(E2EMenusFlow, ASelfOpenedRatePromptIsNotAnsweredByTheFlapKey) {
     }
 }
 
+// The launch's menu opens its prompts once the loading page has gone, half a second after it
+// shows; a run started in that half second (PLAY already pressable, or Space) is flown
+// without a prompt over it, the 3rd and 15th run included.
+TEST_F(E2EMenusFlow, NoPromptOpensOverARunStartedBeforeItShows) {
+    struct Case {
+        const char* played;
+        std::string start;
+    };
+    for (const Case& c : {Case{"GamePlayed=2", press(2.2, kPlay)},
+                          Case{"GamePlayed=14", at(2.2, "key space")}}) {
+        SCOPED_TRACE(c.played);
+        const auto r = run("early", c.start, 3.5, {c.played});
+        ASSERT_FALSE(r.is_null());
+        EXPECT_TRUE(r["run"]["Enable"].get<bool>());
+        EXPECT_EQ(r["ui"]["top"], "");  // flying: no menu on screen
+    }
+}
+
 // A button that opens a link opens it once per press: pressing RATE again, or Space or
 // Enter, while the prompt plays its way out opens nothing more.
 TEST_F(E2EMenusFlow, RateOpensThePageOncePerPress) {

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(ROOFHOP_CONTENT_DIR) / "scenes" /
                                      "index.json"))
-            GTEST_SKIP() << "the game content has no scenes yet";
+            FAIL() << "the game content has no scenes: " << ROOFHOP_CONTENT_DIR;
     }
     std::string file(const std::string& name) const { return dir.file(name); }
     // Writes a script file and returns its name.

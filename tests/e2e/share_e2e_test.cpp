@@ -4,12 +4,19 @@
 // ghost; hostile links are refused with one line and never crash.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/replay.h"
 #include "game/core/replay_start.h"
 #include "game/share/base64url.h"
@@ -155,6 +162,43 @@ TEST_F(E2EShare, APlayersRunEndedByAMessageIsAScriptsReplayThatCanBeShared) {
     const auto v = runRoofhop(dir, {"--verify", link});
     EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
     EXPECT_NE(v.out.find("shared link: driven by an input script"), std::string::npos) << v.out;
+}
+
+// The verified card says in its own lines what a verification cannot (a run not from a fresh
+// start, a script's run): each line fits the card's text box as the font draws it.
+TEST_F(E2EShare, TheVerifiedCardsLinesFitTheCard) {
+    app::RunnerOptions o;
+    o.headless = true;
+    o.openLink = sharedLink({"--pref", "ShieldNumber=5"});
+    app::Session session(o, /*realAudio=*/false, "");
+    eng::Engine& engine = session.engine();
+    const eng::Text* detail = nullptr;
+    for (long end = app::frameAt(12); session.frames() < end;) {
+        session.beginFrame();
+        session.runFrame(app::kFrameTime);
+        if (eng::SceneObject* d = engine.findByName("Detail"))
+            if (d->path() == "Canvas/SharedRunCard/Card/Detail" &&
+                d->get<eng::Text>()->text().find("fresh start") != std::string::npos) {
+                detail = d->get<eng::Text>();
+                break;
+            }
+    }
+    ASSERT_NE(detail, nullptr) << "the card never said the run was not from a fresh start";
+    if (!TTF_WasInit()) TTF_Init();
+    constexpr int kScale = 4;  // measured at four times the size, for whole-pixel rounding
+    TTF_Font* font = TTF_OpenFont(engine.assets().fontPath(detail->font()).c_str(),
+                                  int(std::lround(detail->size() * kScale)));
+    ASSERT_NE(font, nullptr);
+    const float boxWidth = detail->object()->get<eng::UIRect>()->size.x;
+    std::istringstream lines(detail->text());
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        EXPECT_LE(float(w) / kScale, boxWidth) << line;
+    }
+    TTF_CloseFont(font);
+    EXPECT_GE(count, 3) << detail->text();  // the run, not from a fresh start, a script's
 }
 
 TEST_F(E2EShare, HostileLinksAreRefusedWithOneLineAndNoCrash) {

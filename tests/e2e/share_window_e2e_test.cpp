@@ -240,7 +240,9 @@ TEST_F(E2EShareWindow, APlaybackInTheWindowIsHeard) {
 }
 
 TEST_F(E2EShareWindow, TheHumanLikePilotFliesAWindowRun) {
-    GameWindow w(dir, {"--autoplay", "human", "--seconds", "20", "--report",
+    // A store of its own: the user's store may be open in another game (a window that finds
+    // it in use says so in a message box and waits for it to be closed).
+    GameWindow w(dir, {"--autoplay", "human", "--seconds", "20", "--prefs", prefs(), "--report",
                        file("human.json"), "--record", file("human.replay")});
     ASSERT_TRUE(w.ready()) << e2e::readFile(w.errors());
     const auto r = w.finish();

@@ -198,6 +198,26 @@ TEST_F(E2EVerifiedRuns, ARunLeftThroughPauseAndRestartVerifies) {
     EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
 }
 
+// A run that began at a restart's reload starts without the launch's loading page: its
+// playback must not wait for one either. Here the 3rd run's play is pressed at once, and a
+// playback that waited before its menu's first-run prompts opened the rating card over the
+// pause card, so the run's second restart pressed RATE instead.
+TEST_F(E2EVerifiedRuns, ARunBegunAtARestartsReloadVerifies) {
+    const std::string restart = e2e::press("Canvas/PauseMenu/Card/RestartButton");
+    const auto r = runRoofhop(
+        dir, {"--headless", "--seconds", "10", "--pref", "GamePlayed=1", "--input",
+              script("3 " + e2e::press(e2e::kPlay) + "\n4 key escape\n4.5 " + restart +
+                     "\n5.2 " + e2e::press(e2e::kPlay) +
+                     "\n6 tap\n6.5 tap\n7 key escape\n7.5 " + restart + "\n"),
+              "--record", file("second.replay")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const game::Replay second = load(file("second.replay"));
+    // The launch's second run: 2 runs played before it.
+    EXPECT_EQ(second.start, (std::vector<std::pair<std::string, int32_t>>{{"GamePlayed", 2}}));
+    const auto v = verify(file("second.replay"));
+    EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
+}
+
 // --record says when it wrote nothing, and the launch fails.
 TEST_F(E2EVerifiedRuns, RecordFailsWhenNoReplayIsWritten) {
     struct Case {

@@ -410,6 +410,58 @@ TEST(AudioSynth, MusicTailsWrapToTheStart) {
     EXPECT_LE(wrap, 1.5 * std::max(before, after) + 50);
 }
 
+// Music made while it plays gives the very samples of the whole clip, read in any pieces,
+// from anywhere, round the loop: the game's own music, and songs with noise (its generator
+// shared note after note) and with tails that wrap to the start.
+TEST(AudioSynth, StreamedMusicIsTheWholeClipSampleForSample) {
+    char tmpl[] = "/tmp/roofhop-stream-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const auto write = [&](const char* name, const Json& recipe) {
+        const std::string path = dir + "/" + name + ".json";
+        std::ofstream(path) << recipe.dump();
+        return path;
+    };
+    const Case cases[] = {
+        {"the game's music", kContent + "/sound/music.json"},
+        {"noise hits and a wrapping chord",
+         write("wrap", miniSong(". . . . . . . . . . . . . . . A4+E5", "X x X x . x X x"))},
+        {"held notes", write("held", miniSong("A4 - - - C5 - - - E5 - - - - - - -"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AudioClip whole = synthesiseFile(c.path, "m");
+        const AudioClip played = synthesiseFileToPlay(c.path, "m");
+        ASSERT_TRUE(played.stream);
+        EXPECT_TRUE(played.samples.empty());
+        ASSERT_EQ(played.frames(), whole.samples.size());
+        EXPECT_FLOAT_EQ(played.seconds(), whole.seconds());
+        const size_t n = whole.samples.size();
+        // Read as a sound device would, in buffers of an odd size, twice round the loop.
+        std::vector<int16_t> got(2 * n);
+        for (size_t at = 0; at < got.size(); at += 1000)
+            played.stream->read(at, got.data() + at, std::min<size_t>(1000, got.size() - at));
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], whole.samples[i % n]) << "sample " << i;
+        // And from places out of order, across block ends and the loop's end.
+        for (size_t from : {n - 7, size_t(MusicStream::kBlock) - 3, size_t(0), n / 2, 3 * n + 5}) {
+            int16_t piece[20];
+            played.stream->read(from, piece, 20);
+            for (size_t i = 0; i < 20; ++i) ASSERT_EQ(piece[i], whole.samples[(from + i) % n]);
+        }
+    }
+    // A one-shot recipe comes whole, as synthesiseFile makes it.
+    const AudioClip tap = synthesiseFileToPlay(kContent + "/sound/tap.json", "tap");
+    EXPECT_FALSE(tap.stream);
+    EXPECT_EQ(tap.samples, synthesiseFile(kContent + "/sound/tap.json", "tap").samples);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 // ---- WAV files -------------------------------------------------------------------------------
 
 TEST(AudioWav, WrittenFileHasTheHeaderAndTheSamples) {
@@ -579,6 +631,28 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAtSourceVolumeTimesScale) {
     }
 }
 
+TEST_F(AudioSourceTest, TheRecordOfPlaysStaysBoundedAndKeepsTheLatest) {
+    // A game left running plays a sound every few frames for hours: the record keeps the
+    // last kPlayedKept at least, in order, and never more than twice that.
+    AudioSource* s = makeSource("AudioManager");
+    constexpr size_t kept = AudioSystem::kPlayedKept;
+    size_t most = 0;
+    for (size_t i = 0; i < 5 * kept + 7; ++i) {
+        s->playOneShot(i % 2 ? "tap" : "burger", float(i % 100) / 100);
+        most = std::max(most, audio.played().size());
+    }
+    EXPECT_LE(most, 2 * kept);
+    const auto& record = audio.played();
+    ASSERT_GE(record.size(), kept);
+    const size_t last = 5 * kept + 6;
+    for (size_t k = 0; k < kept; ++k) {
+        const size_t i = last - k;
+        const auto& p = record[record.size() - 1 - k];
+        ASSERT_EQ(p.clip, i % 2 ? "tap" : "burger") << k;
+        ASSERT_FLOAT_EQ(p.volume, float(i % 100) / 100) << k;
+    }
+}
+
 TEST_F(AudioSourceTest, NothingPlaysForUnknownClipsOrSwitchedOffSources) {
     AudioSource* s = makeSource("Speaker");
     s->playOneShot("no_such_clip", 1);
@@ -732,6 +806,11 @@ TEST_F(AudioMixer, PlaysAndRecordsOnADevice) {
     const AudioClip* loop = mixer->clip("music");
     const AudioClip* tap = mixer->clip("tap");
     ASSERT_TRUE(loop && tap);
+    // On a device the music is made while it plays: a stream, not a minute of samples.
+    EXPECT_TRUE(loop->stream);
+    EXPECT_TRUE(loop->samples.empty());
+    EXPECT_GT(loop->seconds(), 30);
+    EXPECT_FALSE(tap->samples.empty());
     mixer->playLoop(*music, *loop);
     // More one-shots than channels: the oldest give way, the loop keeps its channel.
     for (int i = 0; i < 40; ++i) mixer->playOneShot(*fx, *tap, 0.5f);

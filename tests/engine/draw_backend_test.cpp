@@ -304,6 +304,59 @@ TEST(DrawBackends, OurRasteriserLeavesOutHolesAndReadsAnyPixelLayout) {
     EXPECT_EQ(b->pixel(35, 15).r, 255);
 }
 
+TEST(DrawBackends, AnAdoptedSurfaceDrawsAsACopyOfItWouldInAnyLayout) {
+    // A translucent two-colour surface in each layout a rasteriser or a decoder hands over,
+    // taken by the backend (ours keeps its very pixels, rewritten into its own layout) and
+    // copied by makeTexture(): both draw the same picture. The surface is the backend's to
+    // free from then on (the address sanitizer sees one freed twice or never).
+    struct Case {
+        const char* what;
+        Uint32 format;
+        int depth;
+    };
+    const Case cases[] = {{"the rasteriser's own layout", SDL_PIXELFORMAT_ARGB8888, 32},
+                          {"red first in memory, as SVGs come", SDL_PIXELFORMAT_ABGR8888, 32},
+                          {"no alpha", SDL_PIXELFORMAT_RGB888, 32},
+                          {"24 bits a pixel", SDL_PIXELFORMAT_RGB24, 24}};
+    const auto surface = [](const Case& c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, c.depth, c.format);
+        const SDL_Rect left{0, 0, 2, 2}, right{2, 0, 2, 2};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 128, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 64, 255, 128));
+        return s;
+    };
+    for (const Output& out : kOutputs) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(out.name) + ", " + c.what);
+            std::vector<Rgb> pictures[2];
+            for (const bool adopt : {false, true}) {
+                auto b = out.make(32, 8);
+                ASSERT_NE(b, nullptr);
+                SDL_Surface* s = surface(c);
+                std::unique_ptr<Texture> tex;
+                if (adopt) {
+                    tex = b->adoptTexture(s);
+                } else {
+                    tex = b->makeTexture(s);
+                    SDL_FreeSurface(s);
+                }
+                ASSERT_NE(tex, nullptr);
+                EXPECT_EQ(tex->width(), 4);
+                DrawList list;
+                list.clear({40, 40, 40, 255});
+                addQuad(list, tex.get(), rect(0, 0, 32, 8), BlendMode::Blend, Sampling::Nearest);
+                b->draw(list);
+                pictures[adopt] = readBack(*b);
+            }
+            EXPECT_EQ(pictures[1], pictures[0]);
+            EXPECT_TRUE(near(pictures[1][size_t(4 * 32 + 4)], {255, 128, 0}));
+        }
+        // Nothing to take: no texture, and nothing to free.
+        auto b = out.make(8, 8);
+        EXPECT_EQ(b->adoptTexture(nullptr), nullptr);
+    }
+}
+
 TEST(DrawBackends, TexturesOutliveTheirBackendWithoutPixelsAndOthersAreNotDrawn) {
     for (const Output& out : kOutputs) {
         SCOPED_TRACE(out.name);

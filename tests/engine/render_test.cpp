@@ -801,26 +801,40 @@ TEST_F(RenderTest, TheInterfaceJoinsTheLastSpriteBatchWhenItDrawsTheSameTexture)
 }
 
 TEST_F(RenderTest, NearestSamplingWhereTheBackendGainsByItAndTheTextureIsDrawn1To1) {
+    // A red square with a dot (made at full size), and a vertical gradient (made as a strip
+    // 8 px across: any stretch across samples the same).
+    writeArt("dotted", svgRect(100, 100,
+                               "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+                               "<circle cx=\"50\" cy=\"50\" r=\"3\" fill=\"#0000ff\"/>"));
+    writeArt("fade", svgRect(100, 100,
+                             "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+                             "<stop offset=\"0\" stop-color=\"#000000\"/>"
+                             "<stop offset=\"1\" stop-color=\"#ffffff\"/></linearGradient></defs>"
+                             "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/>"));
     struct Case {
         const char* what;
+        const char* sprite;
         bool nearestIsCheaper;
-        float degrees, scale;
+        float degrees, scaleX, scaleY;
         Sampling want;
+        int width;  // of the texture drawn
     };
     const Case cases[] = {
-        {"upright at its own size", true, 0, 1, Sampling::Nearest},
-        {"turned", true, 30, 1, Sampling::Linear},
-        {"scaled", true, 0, 0.9f, Sampling::Linear},
-        {"a backend that samples nearest anyway", false, 0, 1, Sampling::Linear},
+        {"upright at its own size", "dotted", true, 0, 1, 1, Sampling::Nearest, 24},
+        {"turned", "dotted", true, 30, 1, 1, Sampling::Linear, 24},
+        {"scaled", "dotted", true, 0, 0.9f, 0.9f, Sampling::Linear, 24},
+        {"a backend that samples nearest anyway", "dotted", false, 0, 1, 1, Sampling::Linear, 24},
+        {"a strip stretched across", "fade", true, 0, 3, 1, Sampling::Nearest, 8},
+        {"a strip stretched down", "fade", true, 0, 1, 1.5f, Sampling::Linear, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine_.reset();
         camera();
-        SpriteRenderer* s = sprite("red");
+        SpriteRenderer* s = sprite(c.sprite);
         s->setSize({24 / kPpu, 24 / kPpu});  // 24 px: the texture's own size
         s->transform().setLocalEuler({0, 0, c.degrees});
-        s->transform().setLocalScale({c.scale, c.scale, 1});
+        s->transform().setLocalScale({c.scaleX, c.scaleY, 1});
         DrawBackend::Traits traits;
         traits.nearestIsCheaper = c.nearestIsCheaper;
         Renderer r(engine(), std::make_unique<RecordingBackend>(traits));
@@ -828,7 +842,7 @@ TEST_F(RenderTest, NearestSamplingWhereTheBackendGainsByItAndTheTextureIsDrawn1T
         ASSERT_EQ(r.drawList().batches(), 1);
         const DrawCommand& batch = r.drawList().commands().back();
         EXPECT_EQ(batch.sampling, c.want);
-        EXPECT_EQ(batch.texture->width(), 24);
+        EXPECT_EQ(batch.texture->width(), c.width);
     }
 }
 

@@ -22,9 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One colour, with a dot of it in the middle: a picture the cache cannot tell is uniform,
+// so its textures are made at full size (a bare rect would be made as an 8 px strip).
 std::string solid(const char* fill) {
     return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">") +
-           "<rect width=\"100\" height=\"100\" fill=\"" + fill + "\"/></svg>";
+           "<rect width=\"100\" height=\"100\" fill=\"" + fill + "\"/>" +
+           "<circle cx=\"50\" cy=\"50\" r=\"2\" fill=\"" + fill + "\"/></svg>";
 }
 
 class TextureBudgetTest : public ::testing::Test {
@@ -116,6 +119,56 @@ TEST_F(TextureBudgetTest, OverBudgetTheLongestIdleTexturesGoFirstAndDrawnOnesSta
     }
 }
 
+TEST_F(TextureBudgetTest, TheBudgetGrowsWithThePicturesPixelsAndFollowsItsChanges) {
+    // The budget is set for a 1280 x 720 picture; the renderer's picture is the letterboxed
+    // 16:9 part of its output. Textures over the budget that are idle go.
+    struct Case {
+        const char* what;
+        int outputW, outputH;
+        size_t budget;  // what it must come to for a 10-texture budget
+        size_t left;    // of 12 idle textures and the one drawn
+    };
+    constexpr size_t kTen = 10 * kTexture;
+    const Case cases[] = {
+        {"smaller than 1280 x 720: the budget as set", 640, 360, kTen, 10},
+        {"1280 x 720", 1280, 720, kTen, 10},
+        {"letterboxed in a taller output: the picture counts", 1280, 1000, kTen, 10},
+        {"twice as wide and high: four times", 2560, 1440, 4 * kTen, 13},
+        {"a phone at 3 px a point, 2080 x 1170 drawn", 2532, 1170,
+         size_t(double(kTen) * 2080 * 1170 / (1280 * 720)), 13},
+        {"1.2 times the pixels", 1402, 789, size_t(double(kTen) * 1402 * 789 / (1280 * 720)), 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRenderer();
+        renderer_->resize(c.outputW, c.outputH);
+        TextureCache& tc = cache();
+        tc.setBudget(kTen, 2);
+        EXPECT_EQ(tc.budget(), c.budget);
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = "idle" + std::to_string(i);
+            std::ofstream(dir_ / "art" / (name + ".svg")) << solid("#00ff00");
+        }
+        for (int i = 0; i < 12; ++i) ASSERT_NE(tc.sprite("idle" + std::to_string(i), 64, 64), nullptr);
+        for (int f = 0; f < 5; ++f) {
+            ASSERT_NE(tc.sprite("white", 64, 64), nullptr);
+            tc.pump();
+        }
+        EXPECT_EQ(tc.textureCount(), c.left);
+        // Back to 1280 x 720: the budget as set again, and the next frame keeps to it.
+        renderer_->resize(1280, 720);
+        EXPECT_EQ(tc.budget(), kTen);
+        tc.sprite("white", 64, 64);
+        tc.pump();
+        EXPECT_EQ(tc.textureCount(), std::min<size_t>(c.left, 10));
+    }
+    // No budget stays none at any size.
+    makeRenderer();
+    renderer_->resize(3840, 2160);
+    cache().setBudget(0, 2);
+    EXPECT_EQ(cache().budget(), 0u);
+}
+
 TEST_F(TextureBudgetTest, StandInsShowTheNearestSizeWhileTheWantedOneIsMade) {
     for (const bool standIns : {false, true}) {
         SCOPED_TRACE(standIns ? "stand-ins" : "no stand-ins");
@@ -190,18 +243,56 @@ TEST_F(TextureBudgetTest, TransparentAndNearbySpritesAreWarmedBeforeTheyShow) {
     EXPECT_EQ(cache().rasterCount(), made);  // shown without rasterising
 }
 
-TEST_F(TextureBudgetTest, WarmingTheSceneMakesEveryLiveSpriteForItsDrawnSize) {
+TEST_F(TextureBudgetTest, WarmingTheSceneMakesWhatItsPictureDrawsForItsDrawnSize) {
     camera();
     sprite("red", {-2, 0, 0});
     sprite("blue", {2, 0, 0})->transform().setLocalScale({1.5f, 1.5f, 1});
-    sprite("white", {40, 0, 0});  // off the view: warmed too (it may come into view)
-    EXPECT_EQ(renderer_->warmScene(), 3u);
+    sprite("white", {40, 0, 0});  // off the view: warmed when it comes near
+    sprite("white", {0, 3, 0})->setColor({1, 1, 1, 0});  // at alpha 0: the same
+    EXPECT_EQ(renderer_->warmScene(), 2u);
+    cache().finishPrewarm();
+    EXPECT_EQ(cache().textureCount(), 2u);
+    renderer_->draw();
+    EXPECT_EQ(renderer_->stats().drawn, 2);
+    EXPECT_EQ(cache().rasterCount(), 2u);  // nothing more to make for the first frame
+    EXPECT_EQ(renderer_->warmScene(), 0u);  // already warm
+}
+
+TEST_F(TextureBudgetTest, BehindACoveringLayerOnlyWhatItsFadeShowsFirstIsWarmed) {
+    // Three skies covering the view, front to back, as the day, noon and night skies lie;
+    // a sprite in front of them. The front sky hides the other two: the one right behind it
+    // is warmed (a fade of the front one shows it at once), the one behind that is not,
+    // until the front one is gone.
+    camera();
+    const auto sky = [&](const char* name, float z) {
+        SpriteRenderer* s = sprite(name, {0, 0, z});
+        s->setSize({20, 12});  // larger than the view (17.8 x 10)
+        return s;
+    };
+    SpriteRenderer* day = sky("red", 5);
+    sky("blue", 6);
+    sky("white", 7);
+    std::ofstream(dir_ / "art" / "dot.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"50\">"
+           "<circle cx=\"25\" cy=\"25\" r=\"20\" fill=\"#00ff00\"/></svg>";
+    sprite("dot", {0, 0, 1});
+    EXPECT_EQ(renderer_->warmScene(), 3u);  // red, blue and the dot
     cache().finishPrewarm();
     EXPECT_EQ(cache().textureCount(), 3u);
     renderer_->draw();
-    EXPECT_EQ(renderer_->stats().drawn, 2);
-    EXPECT_EQ(cache().rasterCount(), 3u);  // nothing more to make for the first frame
-    EXPECT_EQ(renderer_->warmScene(), 0u);  // already warm
+    EXPECT_EQ(renderer_->stats().drawn, 2);   // red and the dot
+    EXPECT_EQ(renderer_->stats().hidden, 2);  // blue and white
+    EXPECT_EQ(cache().textureCount(), 3u);
+    // The front sky fades: blue is drawn at once, and white, now right behind the cover,
+    // is warmed by the next frames.
+    day->setColor({1, 1, 1, 0.5f});
+    const size_t made = cache().rasterCount();
+    renderer_->draw();
+    EXPECT_EQ(renderer_->stats().drawn, 3);
+    EXPECT_EQ(cache().rasterCount(), made);
+    for (long f = 0; f < 2 * 10; ++f) renderer_->draw();
+    cache().finishPrewarm();
+    EXPECT_EQ(cache().textureCount(), 4u);
 }
 
 TEST_F(TextureBudgetTest, OverBudgetWhatTheLastSceneAloneUsedGoesAtOnce) {

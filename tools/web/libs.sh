@@ -31,7 +31,7 @@ source_version() {  # source package, binary package
 # Raise this when the build below changes what it makes (flags, libraries, options).
 recipe=2
 declare -A version
-key_text="$(emcc --version | head -n 1)"$'\n'"recipe $recipe"
+key_text="$(emcc --version | sed -n 1p)"$'\n'"recipe $recipe"
 for pair in "${sources[@]}"; do
     src=${pair%%:*}
     version[$src]=$(source_version "$src" "${pair#*:}")

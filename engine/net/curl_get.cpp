@@ -1,63 +1,33 @@
-// The desktop's web-request backend: libcurl, one worker thread per request.
+#include "engine/net/curl_get.h"
+
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <cstring>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <algorithm>
 
-#include "engine/net/http_transfer.h"
+#include "engine/net/address.h"
 
 namespace eng::net {
 
 namespace {
 
-// The requests' threads. Each request has its own thread, so a slow answer never holds up
-// another request; finished threads are joined when the next request starts, the rest at
-// shutdown (after cancelling them, which ends their transfers within a moment).
-class Workers {
-public:
-    static Workers& instance() {
-        static Workers workers;
-        return workers;
-    }
-    ~Workers() { shutdown(); }
-
-    void run(std::shared_ptr<Request::State> state);
-    void shutdown();
-
-private:
-    // The history is made first, so that it outlives the threads this ends at exit.
-    Workers() {
-        (void)history();
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-    }
-
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<Request::State> state;
-    };
-    std::mutex mutex_;
-    std::vector<Worker> workers_;
-    bool closed_ = false;
+struct Body {
+    std::string& text;
+    size_t max;
+    bool tooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* s = static_cast<Request::State*>(user);
+    auto* b = static_cast<Body*>(user);
     const size_t n = size * count;
-    if (s->response.body.size() + n > s->options.maxBodyBytes) {
-        s->tooLarge = true;
+    if (b->text.size() + n > b->max) {
+        b->tooLarge = true;
         return 0;  // ends the transfer with a write error
     }
-    s->response.body.append(data, n);
+    b->text.append(data, n);
     return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Request::State*>(user)->cancelled.load() ? 1 : 0;
 }
 
 bool loopbackAddress(const sockaddr* a) {
@@ -78,16 +48,26 @@ curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
-bool loopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    in_addr a{};
-    return ::inet_pton(AF_INET, host.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+// Told by curl what goes over the wire; the first request header out means the request has
+// been sent.
+struct Sent {
+    const std::function<void()>& told;
+    bool said = false;
+};
+
+int onTraffic(CURL*, curl_infotype type, char*, size_t, void* user) {
+    auto* s = static_cast<Sent*>(user);
+    if (type == CURLINFO_HEADER_OUT && !s->said) {
+        s->said = true;
+        s->told();
+    }
+    return 0;
 }
 
 }  // namespace
 
 // curl's own parser reads the address, so the checks see what the transfer will use.
-std::string transfer::refusal(const std::string& url, const GetOptions& o) {
+std::string curlRefusal(const std::string& url, const GetOptions& o) {
     CURLU* u = curl_url();
     if (!u) return "out of memory";
     std::string why;
@@ -110,18 +90,15 @@ std::string transfer::refusal(const std::string& url, const GetOptions& o) {
     return why;
 }
 
-namespace {
-
-void perform(Request::State& s) {
-    Response& r = s.response;
+Response curlGet(const std::string& url, const GetOptions& o, const std::function<void()>& sent) {
+    Response r;
+    Body body{r.body, o.maxBodyBytes};
     CURL* c = curl_easy_init();
     if (!c) {
-        r = {Outcome::Failed, 0, {}, "cannot start a transfer"};
-        return;
+        return {Outcome::Failed, 0, {}, "cannot start a transfer"};
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    const GetOptions& o = s.options;
-    curl_easy_setopt(c, CURLOPT_URL, s.url.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
@@ -132,12 +109,16 @@ void perform(Request::State& s) {
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Roofhop/1.0");
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &s);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     if (o.loopbackOnly) curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &openLoopbackSocket);
+    Sent told{sent};
+    if (sent) {
+        // The traffic callback is only called in verbose mode; it prints nothing itself.
+        curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onTraffic);
+        curl_easy_setopt(c, CURLOPT_DEBUGDATA, &told);
+        curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    }
 
     const CURLcode code = curl_easy_perform(c);
     long status = 0;
@@ -153,15 +134,12 @@ void perform(Request::State& s) {
             r.outcome = Outcome::HttpError;
             r.error = "the answer has status " + std::to_string(status);
         }
-        return;
+        return r;
     }
     r.body.clear();  // a part of a body is no answer
-    if (s.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.outcome = Outcome::TooLarge;
         r.error = "the answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes";
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        r.outcome = Outcome::Cancelled;
-        r.error = "cancelled";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         r.outcome = Outcome::TimedOut;
         r.error = "no complete answer within " + std::to_string(o.timeoutMs) + " ms";
@@ -169,57 +147,7 @@ void perform(Request::State& s) {
         r.outcome = Outcome::Failed;
         r.error = why;
     }
+    return r;
 }
-
-void Workers::run(std::shared_ptr<Request::State> state) {
-    std::lock_guard lock(mutex_);
-    // Join the threads that have finished everything, their record included (a thread that
-    // is only `done` may still be waiting for this lock).
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->state->threadEnded.load()) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (closed_) {
-        state->response = {Outcome::Cancelled, 0, {}, "the program is closing"};
-        state->done.store(true);
-        return;
-    }
-    Worker w;
-    w.state = state;
-    w.thread = std::thread([this, s = std::move(state)] {
-        perform(*s);
-        transfer::finished(*s);
-        s->threadEnded.store(true);
-    });
-    workers_.push_back(std::move(w));
-}
-
-void Workers::shutdown() {
-    std::vector<Worker> running;
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        running.swap(workers_);
-    }
-    for (Worker& w : running) w.state->cancelled.store(true);
-    for (Worker& w : running) w.thread.join();
-}
-
-}  // namespace
-
-void transfer::start(std::shared_ptr<Request::State> state) {
-    Workers::instance().run(std::move(state));
-}
-
-void transfer::settle(Request::State& state) {
-    std::unique_lock lock(state.doneMutex);
-    state.doneSignal.wait(lock, [&] { return state.done.load(); });
-}
-
-void transfer::shutdown() { Workers::instance().shutdown(); }
 
 }  // namespace eng::net
