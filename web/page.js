@@ -294,7 +294,8 @@
     if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
     if (gestured) return;
     gestured = true;
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+    if (navigator.storage && navigator.storage.persist)
+      navigator.storage.persist().then(function (p) { page.persisted = p; }).catch(function () {});
     var phone = window.matchMedia && matchMedia('(pointer: coarse)').matches;
     var root = document.documentElement;
     if (phone && root.requestFullscreen && !document.fullscreenElement) {
@@ -406,6 +407,129 @@
     },
   };
   function UTF8ToStringOf(ptr) { return Module.UTF8ToString(ptr); }
+
+  // ---- progress kept out of the browser ---------------------------------------------------
+  // A backup leaves as a download and comes back through a file picker. The game asks
+  // whether the browser may clear its storage (persistence not granted and not installed),
+  // for the install prompt (Chromium's, kept from its beforeinstallprompt event; an iPhone
+  // has none: the game shows the home-screen steps), and keeps a marker in a cache of its own
+  // (not a build's: those are removed with each new build) beside the one in its store.
+  var MARKER_CACHE = 'roofhop_marker', MARKER_URL = 'progress-marker';
+  var MAX_PICKED = 1 << 20;  // a backup is far smaller; the game refuses what is too large
+  page.persisted = false;
+  page.downloads = [];     // the names of the files offered, in order
+  page.cacheMarker = null; // the cache's marker: null while read, '' when none
+  var installPrompt = null, picked = null;
+  function installed() {
+    return (window.matchMedia && matchMedia('(display-mode: standalone)').matches) ||
+           navigator.standalone === true;
+  }
+  // Kept for INSTALL by the game's page only (not the ?verify page of the tools, where the
+  // browser would log each prompt left unshown into what they compare).
+  if (!new URLSearchParams(location.search).has('verify')) {
+    window.addEventListener('beforeinstallprompt', function (e) {
+      e.preventDefault();
+      installPrompt = e;
+    });
+  }
+  window.addEventListener('appinstalled', function () { installPrompt = null; });
+  if (navigator.storage && navigator.storage.persisted)
+    navigator.storage.persisted().then(function (p) { page.persisted = p; }).catch(function () {});
+  // A browser driven by a program (the page's tests) is not told unless the test asks: the
+  // card would stand in the way of the presses of every other test.
+  page.storageAtRisk = function () {
+    if (navigator.webdriver && !window.roofhopAskAboutStorage) return false;
+    return page.storage === 'persistent' && !page.persisted && !installed();
+  };
+  page.installPrompts = 0;  // the browser's install prompts shown
+  page.install = function () {
+    if (installPrompt) {
+      var prompt = installPrompt;
+      installPrompt = null;
+      prompt.prompt();
+      page.installPrompts++;
+      return 1;
+    }
+    var ua = navigator.userAgent || '';
+    var apple = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
+    return apple ? 2 : 0;
+  };
+  page.offerDownload = function (name, text) {
+    try {
+      var url = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      page.downloads.push(name);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  };
+  function openPicker() {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.txt,text/plain';
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) return;
+      file.slice(0, MAX_PICKED + 1).text().then(function (t) { picked = t; })
+        .catch(function () { picked = ''; });
+    });
+    input.click();
+  }
+  // A file picker opens only in answer to the player's touch. The game's press comes a
+  // frame after it; when the browser spent that touch already (the first touch of a visit
+  // goes to full screen), the page asks for one more.
+  var pickCard = null;
+  function askToPick() {
+    if (!pickCard) {
+      pickCard = document.createElement('div');
+      pickCard.className = 'card';
+      pickCard.id = 'pick';
+      pickCard.setAttribute('role', 'dialog');
+      var style = 'font: inherit; font-size: 18px; padding: 12px 26px; border-radius: 22px; ' +
+                  'border: 3px solid #fff; color: #fff; margin: 0 8px;';
+      pickCard.innerHTML = '<h1>Restore a backup</h1><p>Choose the backup file you saved ' +
+        '(roofhop-backup.txt).</p><div><button id="pick-choose" style="' + style +
+        'background: #f29b2c">CHOOSE FILE</button><button id="pick-cancel" style="' + style +
+        'background: #4a9be8">CANCEL</button></div>';
+      document.body.appendChild(pickCard);
+      document.getElementById('pick-choose').addEventListener('click', function () {
+        pickCard.hidden = true;
+        openPicker();
+      });
+      document.getElementById('pick-cancel').addEventListener('click', function () {
+        pickCard.hidden = true;
+      });
+    }
+    pickCard.hidden = false;
+  }
+  page.pickFile = function () {
+    if (navigator.userActivation && !navigator.userActivation.isActive) askToPick();
+    else openPicker();
+  };
+  page.takePickedFile = function (maxBytes) {
+    if (picked === null) return null;
+    var t = picked;
+    picked = null;
+    return t.length > maxBytes ? t.slice(0, maxBytes + 1) : t;
+  };
+  page.setCacheMarker = function (marker) {
+    page.cacheMarker = marker;
+    if (!window.caches) return;
+    caches.open(MARKER_CACHE).then(function (c) {
+      return c.put(MARKER_URL, new Response(marker, {headers: {'Content-Type': 'text/plain'}}));
+    }).catch(function () {});
+  };
+  (window.caches ? caches.open(MARKER_CACHE).then(function (c) { return c.match(MARKER_URL); })
+    .then(function (r) { return r ? r.text() : ''; }) : Promise.resolve(''))
+    .catch(function () { return ''; })
+    .then(function (m) { if (page.cacheMarker === null) page.cacheMarker = m; });
 
   // ---- start ---------------------------------------------------------------------------
   if (!window.WebAssembly) {

@@ -196,4 +196,38 @@ mergeInto(LibraryManager.library, {
   roofhop_closed: function (whyPtr) {
     if (window.roofhopPage) roofhopPage.closed(UTF8ToString(whyPtr));
   },
+
+  // Progress kept out of the browser (engine/platform/file_offer_web.cpp, site_storage_web.cpp):
+  // a backup as a download and back through a file picker, whether the browser may clear the
+  // storage, the install prompt, and the marker kept in the browser's cache beside the store's.
+  // page.js keeps the state (window.roofhopPage).
+  roofhop_offer_download: function (namePtr, textPtr) {
+    return window.roofhopPage && roofhopPage.offerDownload(UTF8ToString(namePtr),
+                                                           UTF8ToString(textPtr)) ? 1 : 0;
+  },
+  roofhop_pick_file: function () {
+    if (window.roofhopPage) roofhopPage.pickFile();
+  },
+  roofhop_take_picked_file__deps: ['$roofhopText'],
+  roofhop_take_picked_file: function (maxBytes) {
+    var text = window.roofhopPage ? roofhopPage.takePickedFile(maxBytes) : null;
+    return text === null ? 0 : roofhopText(text);
+  },
+  roofhop_storage_at_risk: function () {
+    return window.roofhopPage && roofhopPage.storageAtRisk() ? 1 : 0;
+  },
+  roofhop_keeps_marker: function () {
+    return window.roofhopPage && roofhopPage.storage === 'persistent' ? 1 : 0;
+  },
+  roofhop_cache_marker__deps: ['$roofhopText'],
+  roofhop_cache_marker: function () {
+    var m = window.roofhopPage ? roofhopPage.cacheMarker : '';
+    return m === null ? 0 : roofhopText(m);
+  },
+  roofhop_set_cache_marker: function (markerPtr) {
+    if (window.roofhopPage) roofhopPage.setCacheMarker(UTF8ToString(markerPtr));
+  },
+  roofhop_install: function () {
+    return window.roofhopPage ? roofhopPage.install() : 0;
+  },
 });

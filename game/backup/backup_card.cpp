@@ -11,11 +11,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/backup/back_up_now.h"
 #include "game/backup/backup_code.h"
 #include "game/backup/backup_files.h"
+#include "game/backup/menu_moments.h"
 #include "game/core/run_mode.h"
 #include "game/core/wrapped_text.h"
-#include "game/menus/keyboard_menus.h"
 #include "game/menus/menu_manager.h"
 
 namespace game {
@@ -35,6 +36,7 @@ void BackupCard::describe(eng::TypeBuilder<BackupCard>& t) {
         .field("ReplaceButton", &BackupCard::ReplaceButton)
         .field("KeepButton", &BackupCard::KeepButton)
         .field("KeepCaption", &BackupCard::KeepCaption)
+        .field("PasteCaption", &BackupCard::PasteCaption)
         .field("Notice", &BackupCard::Notice)
         .field("NoticeSeconds", &BackupCard::NoticeSeconds)
         .field("OfferDelay", &BackupCard::OfferDelay);
@@ -81,13 +83,6 @@ std::string forThePlayer(std::string line) {
     return file + wrapped(line, 40);
 }
 
-// The summary in two lines, for the card's width: the burgers, then the rest.
-std::string inTwoLines(std::string summary) {
-    if (const size_t comma = summary.find(", "); comma != std::string::npos)
-        summary.replace(comma, 2, "\n");
-    return summary;
-}
-
 void setText(const eng::Ref<eng::Text>& label, const std::string& text) {
     if (label) label->setText(text);
 }
@@ -112,6 +107,7 @@ void BackupCard::onFirstFrame() {
     if (BackupTab) BackupTab->setActive(false);
     if (RestoreTab) RestoreTab->setActive(false);
     if (Notice) Notice->setActive(false);
+    if (eng::platform::hasFileDialogs()) setText(PasteCaption, "OTHER FILE");
     if (RunMode::playback) return;
     if (restoredJustNow) {
         restoredJustNow = false;
@@ -154,12 +150,7 @@ void BackupCard::onFrame() {
     if (offerIn_ > 0) {
         MenuManager* menus = nullptr;
         if (eng::SceneObject* m = engine().findByName("MenuManager")) menus = m->get<MenuManager>();
-        // Only the main menu, with nothing over it (a run, a panel, a shared run's card).
-        KeyboardMenus* keys = nullptr;
-        if (eng::SceneObject* k = engine().findByName("KeyboardMenus")) keys = k->get<KeyboardMenus>();
-        const int top = keys ? keys->topScreen() : -1;
-        const bool onMainMenu = menus && !MenuManager::runOnScreen() && !menus->settingActive() &&
-                                top >= 0 && keys->Screens[size_t(top)]->name() == "MainMenu";
+        const bool onMainMenu = menus && backup::mainMenuAlone(engine());
         if (!onMainMenu) return;
         if ((offerIn_ -= dt) > 0) return;
         offerIn_ = -1;
@@ -189,41 +180,8 @@ void BackupCard::showBackup(const std::string& title, const std::string& summary
 
 void BackupCard::BackUp() {
     click();
-    eng::PrefStore& prefs = engine().prefs();
-    const backup::Progress progress = backup::capture(prefs, eng::platform::formatTime(eng::platform::now()));
-    const std::string code = backup::encode(progress);
-    const std::string summary = inTwoLines(backup::summary(progress));
-    if (eng::platform::hasFileDialogs()) {
-        if (!eng::platform::offerDownload(backup::kBackupFile, code + "\n")) {
-            showBackup("NOT BACKED UP", summary, "The browser would not save the file.\nPlease try again.");
-            return;
-        }
-        showBackup("BACKED UP!", summary,
-                   "Saved as " + std::string(backup::kBackupFile) + ".\nKeep it safe: RESTORE reads it\n"
-                   "back on this or any device.");
-        return;
-    }
-    const std::string folder = backup::folderOf(prefs);
-    std::string error;
-    const bool kept = !folder.empty() &&
-                      backup::writeBackup(folder + "/" + backup::kBackupFile, code, &error);
-    const bool copied = eng::platform::shareLink(code, "Roofhop backup") ==
-                        eng::platform::ShareResult::Copied;
-    if (!kept && !copied) {
-        showBackup("NOT BACKED UP", summary,
-                   forThePlayer(folder.empty() ? "this game keeps no progress on this device"
-                                               : error));
-        return;
-    }
-    std::string body;
-    if (kept && copied)
-        body = "Kept in a file beside the game, and\nthe code is copied: paste it into\n"
-               "RESTORE on another device.";
-    else if (kept)
-        body = "Kept in a file beside the game:\n" + std::string(backup::kBackupFile) + ".";
-    else
-        body = "The code is copied: paste it into\nRESTORE on another device.";
-    showBackup("BACKED UP!", summary, body);
+    const backup::BackedUp b = backup::backUpNow(engine().prefs());
+    showBackup(b.kept ? "BACKED UP!" : "NOT BACKED UP", b.summary, b.body);
 }
 
 void BackupCard::showRestore(const std::string& title, const std::string& from,
@@ -236,7 +194,7 @@ void BackupCard::showRestore(const std::string& title, const std::string& from,
     offered_ = progress;
     setText(RestoreTitle, title);
     setText(RestoreFrom, from);
-    setText(RestoreHolds, inTwoLines(backup::summary(*progress)));
+    setText(RestoreHolds, backup::inTwoLines(backup::summary(*progress)));
     setText(RestoreNow, "It replaces what you have now:\n" +
                             backup::summary(backup::capture(engine().prefs())));
     setText(RestoreWhy, "");

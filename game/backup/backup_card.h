@@ -37,6 +37,7 @@ public:
     eng::Ref<eng::Text> RestoreWhy;  // why there is nothing to restore
     eng::Ref<eng::Button> ReplaceButton, KeepButton;
     eng::Ref<eng::Text> KeepCaption;
+    eng::Ref<eng::Text> PasteCaption;  // "PASTE CODE"; in the browser it picks another file
     eng::Ref<eng::SceneObject> Notice;  // "PROGRESS RESTORED", after the reload
     float NoticeSeconds = 2.2f;
     // Seconds on the main menu before the restore tab offers itself after an empty start.

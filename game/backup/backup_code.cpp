@@ -139,7 +139,8 @@ Progress parsed(const std::string& text) {
                    eng::groupedDigits(k->lo) + " to " + eng::groupedDigits(k->hi) +
                    " the game makes");
         }
-        p.values.emplace_back(k->key, std::move(v));
+        // Written by hand perhaps: a new player's value is no progress to list.
+        if (!newPlayers(*k, v)) p.values.emplace_back(k->key, std::move(v));
     }
     if (lineNumber == 0) refuse("not a backup of this game (it is empty)");
     // In the table's order, whatever the text's, so that equal progress compares equal.

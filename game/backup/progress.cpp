@@ -17,13 +17,6 @@ const eng::PrefStore::Value* find(const Progress& p, std::string_view key) {
     return it == p.values.end() ? nullptr : &it->second;
 }
 
-// A new player's value of the key.
-bool isNewPlayers(const ProgressKey& k, const eng::PrefStore::Value& v) {
-    if (const auto* n = std::get_if<int32_t>(&v)) return *n == 0;
-    const std::string& text = std::get<std::string>(v);
-    return text.empty() || text == k.newPlayersTime;
-}
-
 }  // namespace
 
 int32_t Progress::number(std::string_view key) const {
@@ -47,7 +40,7 @@ Progress capture(const eng::PrefStore& prefs, std::string made) {
             v = prefs.getString(k.key);
         else
             v = prefs.getInt(k.key);
-        if (!isNewPlayers(k, v) && makes(k, v)) p.values.emplace_back(k.key, std::move(v));
+        if (!newPlayers(k, v) && makes(k, v)) p.values.emplace_back(k.key, std::move(v));
     }
     return p;
 }

@@ -77,6 +77,12 @@ bool makes(const ProgressKey& key, const eng::PrefStore::Value& value) {
     return n && *n >= key.lo && *n <= key.hi;
 }
 
+bool newPlayers(const ProgressKey& key, const eng::PrefStore::Value& value) {
+    if (const auto* n = std::get_if<int32_t>(&value)) return *n == 0;
+    const std::string& text = std::get<std::string>(value);
+    return text.empty() || text == key.newPlayersTime;
+}
+
 const std::vector<StoredKey>& storedKeyTable() {
     static const std::vector<StoredKey> table = {
         {keys::kBalance, true},
@@ -117,6 +123,9 @@ const std::vector<StoredKey>& storedKeyTable() {
         {keys::kBatterySaver, false},
         {keys::kHideGhosts, false},
         {keys::kCountryName, false},
+        {keys::kProgressMarker, false},
+        {keys::kBackupNudgeDay, false},
+        {keys::kBackupNudgeOff, false},
     };
     return table;
 }

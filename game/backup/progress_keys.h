@@ -24,6 +24,8 @@
 // |   BatterySaver, HideGhosts                       |     |                                                  |
 // | CountryName                                      | out | the country of this device's lookup              |
 // | RewardKey                                        | out | the advert service's note of the video asked for |
+// | ProgressMarker, BackupNudgeDay, BackupNudgeOff   | out | this browser's own: its marker, when it last     |
+// |                                                  |     | asked to install or back up, and NEVER ASK       |
 //
 // Each progress value has a kind and the range of values the game makes; a backup holding
 // anything else is refused.
@@ -55,6 +57,9 @@ const std::vector<ProgressKey>& progressKeys();
 const ProgressKey* progressKey(std::string_view key);
 // The value is of the key's kind and one the game makes.
 bool makes(const ProgressKey& key, const eng::PrefStore::Value& value);
+// The value is a new player's (0, no text, or the start-up's first-run time): progress
+// leaves it out.
+bool newPlayers(const ProgressKey& key, const eng::PrefStore::Value& value);
 
 // A key of the store (a prefix ending in '_' stands for its family) and whether it is
 // progress, as the table above says.

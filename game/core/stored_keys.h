@@ -64,6 +64,13 @@ inline constexpr std::string_view kReducedFlashing = "ReducedFlashing";  // flag
 inline constexpr std::string_view kBatterySaver = "BatterySaver";  // flag: 30 pictures a second
 inline constexpr std::string_view kHideGhosts = "HideGhosts";  // flag: no ghost flies beside runs
 
+// ---- keeping progress in a browser (game/backup) ----
+// Text: the marker of the store's progress, also kept in the browser's cache; a store found
+// without it while the cache still has one was cleared by the browser.
+inline constexpr std::string_view kProgressMarker = "ProgressMarker";
+inline constexpr std::string_view kBackupNudgeDay = "BackupNudgeDay";  // last asked to install or back up (YYYYMMDD)
+inline constexpr std::string_view kBackupNudgeOff = "BackupNudgeOff";  // flag: NEVER ASK was pressed
+
 // ---- services ----
 inline constexpr std::string_view kCountryName = "CountryName";  // country code of the lookup, 0-15
 // What the desktop's social service keeps: "social_achievement_N" 1 once achievement N

@@ -800,6 +800,10 @@ test('a shared run\'s playback (WATCH on its card) stops at a tap or a key', asy
   }
 });
 
+// Backups, the wipe told, the install card (tests/web/backup_tests.js).
+require('./backup_tests.js')(test, {launch, close, phonePage, until, report, gameScene, tapObject,
+                                    shot, sleep, tapAnywhere, ctx, LANDSCAPE});
+
 async function main() {
   if (!fs.existsSync(path.join(buildDir, 'version.txt'))) {
     console.error(`no browser build in ${buildDir} (./build.sh web)`);

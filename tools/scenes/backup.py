@@ -8,11 +8,14 @@ the two tabs they open on the card's face and the BackupCard object that serves 
   the clipboard; in the browser a file), and KEEP MINE (the keys' default: it changes
   nothing) or REPLACE.
 - A short "PROGRESS RESTORED" notice shown after the game scene reloads with it.
+- In a browser that may clear the game's data: the card that asks, after a run the player
+  enjoyed, to install the game or back up (StorageNudge), and the card that says the data
+  was cleared and offers RESTORE (WipeCheck).
 
 install(objects) adds them to the objects written by the other parts.
 """
 from scenes.common import ui
-from scenes.menus import ART, CREAM_INK, INK, button, label, stretch, text
+from scenes.menus import ART, CREAM_INK, INK, button, dim, label, stretch, text
 
 C = "/Canvas/"
 CARD = C + "SettingMenu/Card/"
@@ -69,13 +72,51 @@ def restored_notice():
               active=False)
 
 
+def card(name, body, width=620, height=470):
+    return ui(name, (0, 0), (1, 1), (0, 0), (0, 0), [], [
+        dim(0.55),
+        ui("Card", (0.5, 0.5), (0.5, 0.5), (0, 6), (width, height),
+           [{"type": "Image", "sprite": ART + "card"}], body),
+    ], active=False)
+
+
+def nudge_card():
+    """Keep your progress: said once after a run the player enjoyed, in a browser that may
+    clear the game's data."""
+    return card("StorageNudgeCard", [
+        label("Title", "KEEP YOUR PROGRESS", (0, 176), 42, (560, 60), color=INK, outline=0),
+        line("Body", "", 82, 22, (560, 120)),
+        button("InstallButton", "wide", "green", (-140, -40), (250, 92), "/StorageNudge",
+               "Install", caption="INSTALL", caption_size=34),
+        button("BackUpButton", "wide", "purple", (140, -40), (250, 92), "/StorageNudge",
+               "BackUp", caption="BACK UP", caption_size=34),
+        button("NotNowButton", "wide", "blue", (-120, -160), (210, 80), "/StorageNudge",
+               "NotNow", caption="NOT NOW", caption_size=28),
+        button("NeverAskButton", "wide", "orange", (120, -160), (210, 80), "/StorageNudge",
+               "NeverAsk", caption="NEVER ASK", caption_size=28),
+    ])
+
+
+def wipe_card():
+    """The browser cleared the game's data on its own: RESTORE from a backup file."""
+    return card("WipeCard", [
+        label("Title", "PROGRESS CLEARED", (0, 150), 44, (560, 60), color=INK, outline=0),
+        line("Body", "This browser cleared the game's data.\nIf you backed up your progress,\n"
+             "RESTORE it from your file now.", 40, 24, (560, 110)),
+        button("RestoreButton", "wide", "orange", (-130, -120), (240, 96), "/WipeCheck",
+               "Restore", caption="RESTORE", caption_size=34),
+        button("NotNowButton", "wide", "green", (130, -120), (240, 96), "/WipeCheck",
+               "NotNow", caption="NOT NOW", caption_size=34),
+    ], height=400)
+
+
 def install(objects):
     canvas = find(objects, "Canvas")
     card = find(find(canvas["children"], "SettingMenu")["children"], "Card")
     # Before the close button, which stays on top of every tab.
     at = next(i for i, k in enumerate(card["children"]) if k["name"] == "CloseButton")
     card["children"][at:at] = [backup_tab(), restore_tab()]
-    canvas["children"].append(restored_notice())
+    canvas["children"] += [restored_notice(), nudge_card(), wipe_card()]
     b, r = CARD + "BackupTab/", CARD + "RestoreTab/"
     objects.append({"name": "BackupCard", "components": [{
         "type": "BackupCard",
@@ -93,6 +134,12 @@ def install(objects):
         "ReplaceButton": r + "ReplaceButton",
         "KeepButton": r + "KeepButton",
         "KeepCaption": r + "KeepButton/Caption",
+        "PasteCaption": r + "PasteButton/Caption",
         "Notice": C + "RestoredNotice",
     }]})
+    objects.append({"name": "StorageNudge", "components": [{
+        "type": "StorageNudge", "Card": C + "StorageNudgeCard",
+        "Body": C + "StorageNudgeCard/Card/Body"}]})
+    objects.append({"name": "WipeCheck", "components": [{
+        "type": "WipeCheck", "Card": C + "WipeCard"}]})
     return objects

@@ -83,6 +83,10 @@ GUARD = 0.5
 # shop's back button is hidden during a spin, so the back key does nothing then.
 SCREENS = [
     ("/AdsCanvas/VideoPanel", None, "/AdsCanvas/VideoPanel/VideoPlaying/Screen/CloseVideoButton"),
+    # The progress cards come up by themselves: the keys' answer is NOT NOW.
+    (C + "WipeCard", C + "WipeCard/Card/NotNowButton", C + "WipeCard/Card/NotNowButton", GUARD),
+    (C + "StorageNudgeCard", C + "StorageNudgeCard/Card/NotNowButton",
+     C + "StorageNudgeCard/Card/NotNowButton", GUARD),
     (C + "SharedRunCard", C + "SharedRunCard/Card/BeatButton",
      C + "SharedRunCard/Card/CloseButton"),
     (PRIZE + "PrizeChoice", PRIZE + "PrizeChoice/UseNowButton", C + "GiftShopMenu/BackBTN",
