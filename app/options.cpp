@@ -186,7 +186,8 @@ Options:
   --headless             no window, no sound device; every frame is exactly 1/60 s
   --seconds S            run S x 60 frames, then exit (in a window too)
   --input FILE           play an input script (one event a line, '#' comments):
-                           T tap | T press X Y | T key KEY (escape, left, right, up,
+                           T tap | T press X Y | T press PATH (the control of that
+                           object path) | T key KEY (escape, left, right, up,
                            down, space, enter, tab, s, t)
                            T drag X0 Y0 X1 Y1 D | T send OBJECT MESSAGE [INT]
                          T is seconds of frame time since launch (frame n at n/60 s)

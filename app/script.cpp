@@ -136,9 +136,15 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
             expectCount(2, "T tap");
             e.kind = ScriptEvent::Kind::Tap;
         } else if (kind == "press") {
-            expectCount(4, "T press X Y");
             e.kind = ScriptEvent::Kind::Press;
-            e.from = {coordinate(2, "X"), coordinate(3, "Y")};
+            // One word that is not a number is a control's path; otherwise two coordinates.
+            if (w.size() == 3 && !toNumber(w[2])) {
+                if (w[2].empty()) fail("empty control path");
+                e.path = w[2];
+            } else {
+                expectCount(4, "T press X Y' or 'T press PATH");
+                e.from = {coordinate(2, "X"), coordinate(3, "Y")};
+            }
         } else if (kind == "key") {
             expectCount(3, "T key escape|left|right|up|down|space|enter|tab|s|t");
             e.kind = ScriptEvent::Kind::Key;
@@ -239,10 +245,26 @@ void ScriptPlayer::start(const ScriptEvent& e, long frame, eng::Input& input, co
             input.pressDown(kTapPosition, false);
             input.pressUp(kTapPosition);
             break;
-        case ScriptEvent::Kind::Press:
-            input.pressDown(e.from, true);
-            pending_.push_back({Pending::What::Release, frame, 1, {}, e.from, e.from});
+        case ScriptEvent::Kind::Press: {
+            eng::Vec2 at = e.from;
+            if (!e.path.empty()) {
+                const std::optional<eng::Vec2> found = locate_ ? locate_(e.path) : std::nullopt;
+                if (!found) {
+                    if (std::find(warnedPaths_.begin(), warnedPaths_.end(), e.path) ==
+                        warnedPaths_.end()) {
+                        warnedPaths_.push_back(e.path);
+                        if (warn_)
+                            warn_("input script line " + std::to_string(e.line) +
+                                  ": no control '" + e.path + "' to press");
+                    }
+                    break;
+                }
+                at = *found;
+            }
+            input.pressDown(at, true);
+            pending_.push_back({Pending::What::Release, frame, 1, {}, at, at});
             break;
+        }
         case ScriptEvent::Kind::Key:
             input.keyDown(e.key);
             if (eng::flapsTheHero(e.key)) {

@@ -6,6 +6,10 @@
 //                                 hero's flight sees but no control receives
 //   T press X Y                   press at canvas coordinates through the controls, release
 //                                 the next frame
+//   T press PATH                  the same at the centre of the control (Button) of the
+//                                 active object whose path is PATH (Canvas/MainMenu/PlayButton),
+//                                 looked up in the frame of the press; with no such control
+//                                 nothing is pressed and a warning names the path once
 //   T key KEY                     KEY (escape, left, right, up, down, space, enter, tab, s, t)
 //                                 down this frame, up the next (space is also a tap)
 //   T drag X0 Y0 X1 Y1 D          press at X0,Y0 through the controls, move in a straight
@@ -55,6 +59,7 @@ struct ScriptEvent {
     int line = 0;  // line in the script file, for messages
     eng::Key key = eng::Key::Space;
     eng::Vec2 from{};  // press, drag start
+    std::string path;  // press by path: the control's object path (empty: press at `from`)
     eng::Vec2 to{};    // drag end
     double duration = 0;
     std::string object, message;
@@ -86,10 +91,16 @@ public:
     // Delivers a named message; returns false when there is no active object of that name.
     using Sender =
         std::function<bool(const std::string& object, const std::string& message, eng::MsgArg)>;
-    // Called once per object name that a message could not reach.
+    // Called once per object name that a message could not reach, and once per path that
+    // named no control to press.
     using Warner = std::function<void(const std::string& text)>;
+    // The canvas point of the centre of the control of the active object at `path`, or
+    // nothing when there is none.
+    using Locator = std::function<std::optional<eng::Vec2>(const std::string& path)>;
 
     explicit ScriptPlayer(std::vector<ScriptEvent> events, Warner warn = {});
+    // Where presses by path find their controls (without one, no path names a control).
+    void setLocator(Locator locate) { locate_ = std::move(locate); }
 
     // Feeds frame `frame` (counted from 1, called in order, after input.beginFrame()): first
     // what earlier events left for this frame (releases, drag moves), then the events due.
@@ -111,8 +122,10 @@ private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
     std::vector<Pending> pending_;
-    std::vector<std::string> warned_;
+    std::vector<std::string> warned_;       // object names no message reached
+    std::vector<std::string> warnedPaths_;  // paths that named no control
     Warner warn_;
+    Locator locate_;
 };
 
 }  // namespace app

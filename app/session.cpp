@@ -23,6 +23,8 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/replay_start.h"
 #include "game/core/run_view.h"
 #include "game/core/stored_keys.h"
@@ -136,7 +138,21 @@ Session::Session(const RunnerOptions& options, bool realAudio, std::string defau
         else
             engine_->prefs().setString(key, std::get<std::string>(value));
     }
-    if (!events.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
+    if (!events.empty()) {
+        script_ = std::make_unique<ScriptPlayer>(std::move(events), printLine);
+        // A press by path lands on the centre of that control as it is laid out now.
+        script_->setLocator([this](const std::string& path) -> std::optional<eng::Vec2> {
+            std::optional<eng::Vec2> at;
+            engine_->forEachObject([&](eng::SceneObject& o) {
+                if (at || !o.activeInHierarchy()) return;
+                const auto* b = o.get<eng::Button>();
+                if (!b || o.path() != path) return;
+                const eng::UiFrame f = b->frame();
+                at = f.toCanvas.apply(f.local.center());
+            });
+            return at;
+        });
+    }
     // The progress this launch starts from becomes the newest of the automatic backups
     // beside the store (a damaged store can be restored from them).
     if (const std::string problem = game::backup::rotateAutomatic(

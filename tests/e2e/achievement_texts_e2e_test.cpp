@@ -12,9 +12,9 @@ namespace {
 using menus_e2e::press;
 using menus_e2e::text;
 
-constexpr const char* kAchievements = "340 85";  // the main menu's achievements button
-constexpr const char* kNextPage = "790 187";
-constexpr const char* kHowTo = "78 646";
+constexpr const char* kAchievements = "Canvas/MainMenu/AchievementButton";
+constexpr const char* kNextPage = "SocialCanvas/AchievementsMenu/Card/NextButton";
+constexpr const char* kHowTo = "Canvas/MainMenu/HelpButton";
 
 const std::string kPages = "SocialCanvas/AchievementsMenu/Card/Pages/";
 

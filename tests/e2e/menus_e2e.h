@@ -20,9 +20,9 @@ inline std::string at(double t, const std::string& what) {
     std::snprintf(buf, sizeof buf, "%.2f ", t);
     return buf + what + "\n";
 }
-inline std::string press(double t, const char* where) {
-    return at(t, std::string("press ") + where);
-}
+// A press at `t` of the control at that object path ("Canvas/MainMenu/PlayButton"), found
+// where it is when the press happens.
+inline std::string press(double t, const std::string& path) { return at(t, "press " + path); }
 // Taps of the flight from `from` to `to`.
 inline std::string taps(double from, double to, double every = 0.4) {
     std::string s;

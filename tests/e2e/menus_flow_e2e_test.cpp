@@ -5,6 +5,7 @@
 
 #include "game/core/replay.h"
 #include "tests/e2e/menus_e2e.h"
+#include "tests/support/game_buttons.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ using menus_e2e::press;
 using menus_e2e::taps;
 namespace fs = std::filesystem;
 
-// Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kPlay = "640 350";
-constexpr const char* kRate = "640 284";  // the rate prompts' RATE
+using e2e::kPlay;
+// RATE on the first rate prompt (the one a third run brings).
+constexpr const char* kRate = "Canvas/SettingMenu/Card/RateUsFirstTab/RateButton";
 
-constexpr const char* kRetry = "640 210";  // the final game-over view's main button
-constexpr const char* kHome = "78 646";    // its home button, top left
+constexpr const char* kRetry = "Canvas/GameOverMenu/FinalGroup/RetryButton";  // the final view's
+constexpr const char* kHome = "Canvas/GameOverMenu/FinalGroup/HomeButton";    // main buttons
 
 const std::string kCard = "Canvas/SettingMenu/Card/";
 
@@ -163,8 +164,8 @@ using menus_e2e::press;
 using menus_e2e::taps;
 using menus_e2e::text;
 
-constexpr const char* kEndless = "878 350";  // the halves of the main menu's mode switch
-constexpr const char* kDaily = "1082 350";
+constexpr const char* kEndless = "Canvas/MainMenu/ModeSwitch/EndlessButton";  // the halves of
+constexpr const char* kDaily = "Canvas/MainMenu/ModeSwitch/DailyButton";      // the mode switch
 
 class E2EDailyMode : public menus_e2e::MenusTest {
 protected:
@@ -258,7 +259,7 @@ TEST_F(E2EHouseAds, NoBannerOverARunAndAnEarlyPauseShowsTheRun) {
     EXPECT_FALSE(shown(paused, "Canvas/MainMenu/PlayButton"));  // not frozen half gone
 
     const auto resumed = run("resumed", press(2.6, kPlay) + at(2.9, "key escape") +
-                                            press(4.0, "640 394") + taps(4.2, 5.0), 5.2);
+                                            press(4.0, "Canvas/PauseMenu/Card/ResumeButton") + taps(4.2, 5.0), 5.2);
     ASSERT_FALSE(resumed.is_null());
     EXPECT_FALSE(resumed["run"]["InMenu"].get<bool>());
     EXPECT_FALSE(anyAd(resumed));
@@ -271,15 +272,17 @@ TEST_F(E2EHouseAds, NoBannerOverARunAndAnEarlyPauseShowsTheRun) {
 // A tapped house ad opens what it advertises: the main menu's strip its gift shop, the box
 // beside the burger shop the store, the box beside the settings card today's run.
 TEST_F(E2EHouseAds, AHouseAdOpensWhatItAdvertises) {
-    const auto gift = run("gift", press(3.0, "640 52"), 3.6);
+    const auto gift = run("gift", press(3.0, "AdsCanvas/Banners/BannerBottomCentre"), 3.6);
     ASSERT_FALSE(gift.is_null());
     EXPECT_EQ(gift["ui"]["top"], "Canvas/GiftShopMenu");
 
-    const auto store = run("store", press(3.0, "980 658") + press(3.6, "170 360"), 4.2);
+    const auto store = run("store", press(3.0, "Canvas/MainMenu/EarnBurgerButtonPulse/MoreBurgersButton") +
+                                       press(3.6, "AdsCanvas/Boxes/BoxCenterLeft"), 4.2);
     ASSERT_FALSE(store.is_null());
     EXPECT_EQ(store["ui"]["top"], "Canvas/StoreMenu");  // the burger shop gave way to it
 
-    const auto today = run("today", press(3.0, "90 85") + press(3.6, "1110 360"), 4.6);
+    const auto today = run("today", press(3.0, "Canvas/MainMenu/SettingsButton") +
+                                       press(3.6, "AdsCanvas/Boxes/BoxCenterRight"), 4.6);
     ASSERT_FALSE(today.is_null());
     EXPECT_EQ(today["scene_loads"], 3);
     EXPECT_NE(menus_e2e::text(today, "Canvas/MainMenu/SeedText"), "");

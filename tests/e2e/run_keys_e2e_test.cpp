@@ -2,6 +2,7 @@
 // hero exactly as Space does, and S and T press the shield and turbo buttons, whose keys are
 // written on them.
 #include "tests/e2e/menus_e2e.h"
+#include "tests/support/game_buttons.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ using menus_e2e::at;
 using menus_e2e::press;
 using menus_e2e::text;
 
-constexpr const char* kPlay = "640 350";
+using e2e::kPlay;
 
 class E2ERunKeys : public menus_e2e::MenusTest {};
 

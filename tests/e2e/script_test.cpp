@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ TEST(RunnerScript, ParsesEveryEventKind) {
     EXPECT_EQ(ev[9].line, 10);
 }
 
+TEST(RunnerScript, PressTakesEitherTwoCoordinatesOrOneControlPath) {
+    struct Case {
+        const char* line;
+        std::string path;
+        eng::Vec2 at;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"1 press 100 200", "", {100, 200}},
+             {"1 press -5 1e3", "", {-5, 1000}},
+             {"1 press Canvas/MainMenu/PlayButton", "Canvas/MainMenu/PlayButton", {}},
+             {"1 press \"Canvas/Menu/Big Button\"", "Canvas/Menu/Big Button", {}},
+             {"1 press PlayButton  # a root object", "PlayButton", {}},
+         }) {
+        const auto ev = app::parseScript(c.line, "p.txt");
+        ASSERT_EQ(ev.size(), 1u) << c.line;
+        EXPECT_EQ(ev[0].kind, Kind::Press) << c.line;
+        EXPECT_EQ(ev[0].path, c.path) << c.line;
+        EXPECT_EQ(ev[0].from, c.at) << c.line;
+    }
+}
+
 TEST(RunnerScript, ParsesTheMenuKeys) {
     const auto ev = app::parseScript("1 key enter\n2 key tab\n3 key up\n4 key down\n", "k.txt");
     const eng::Key want[] = {eng::Key::Enter, eng::Key::Tab, eng::Key::Up, eng::Key::Down};
@@ -121,6 +143,10 @@ TEST(RunnerScript, MalformedLinesNameTheFileAndLine) {
         {"1 press 10", 1},
         {"1 press 10 y", 1},
         {"1 press 10 20 30", 1},
+        {"1 press", 1},
+        {"1 press \"\"", 1},
+        {"1 press Canvas/A/B 20", 1},
+        {"1 press Canvas/A/B Canvas/C", 1},
         {"1 key home", 1},
         {"1 key Enter", 1},
         {"1 key", 1},
@@ -165,6 +191,11 @@ protected:
         player = std::make_unique<app::ScriptPlayer>(
             app::parseScript(text, "s.txt"),
             [this](const std::string& w) { warnings.push_back(w); });
+        player->setLocator([this](const std::string& path) -> std::optional<eng::Vec2> {
+            const auto it = controls.find(path);
+            if (it == controls.end()) return std::nullopt;
+            return it->second;
+        });
     }
     // Runs frame n: a fresh frame of input, then the script.
     void frame(long n) {
@@ -187,6 +218,7 @@ protected:
     }
 
     eng::Input input;
+    std::map<std::string, eng::Vec2> controls;  // what the locator finds, by path
     std::unique_ptr<app::ScriptPlayer> player;
     std::vector<std::string> warnings;
     std::vector<Sent> sent;
@@ -220,6 +252,46 @@ TEST_F(RunnerScriptPlay, PressGoesThroughTheControlsAndReleasesNextFrame) {
     EXPECT_FALSE(input.primaryHeld());
     EXPECT_TRUE(uiPress(false, {100, 50}));
     EXPECT_TRUE(player->finished());
+}
+
+// The control is looked up when the press happens, not when the script is read: a panel
+// that moved (or opened) since still gets its press where it is now.
+TEST_F(RunnerScriptPlay, PressByPathPressesTheControlWhereItIsThenReleasesNextFrame) {
+    load("0.05 press Canvas/Menu/Play\n");
+    controls["Canvas/Menu/Play"] = {10, 10};
+    frame(1);
+    frame(2);
+    EXPECT_FALSE(anyUiDown());
+    controls["Canvas/Menu/Play"] = {300, 200};
+    frame(3);
+    EXPECT_TRUE(input.primaryPressedThisFrame());
+    EXPECT_TRUE(uiPress(true, {300, 200}));
+    EXPECT_FALSE(uiPress(false, {300, 200}));
+    controls.clear();  // gone after the press: the release still comes where it went down
+    frame(4);
+    EXPECT_FALSE(input.primaryHeld());
+    EXPECT_TRUE(uiPress(false, {300, 200}));
+    EXPECT_TRUE(player->finished());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RunnerScriptPlay, PressOfAPathWithNoControlPressesNothingAndWarnsOncePerPath) {
+    load(
+        "0 press Canvas/Menu/Gone\n"
+        "0.5 press Canvas/Menu/Gone\n"
+        "0.6 press Canvas/Menu/Play\n"
+        "0.7 press Canvas/Menu/Other\n");
+    controls["Canvas/Menu/Play"] = {300, 200};
+    for (long n = 1; n <= 45; ++n) {
+        frame(n);
+        if (n == 36 || n == 37) continue;  // the one real press and its release
+        EXPECT_FALSE(input.primaryPressedThisFrame()) << n;
+        EXPECT_TRUE(input.uiPresses().empty()) << n;
+    }
+    EXPECT_TRUE(player->finished());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "input script line 1: no control 'Canvas/Menu/Gone' to press");
+    EXPECT_EQ(warnings[1], "input script line 4: no control 'Canvas/Menu/Other' to press");
 }
 
 TEST_F(RunnerScriptPlay, KeysGoDownForOneFrameAndSpaceIsAlsoATap) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tests/e2e/menus_e2e.h"
+#include "tests/support/game_buttons.h"
 
 namespace {
 
@@ -14,14 +15,13 @@ using menus_e2e::press;
 using menus_e2e::shown;
 using menus_e2e::text;
 
-// Canvas points of the controls (origin bottom left of 1280 x 720).
-constexpr const char* kGiftButton = "1065 85";   // main menu
-constexpr const char* kSpinFree = "640 145";     // gift shop
-constexpr const char* kUseNow = "550 212";       // prize card
-constexpr const char* kLater = "730 212";
-constexpr const char* kOk = "640 212";
-constexpr const char* kPlay = "640 350";
-constexpr const char* kGameOverGift = "970 210";  // the game-over panel's gift button
+using e2e::kPlay;
+constexpr const char* kGiftButton = "Canvas/MainMenu/GiftButton";
+constexpr const char* kSpinFree = "Canvas/GiftShopMenu/FreeGiftBTN";
+constexpr const char* kUseNow = "Canvas/GiftShopMenu/CharacterRect/Card/PrizeChoice/UseNowButton";
+constexpr const char* kLater = "Canvas/GiftShopMenu/CharacterRect/Card/PrizeChoice/LaterButton";
+constexpr const char* kOk = "Canvas/GiftShopMenu/CharacterRect/Card/PrizeCollect/OkButton";
+constexpr const char* kGameOverGift = "Canvas/GameOverMenu/FinalGroup/FreeGift/FreeGiftButton";
 
 // The height of the middle of the reel's window, where the arrows point.
 constexpr double kReelMiddle = 435;

@@ -10,8 +10,8 @@ using menus_e2e::press;
 using menus_e2e::shown;
 using menus_e2e::text;
 
-constexpr const char* kStore = "1190 85";
-constexpr const char* kPowerUpsTab = "300 542";
+constexpr const char* kStore = "Canvas/MainMenu/StoreButtonPulse/StoreButton";
+constexpr const char* kPowerUpsTab = "Canvas/StoreMenu/Card/PowerupsTab";
 
 const std::string kPage = "Canvas/StoreMenu/Card/PlayersPage/";
 const std::string kPowerUps = "Canvas/StoreMenu/Card/PowerupsPage/";
