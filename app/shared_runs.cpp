@@ -26,7 +26,7 @@ constexpr std::string_view kLinkName = "shared link";
 
 // The reason of a one-line refusal without the name it starts with.
 std::string reasonOf(std::string line) {
-    for (const std::string prefix : {std::string(kLinkName) + ": ", std::string("not verified: ")})
+    for (const std::string& prefix : {std::string(kLinkName) + ": ", std::string("not verified: ")})
         if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
     if (!line.empty()) line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
     return line;
