@@ -4,7 +4,6 @@ the first one's files), one authored file.
 
 Run: python3 tools/tests/regen_test.py
 """
-import importlib.util
 import os
 import shutil
 import sys
@@ -13,9 +12,9 @@ import unittest
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("regen", os.path.join(HERE, "..", "regen.py"))
-regen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(regen)
+# tools/regen.py, imported from the folder above this one.
+sys.path.insert(0, os.path.join(HERE, ".."))
+import regen  # noqa: E402
 
 WORDS = '''import os
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "words")
